@@ -1,0 +1,65 @@
+#include "render/ReflectionAnimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace vantel {
+
+bool ReflectionAnimation::SetPicture(Bitmap picture) {
+  if (picture.Format() != PixelFormat::Bits24) return false;
+  Bitmap mirror;
+  if (!mirror.Allocate(picture.Width(), picture.Height(), PixelFormat::Bits24)) return false;
+  const int height = picture.Height();
+  const std::size_t rowBytes = picture.RowBytes();
+  for (int y = 0; y < height; ++y) std::memcpy(mirror.Row(y), picture.Row(height - 1 - y), rowBytes);
+  Picture_ = std::move(picture);
+  MirrorBmp_ = std::move(mirror);
+  Preview_.Clear();
+  return true;
+}
+
+int ReflectionAnimation::PreviewHeightFor(int pictureHeight, int percent) {
+  // nearbyint in the default rounding mode rounds ties to even: 4.5 -> 4.
+  const double rows = static_cast<double>(static_cast<long long>(pictureHeight) * percent) / 100.0;
+  return static_cast<int>(std::nearbyint(rows));
+}
+
+void ReflectionAnimation::SizePreview(int percent) {
+  if (!HasPicture()) return;
+  const int width = MirrorBmp_.Width();
+  const int height = std::min(PreviewHeightFor(MirrorBmp_.Height(), percent), MirrorBmp_.Height());
+  if (Preview_.Width() != width || Preview_.Height() != height) {
+    if (!Preview_.Allocate(width, std::max(height, 0), PixelFormat::Bits24)) Preview_.Clear();
+  }
+  const std::size_t rowBytes = Preview_.RowBytes();
+  for (int y = 0; y < Preview_.Height(); ++y) std::memcpy(Preview_.Row(y), MirrorBmp_.Row(y), rowBytes);
+  FrameIndex_ = -1;
+}
+
+void ReflectionAnimation::NextFrame() {
+  ++FrameIndex_;
+  if (FrameIndex_ >= FrameCount_) FrameIndex_ = 0;
+  if (Mode_ == RippleMode::Perspective) {
+    RenderPerspective(MirrorBmp_, Preview_, FrameIndex_, FrameCount_, BackgroundColor(), Background_);
+  } else {
+    RenderRegular(MirrorBmp_, Preview_, FrameIndex_, FrameCount_, WaveLength_, BackgroundColor(),
+                  Background_);
+  }
+}
+
+void ReflectionAnimation::SetFrameCount(int frameCount) {
+  FrameCount_ = std::max(frameCount, 1);
+  FrameIndex_ = -1;
+}
+
+Colour ReflectionAnimation::BackgroundColor() const {
+  return HasPicture() ? PixelColour(Picture_, 0, 0) : Colour{0};
+}
+
+std::string ReflectionAnimation::SizeText() const {
+  return std::to_string(MirrorBmp_.Width()) + "x" + std::to_string(MirrorBmp_.Height() + Preview_.Height());
+}
+
+}  // namespace vantel

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+
+#include "render/WaveRenderer.h"
+#include "support/Bitmap.h"
+
+namespace vantel {
+
+enum class RippleMode { Perspective, Regular };
+
+// The picture state behind the main window, the exporters and the batch
+// tool: the opened picture, its mirror, the reflection preview and the frame
+// counter. NextFrame renders into the preview bitmap, which stays allocated
+// from frame to frame.
+class ReflectionAnimation {
+ public:
+  static constexpr int kDefaultFrameCount = 5;
+  static constexpr int kDefaultWaveLength = 2;
+  static constexpr int kDefaultPercent = 90;
+
+  // Takes the opened picture, which must be 24-bit, and makes the mirror:
+  // row y of the mirror is row H - 1 - y of the picture. The preview is
+  // emptied; call SizePreview next. Returns false and changes nothing when
+  // the picture is not 24-bit or the mirror cannot be allocated.
+  bool SetPicture(Bitmap picture);
+  bool HasPicture() const { return !Picture_.Empty(); }
+
+  // Sizes the preview to the picture's width and percent of its height
+  // (rounded half to even), draws the unrippled mirror into it and sets
+  // FrameIndex to -1. Does nothing without a picture.
+  void SizePreview(int percent);
+
+  // Advances FrameIndex, wrapping to 0 at FrameCount, and renders that frame
+  // into the preview with the current mode, wave length and background.
+  void NextFrame();
+
+  // Also sets FrameIndex to -1, so that the next frame rendered is frame 0.
+  // Counts below 1 are taken as 1.
+  void SetFrameCount(int frameCount);
+  void SetMode(RippleMode mode) { Mode_ = mode; }
+  // 1 short, 2 medium, 3 long; only the regular mode uses it.
+  void SetWaveLength(int waveLength) { WaveLength_ = waveLength; }
+  // -1 means that the next advance renders frame 0.
+  void SetFrameIndex(int frameIndex) { FrameIndex_ = frameIndex; }
+
+  const Bitmap& Picture() const { return Picture_; }
+  const Bitmap& MirrorBmp() const { return MirrorBmp_; }
+  const Bitmap& Preview() const { return Preview_; }
+  int FrameCount() const { return FrameCount_; }
+  int FrameIndex() const { return FrameIndex_; }
+  int WaveLength() const { return WaveLength_; }
+  RippleMode Mode() const { return Mode_; }
+  // The colour of the picture's top-left pixel (black without a picture).
+  Colour BackgroundColor() const;
+  // "%dx%d": the picture's width by the height of picture and reflection.
+  std::string SizeText() const;
+
+  // The reflection's height for a picture height and percentage.
+  static int PreviewHeightFor(int pictureHeight, int percent);
+
+ private:
+  Bitmap Picture_;
+  Bitmap MirrorBmp_;
+  Bitmap Preview_;
+  BackgroundRow Background_;
+  int FrameCount_ = kDefaultFrameCount;
+  int FrameIndex_ = 0;
+  int WaveLength_ = kDefaultWaveLength;
+  RippleMode Mode_ = RippleMode::Perspective;
+};
+
+}  // namespace vantel

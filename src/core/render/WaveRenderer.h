@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "support/Bitmap.h"
+#include "support/Colour.h"
+
+namespace vantel {
+
+// A row of background pixels (blue, green, red) that the renderer copies
+// where a shifted row runs past the end of the source. Its owner keeps it
+// from frame to frame, so it is allocated only when a wider picture comes.
+struct BackgroundRow {
+  std::vector<std::uint8_t> Bytes;
+};
+
+// Fills the first width pixels of the row with the colour, growing the row
+// when it is too short. A width of 0 or less writes nothing.
+void FillBackgroundRow(BackgroundRow& row, Colour colour, int width);
+
+// Both renderers rewrite every row of the destination with one whole row of
+// the source (24-bit, at least as wide and as high as the destination),
+// shifted by the mode's ripple for that row and frame. frameIndex runs from
+// 0 to frameCount - 1; the source is only read.
+void RenderPerspective(const Bitmap& source, Bitmap& destination, int frameIndex, int frameCount,
+                       Colour background, BackgroundRow& row);
+// waveLength is 1, 2 or 3 (ripple periods of 6, 12 and 18 rows).
+void RenderRegular(const Bitmap& source, Bitmap& destination, int frameIndex, int frameCount,
+                   int waveLength, Colour background, BackgroundRow& row);
+
+// The row shifts themselves, for the tests and the renderers.
+int PerspectiveShift(int y, int sourceHeight, double phase);
+int RegularShift(int y, double wl, double phase);
+double FramePhase(int frameIndex, int frameCount);
+double RegularWaveConstant(int waveLength);
+
+}  // namespace vantel

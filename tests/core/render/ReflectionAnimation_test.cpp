@@ -1,0 +1,133 @@
+#include "render/ReflectionAnimation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace vantel {
+namespace {
+
+Bitmap Gradient(int width, int height) {
+  Bitmap bitmap(width, height, PixelFormat::Bits24);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = bitmap.Row(y) + 3 * x;
+      p[0] = static_cast<std::uint8_t>(y);
+      p[1] = static_cast<std::uint8_t>(x);
+      p[2] = static_cast<std::uint8_t>(x + y);
+    }
+  }
+  return bitmap;
+}
+
+bool SameRows(const Bitmap& a, int rowA, const Bitmap& b, int rowB) {
+  return std::memcmp(a.Row(rowA), b.Row(rowB), a.RowBytes()) == 0;
+}
+
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y) {
+    if (!SameRows(a, y, b, y)) return false;
+  }
+  return true;
+}
+
+TEST(ReflectionAnimation, MirrorIsThePictureUpsideDown) {
+  ReflectionAnimation animation;
+  ASSERT_TRUE(animation.SetPicture(Gradient(7, 5)));
+  const Bitmap& mirror = animation.MirrorBmp();
+  ASSERT_EQ(mirror.Height(), 5);
+  for (int y = 0; y < 5; ++y) EXPECT_TRUE(SameRows(mirror, y, animation.Picture(), 4 - y)) << y;
+}
+
+TEST(ReflectionAnimation, RefusesPalettePictures) {
+  ReflectionAnimation animation;
+  EXPECT_FALSE(animation.SetPicture(Bitmap(4, 4, PixelFormat::Bits8)));
+  EXPECT_FALSE(animation.HasPicture());
+}
+
+TEST(ReflectionAnimation, PreviewHeightRoundsHalfToEven) {
+  struct Case {
+    int Height, Percent, Rows;
+  };
+  const Case cases[] = {{5, 90, 4}, {15, 90, 14}, {1, 30, 0}, {1, 50, 0}, {1, 100, 1}, {100, 90, 90}, {3, 50, 2}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReflectionAnimation::PreviewHeightFor(c.Height, c.Percent), c.Rows) << c.Height << " at " << c.Percent;
+  }
+}
+
+TEST(ReflectionAnimation, SizePreviewShowsTheUnrippledMirror) {
+  ReflectionAnimation animation;
+  ASSERT_TRUE(animation.SetPicture(Gradient(200, 100)));
+  animation.NextFrame();
+  animation.SizePreview(90);
+  EXPECT_EQ(animation.Preview().Width(), 200);
+  EXPECT_EQ(animation.Preview().Height(), 90);
+  EXPECT_EQ(animation.SizeText(), "200x190");
+  EXPECT_EQ(animation.FrameIndex(), -1);
+  for (int y = 0; y < 90; ++y) EXPECT_TRUE(SameRows(animation.Preview(), y, animation.MirrorBmp(), y)) << y;
+}
+
+TEST(ReflectionAnimation, OneRowPictureAtThirtyPercentHasNoReflection) {
+  ReflectionAnimation animation;
+  ASSERT_TRUE(animation.SetPicture(Gradient(10, 1)));
+  animation.SizePreview(30);
+  EXPECT_EQ(animation.Preview().Height(), 0);
+  animation.NextFrame();  // renders nothing, must not fail
+  EXPECT_EQ(animation.SizeText(), "10x1");
+}
+
+TEST(ReflectionAnimation, FramesWrapAndChangingTheCountRestartsAtZero) {
+  ReflectionAnimation animation;
+  ASSERT_TRUE(animation.SetPicture(Gradient(8, 40)));
+  animation.SizePreview(100);
+  for (int expected : {0, 1, 2, 3, 4, 0, 1, 2, 3, 4}) {
+    animation.NextFrame();
+    EXPECT_EQ(animation.FrameIndex(), expected);
+  }
+  animation.SetFrameCount(3);
+  animation.NextFrame();
+  EXPECT_EQ(animation.FrameIndex(), 0);
+}
+
+TEST(ReflectionAnimation, SameFrameAndSettingsGiveTheSamePicture) {
+  ReflectionAnimation animation;
+  ASSERT_TRUE(animation.SetPicture(Gradient(16, 64)));
+  animation.SizePreview(100);
+  for (RippleMode mode : {RippleMode::Perspective, RippleMode::Regular}) {
+    animation.SetMode(mode);
+    animation.SetFrameIndex(1);
+    animation.NextFrame();
+    const Bitmap frame2 = animation.Preview().Clone();
+    animation.NextFrame();
+    EXPECT_FALSE(SamePixels(frame2, animation.Preview()));
+    animation.SetFrameIndex(1);
+    animation.NextFrame();
+    EXPECT_TRUE(SamePixels(frame2, animation.Preview()));
+  }
+}
+
+TEST(ReflectionAnimation, BackgroundIsTheTopLeftPixelReadEachFrame) {
+  Bitmap picture = Gradient(4, 4);
+  picture.Row(0)[0] = 0x33;
+  picture.Row(0)[1] = 0x22;
+  picture.Row(0)[2] = 0x11;
+  ReflectionAnimation animation;
+  ASSERT_TRUE(animation.SetPicture(std::move(picture)));
+  EXPECT_EQ(animation.BackgroundColor(), MakeColour(0x11, 0x22, 0x33));
+}
+
+TEST(ReflectionAnimation, WideningThePictureKeepsRendering) {
+  ReflectionAnimation animation;
+  ASSERT_TRUE(animation.SetPicture(Gradient(20, 30)));
+  animation.SizePreview(100);
+  animation.NextFrame();
+  ASSERT_TRUE(animation.SetPicture(Gradient(6000, 30)));
+  animation.SizePreview(100);
+  animation.SetFrameIndex(0);
+  animation.NextFrame();
+  EXPECT_EQ(animation.Preview().Width(), 6000);
+}
+
+}  // namespace
+}  // namespace vantel
