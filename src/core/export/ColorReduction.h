@@ -37,7 +37,8 @@ enum class ReductionKind { rkOctree, rkGivenPalette };
 // leaves the bitmap unchanged (apart from the conversion to 24 bits of a
 // palette bitmap in the last case) and returns an empty palette. Throws
 // GIFException "Failed to allocate memory for GIF DIB" when the reduced
-// picture does not fit in memory; the bitmap is then left as it was.
+// picture does not fit in memory; the bitmap then keeps its pixels (a
+// palette bitmap may have been converted to 24 bits already).
 Palette LimitBitmapColors(Bitmap& bitmap, int colorCount, LimitFlags flags, const Palette& givenPalette = {});
 
 // An 8-bit picture of the source's size whose colour table has 256 entries:

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 
 #include "GifTestSupport.h"
 #include "export/ColorReduction.h"
@@ -128,14 +126,17 @@ TEST(TGIFImage, EightBitFramesCarryFullTables) {
 
 TEST(TGIFImage, OneFrameWithoutDelayIsPlainGif87a) {
   const Bitmap frame = PaletteFrame(PixelFormat::Bits1, 21, 4, 0);
+  const PaletteEntry second = frame.ColourTable()[1];
   TGIFImage image;
   image.AppendFrame(frame);
   image.SetLoopAnimation(true);  // looping needs more than one frame
+  image.SetBackColor(MakeColour(second.Red, second.Green, second.Blue));
   const std::vector<std::uint8_t> bytes = SaveToBytes(image);
 
   const test::RawGif raw = WalkBlocks(bytes);
   EXPECT_EQ(raw.Signature, "GIF87a");
   EXPECT_EQ(raw.ScreenDescriptor[4], 0x80);
+  EXPECT_EQ(raw.ScreenDescriptor[5], 1);  // background index
   EXPECT_EQ(raw.GlobalTableBytes, 6u);
   ASSERT_EQ(raw.Blocks.size(), 1u);
   EXPECT_EQ(raw.Blocks[0].MinCodeSize, 2);
@@ -339,28 +340,9 @@ TEST(TGIFImage, AnimationSharesTheFirstFramesPalette) {
   }
 }
 
-class TGIFImageFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Folder_ = std::filesystem::temp_directory_path() /
-              ("vantel-gif-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(Folder_);
-    std::filesystem::create_directories(Folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(Folder_); }
-
-  std::vector<std::filesystem::path> Entries() const {
-    std::vector<std::filesystem::path> entries;
-    for (const auto& entry : std::filesystem::directory_iterator(Folder_)) entries.push_back(entry.path().filename());
-    return entries;
-  }
-
-  std::filesystem::path Folder_;
-};
-
-TEST_F(TGIFImageFile, SavingReplacesTheFileOnlyWhenComplete) {
-  const std::filesystem::path target = Folder_ / "out.gif";
+TEST(TGIFImage, SavingReplacesTheFileOnlyWhenComplete) {
+  const test::ScratchFolder folder;
+  const std::filesystem::path target = folder.Path() / "out.gif";
   { std::ofstream(target) << "old"; }
 
   TGIFImage empty;
@@ -371,10 +353,10 @@ TEST_F(TGIFImageFile, SavingReplacesTheFileOnlyWhenComplete) {
   image.AppendFrame(PaletteFrame(PixelFormat::Bits4, 4, 4, 0));
   image.SaveToFile(target);
   EXPECT_EQ(test::ReadFileBytes(target), SaveToBytes(image));
-  EXPECT_EQ(Entries(), std::vector<std::filesystem::path>{"out.gif"});
+  EXPECT_EQ(folder.Names(), std::vector<std::filesystem::path>{"out.gif"});
 
   // A folder in the way of the rename: the temporary file goes again.
-  const std::filesystem::path blocked = Folder_ / "blocked.gif";
+  const std::filesystem::path blocked = folder.Path() / "blocked.gif";
   std::filesystem::create_directories(blocked / "inside");
   try {
     image.SaveToFile(blocked);
@@ -382,9 +364,9 @@ TEST_F(TGIFImageFile, SavingReplacesTheFileOnlyWhenComplete) {
   } catch (const std::filesystem::filesystem_error& error) {
     EXPECT_EQ(error.path1(), blocked);
   }
-  EXPECT_EQ(Entries().size(), 2u);
+  EXPECT_EQ(folder.Names(), (std::vector<std::filesystem::path>{"blocked.gif", "out.gif"}));
 
-  EXPECT_THROW(image.SaveToFile(Folder_ / "missing" / "out.gif"), std::filesystem::filesystem_error);
+  EXPECT_THROW(image.SaveToFile(folder.Path() / "missing" / "out.gif"), std::filesystem::filesystem_error);
 }
 
 }  // namespace

@@ -3,28 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <unistd.h>
 
 #include "GifTestSupport.h"
 
 namespace vantel {
 namespace {
 
-class SaveAsGifTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Folder_ = std::filesystem::temp_directory_path() /
-              ("vantel-saveasgif-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(Folder_);
-    std::filesystem::create_directories(Folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(Folder_); }
-
-  std::filesystem::path Folder_;
-};
-
-TEST_F(SaveAsGifTest, TrueColourPictureIsReducedTo256Colours) {
+TEST(SaveAsGif, TrueColourPictureIsReducedTo256Colours) {
+  const test::ScratchFolder folder;
   // Six exact colours: the octree keeps each one, so nothing is dithered away.
   Bitmap picture(12, 5, PixelFormat::Bits24);
   for (int y = 0; y < 5; ++y) {
@@ -35,7 +21,7 @@ TEST_F(SaveAsGifTest, TrueColourPictureIsReducedTo256Colours) {
       p[2] = 77;
     }
   }
-  const std::filesystem::path file = Folder_ / "picture.gif";
+  const std::filesystem::path file = folder.Path() / "picture.gif";
   std::string reason;
   ASSERT_TRUE(SaveAsGif(file, picture, &reason)) << reason;
 
@@ -51,13 +37,14 @@ TEST_F(SaveAsGifTest, TrueColourPictureIsReducedTo256Colours) {
   }
 }
 
-TEST_F(SaveAsGifTest, PaletteBitmapIsWrittenAsItIs) {
+TEST(SaveAsGif, PaletteBitmapIsWrittenAsItIs) {
+  const test::ScratchFolder folder;
   Bitmap bitmap(5, 2, PixelFormat::Bits4);
   std::vector<PaletteEntry> table(16);
   for (std::size_t i = 0; i < 16; ++i) table[i] = {static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(255 - i), 0};
   bitmap.SetColourTable(table);
   for (int x = 0; x < 5; ++x) test::SetIndex(bitmap, x, 1, static_cast<unsigned>(x + 10));
-  const std::filesystem::path file = Folder_ / "palette.gif";
+  const std::filesystem::path file = folder.Path() / "palette.gif";
   ASSERT_TRUE(SaveAsGif(file, bitmap));
 
   const test::DecodedGif gif = test::DecodeWithGiflib(test::ReadFileBytes(file));
@@ -66,15 +53,16 @@ TEST_F(SaveAsGifTest, PaletteBitmapIsWrittenAsItIs) {
   EXPECT_EQ(gif.Frames[0].Pixels, test::IndicesOf(bitmap));
 }
 
-TEST_F(SaveAsGifTest, FailureGivesTheReasonAndLeavesTheOldFile) {
-  const std::filesystem::path file = Folder_ / "kept.gif";
+TEST(SaveAsGif, FailureGivesTheReasonAndLeavesTheOldFile) {
+  const test::ScratchFolder folder;
+  const std::filesystem::path file = folder.Path() / "kept.gif";
   { std::ofstream(file) << "old"; }
   std::string reason;
   EXPECT_FALSE(SaveAsGif(file, Bitmap(), &reason));
   EXPECT_EQ(reason, "No GIF Data to write");
   EXPECT_EQ(test::ReadFileBytes(file), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 
-  const std::filesystem::path nowhere = Folder_ / "missing" / "x.gif";
+  const std::filesystem::path nowhere = folder.Path() / "missing" / "x.gif";
   EXPECT_FALSE(SaveAsGif(nowhere, Bitmap(2, 2, PixelFormat::Bits24), &reason));
   EXPECT_NE(reason.find(nowhere.string()), std::string::npos) << reason;
   EXPECT_FALSE(SaveAsGif(nowhere, Bitmap(2, 2, PixelFormat::Bits24)));
