@@ -308,13 +308,10 @@ void TSpinEdit2::resizeEvent(QResizeEvent* event) {
 
 void TSpinEdit2::FitHeight() {
   const int minHeight = MinEditHeight();
-  if (height() < minHeight) {
-    // Growing sizes the control again, and that pass places the arrows. A
-    // maximum height below the minimum keeps the control short; the arrows
-    // are then placed in what there is.
-    resize(width(), minHeight);
-    if (height() >= minHeight) return;
-  }
+  // On a visible control growing runs this again at once; on one that is
+  // still hidden (or being shown) the new size comes with no second pass, so
+  // the arrows are placed here in either case.
+  if (height() < minHeight) resize(width(), minHeight);
   PlaceUpDown();
   SetEditRect();
 }

@@ -77,8 +77,12 @@ class SpinEditTest : public ::testing::Test {
     Spin->SetValue(value);
   }
 
+  // Mouse events go in through the window, as the desktop's do, so that Qt
+  // hands out the focus the way it does for a real click.
+  QPoint InWindow(QWidget* widget, QPoint point) { return widget->mapTo(&Window, point); }
+  QPoint ArrowPoint(UpDownButton button) { return InWindow(Spin->UpDown, Spin->UpDown->ButtonRect(button).center()); }
   void ClickArrow(UpDownButton button) {
-    QTest::mouseClick(Spin->UpDown, Qt::LeftButton, {}, Spin->UpDown->ButtonRect(button).center());
+    QTest::mouseClick(Window.windowHandle(), Qt::LeftButton, {}, ArrowPoint(button));
   }
 
   QWidget Window;
@@ -142,14 +146,14 @@ TEST_F(SpinEditTest, StepsStopAtThe32BitRangeWithoutLimits) {
 
 TEST_F(SpinEditTest, HeldArrowRepeatsUntilReleased) {
   Configure(0, 1000, 1, 0, false);
-  const QPoint up = Spin->UpDown->ButtonRect(UpDownButton::Up).center();
+  const QPoint up = ArrowPoint(UpDownButton::Up);
   const int threshold = Spin->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold);
   const int rate = Spin->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate);
 
-  QTest::mousePress(Spin->UpDown, Qt::LeftButton, {}, up);
+  QTest::mousePress(Window.windowHandle(), Qt::LeftButton, {}, up);
   EXPECT_EQ(Spin->Value(), 1);
   QTest::qWait(threshold + rate * 5 / 2);
-  QTest::mouseRelease(Spin->UpDown, Qt::LeftButton, {}, up);
+  QTest::mouseRelease(Window.windowHandle(), Qt::LeftButton, {}, up);
   const std::int32_t held = Spin->Value();
   EXPECT_GE(held, 2);
   QTest::qWait(rate * 3);
@@ -294,7 +298,7 @@ TEST_F(SpinEditTest, FocusSelectsAllUnlessGivenByAClickOnTheText) {
   EXPECT_EQ(Spin->selectedText(), "42");
 
   Other->setFocus();
-  QTest::mouseClick(Spin, Qt::LeftButton, {}, QPoint(4, Spin->height() / 2));
+  QTest::mouseClick(Window.windowHandle(), Qt::LeftButton, {}, InWindow(Spin, QPoint(4, Spin->height() / 2)));
   EXPECT_TRUE(Spin->hasFocus());
   EXPECT_EQ(Spin->selectedText(), "");
 }
@@ -344,6 +348,10 @@ TEST_F(SpinEditTest, ArrowsFitTheClientAreaInBothGeometries) {
     int fromRight; // their left edge, from the client area's right edge
     int outside;   // how far they stand out at top, bottom and right
   };
+  // As the window laid it out before showing it.
+  EXPECT_EQ(Spin->UpDown->geometry().right(), Spin->ClientRect().right());
+  EXPECT_EQ(Spin->UpDown->height(), Spin->ClientRect().height());
+
   int width = 60;
   for (const Case c : {Case{false, 13, 13, 0}, Case{true, 15, 14, 1}}) {
     XPThemed = c.themed;
