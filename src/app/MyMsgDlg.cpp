@@ -156,10 +156,9 @@ void TMsgDlgForm::SetMessage(const QString& text, std::uint8_t kind, std::uint16
     default:
       break;
   }
-  if (!caption.isEmpty()) {
-    LblCaption->setText(caption);
-    LblCaption->adjustSize();
-  }
+  if (!caption.isEmpty()) LblCaption->setText(caption);
+  // Also when the design's "Caption" stays: the bold face made it wider.
+  LblCaption->adjustSize();
   ResIcon->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(kIconSize, kIconSize));
 
   ButtonsLeft = clientWidth - rowWidth - iconLeft + 1;

@@ -121,6 +121,7 @@ TEST_F(MsgDlgTest, TitleAndIconFollowTheKind) {
     dialog.SetMessage("Text", c.kind, 4, c.title);
     EXPECT_EQ(dialog.LblCaption->text(), c.caption) << int{c.kind};
     EXPECT_TRUE(dialog.LblCaption->font().bold());
+    EXPECT_EQ(dialog.LblCaption->size(), dialog.LblCaption->sizeHint()) << "title cut short, kind " << int{c.kind};
     EXPECT_EQ(dialog.windowTitle(), "Vantel under test") << int{c.kind};
     const QPixmap shown = dialog.ResIcon->pixmap();
     EXPECT_EQ(!shown.isNull(), c.hasIcon) << int{c.kind};
