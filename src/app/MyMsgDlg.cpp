@@ -12,6 +12,8 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <initializer_list>
 
 #include "Platform.h"
@@ -36,6 +38,19 @@ QPushButton* MakeButton(QWidget* parent, int left, int result, QDialog* dialog) 
   QObject::connect(button, &QPushButton::clicked, dialog, [dialog, result] { dialog->done(result); });
   return button;
 }
+
+// Default title (a text-table entry, read when used) and icon of the kinds
+// below kMsgCustom, in kind order.
+struct StockKind {
+  const std::string* Title;
+  QStyle::StandardPixmap Icon;
+};
+const std::array<StockKind, 4> kStockKinds = {{
+    {&LangWarning, QStyle::SP_MessageBoxWarning},
+    {&LangError, QStyle::SP_MessageBoxCritical},
+    {&LangInformation, QStyle::SP_MessageBoxInformation},
+    {&LangConfirm, QStyle::SP_MessageBoxQuestion},
+}};
 
 // The key of the letter after the caption's "&" ("&&" is a plain ampersand),
 // or 0 when there is none.
@@ -129,32 +144,16 @@ void TMsgDlgForm::SetMessage(const QString& text, std::uint8_t kind, std::uint16
 
   QString caption = title;
   QIcon icon;
-  switch (kind) {
-    case kMsgWarning:
-      if (caption.isEmpty()) caption = QString::fromStdString(LangWarning);
-      icon = style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this);
-      break;
-    case kMsgError:
-      if (caption.isEmpty()) caption = QString::fromStdString(LangError);
-      icon = style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this);
-      break;
-    case kMsgInformation:
-      if (caption.isEmpty()) caption = QString::fromStdString(LangInformation);
-      icon = style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this);
-      break;
-    case kMsgConfirm:
-      if (caption.isEmpty()) caption = QString::fromStdString(LangConfirm);
-      icon = style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this);
-      break;
-    case kMsgCustom:
-      if (caption.isEmpty()) caption = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-      icon = QApplication::windowIcon();
-      // Without an icon of its own the program shows the style's generic
-      // window icon, as the desktop does for such programs.
-      if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_TitleBarMenuButton, nullptr, this);
-      break;
-    default:
-      break;
+  if (kind < kStockKinds.size()) {
+    const StockKind& stock = kStockKinds[kind];
+    if (caption.isEmpty()) caption = QString::fromStdString(*stock.Title);
+    icon = style()->standardIcon(stock.Icon, nullptr, this);
+  } else if (kind == kMsgCustom) {
+    if (caption.isEmpty()) caption = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    icon = QApplication::windowIcon();
+    // Without an icon of its own the program shows the style's generic
+    // window icon, as the desktop does for such programs.
+    if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_TitleBarMenuButton, nullptr, this);
   }
   if (!caption.isEmpty()) LblCaption->setText(caption);
   // Also when the design's "Caption" stays: the bold face made it wider.
