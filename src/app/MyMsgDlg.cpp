@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 #include <initializer_list>
+#include <string>
 
 #include "Platform.h"
 #include "support/LibLang.h"
@@ -32,8 +32,8 @@ constexpr int kMinClientWidth = 300;
 // The dialog's font is 11 pixels high, as its layout was drawn for.
 constexpr int kFontPixelSize = 11;
 
-QPushButton* MakeButton(QWidget* parent, int left, int result, QDialog* dialog) {
-  auto* button = new QPushButton(parent);
+QPushButton* MakeButton(QDialog* dialog, int left, int result) {
+  auto* button = new QPushButton(dialog);
   button->setGeometry(left, 120, kButtonWidth, kButtonHeight);
   QObject::connect(button, &QPushButton::clicked, dialog, [dialog, result] { dialog->done(result); });
   return button;
@@ -63,12 +63,12 @@ int AcceleratorKey(const QString& caption) {
 
 TMsgDlgForm::TMsgDlgForm(QWidget* parent)
     : QDialog(parent),
-      BtnYes(MakeButton(this, 24, kMrYes, this)),
-      BtnNo(MakeButton(this, 104, kMrNo, this)),
-      BtnOk(MakeButton(this, 184, kMrOk, this)),
+      BtnYes(MakeButton(this, 24, kMrYes)),
+      BtnNo(MakeButton(this, 104, kMrNo)),
+      BtnOk(MakeButton(this, 184, kMrOk)),
       ResIcon(new QLabel(this)),
       LblMsg(new QLabel(QStringLiteral("LblMsg"), this)),
-      BtnCancel(MakeButton(this, 264, kMrCancel, this)),
+      BtnCancel(MakeButton(this, 264, kMrCancel)),
       EdiInput(new QLineEdit(this)),
       LblCaption(new QLabel(QStringLiteral("Caption"), this)),
       PnlSep(new QFrame(this)),
@@ -171,12 +171,15 @@ void TMsgDlgForm::SetMessage(const QString& text, std::uint8_t kind, std::uint16
 }
 
 bool TMsgDlgForm::FormKeyDown(const QKeyEvent& event) {
-  const int key = event.key();
-  if (!BtnYes->isHidden() && key == AcceleratorKey(BtnYes->text())) {
+  const auto isAccelerator = [&event](const QPushButton* button) {
+    const int accelerator = AcceleratorKey(button->text());
+    return !button->isHidden() && accelerator != 0 && event.key() == accelerator;
+  };
+  if (isAccelerator(BtnYes)) {
     done(kMrYes);
     return true;
   }
-  if (!BtnNo->isHidden() && key == AcceleratorKey(BtnNo->text())) {
+  if (isAccelerator(BtnNo)) {
     done(kMrNo);
     return true;
   }
