@@ -38,7 +38,7 @@ std::int32_t Saturate(std::int64_t value) {
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
-// The character a key press types, as a Windows edit would receive it: Ctrl
+// The character a key press types, in the terms the filter works in: Ctrl
 // with a letter gives the matching control character, Ctrl+Backspace gives
 // DEL, and keys such as Delete, the arrows or Ctrl+digit type nothing. Qt's
 // own text is not used for these because platforms differ in what they put
@@ -115,8 +115,7 @@ std::optional<std::int32_t> ParseStrictInt(std::string_view text) {
 
 TSpinEdit2::TSpinEdit2(QWidget* parent) : QLineEdit(parent), UpDown(new UpDownArrows(this)) {
   connect(UpDown, &UpDownArrows::Clicked, this, &TSpinEdit2::UpDownClicked);
-  // A Windows edit takes no drops; a dropped text would also bypass the
-  // character filter.
+  // A dropped text would bypass the character filter.
   setAcceptDrops(false);
   setText(QStringLiteral("0"));
   resize(kInitialWidth, MinEditHeight());
