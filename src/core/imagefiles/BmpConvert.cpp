@@ -1,5 +1,7 @@
 #include "imagefiles/BmpConvert.h"
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 
