@@ -41,8 +41,9 @@ void Register(FormatRegistry& registry, const char* description, std::initialize
 // The families in the order of the program's table. Left out, for want of a
 // decoder here: Autodesk cel/pic, Paint Shop Pro psp/tub and the enhanced
 // metafile emf (no library on the system reads them), and Alias/Wavefront
-// rla/rpf (ImageMagick 6.9.11's RLA coder rejects every picture of more than
-// one row).
+// rla/rpf (ImageMagick 6.9.11's RLA coder counts pixels across scan lines,
+// so it rejects every picture taller than one row, and returns none for a
+// one-row picture).
 void FillRegistry(FormatRegistry& registry) {
   Register(registry, "BMP", {"bmp", "rle", "dib"}, MagickReader("BMP"));
   Register(registry, "Ic\xC3\xB4ne", {"ico"}, MagickReader("ICO"));

@@ -114,6 +114,7 @@ void InitialiseMagick() {
 }
 
 bool PictureSizeAllowed(std::uint64_t width, std::uint64_t height, std::string& reason) {
+  InitialiseMagick();
   // Below 2^32 each, so the product cannot overflow.
   const bool fits = width <= Magick::ResourceLimits::width() && height <= Magick::ResourceLimits::height() &&
                     width * height <= Magick::ResourceLimits::area();

@@ -10,8 +10,8 @@
 
 namespace vantel {
 
-// Starts ImageMagick; later calls do nothing. Every other function here
-// needs it to have run.
+// Starts ImageMagick; later calls do nothing. The decoding functions below
+// need it to have run.
 void InitialiseMagick();
 
 // Whether a picture of this size may be decoded, by ImageMagick's resource

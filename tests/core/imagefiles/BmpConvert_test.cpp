@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -198,15 +199,17 @@ TEST_F(ImageFilesTest, JpegVariantsAllBecomeColourPictures) {
     std::function<void(Magick::Image&)> Prepare;
     std::vector<Probe> Probes;
     int Tolerance;
+    std::string MustContain;  // bytes that show the fixture is of its kind
   };
   const Case cases[] = {
-      {"photo.JPG", [](Magick::Image&) {}, QuadrantProbes(), 4},
+      {"photo.JPG", [](Magick::Image&) {}, QuadrantProbes(), 4, ""},
       {"progressive.jpg", [](Magick::Image& image) { image.interlaceType(MagickCore::PlaneInterlace); },
-       QuadrantProbes(), 4},
+       QuadrantProbes(), 4, "\xFF\xC2"},
       {"grey.jpeg", [](Magick::Image& image) { image.type(MagickCore::GrayscaleType); },
-       {{8, 8, MakeColour(54, 54, 54)}, {24, 24, kWhite}}, 4},
+       {{8, 8, MakeColour(54, 54, 54)}, {24, 24, kWhite}}, 4, ""},
       // ImageMagick writes CMYK with the Adobe marker, inverted.
-      {"cmyk.jpe", [](Magick::Image& image) { image.colorSpace(MagickCore::CMYKColorspace); }, QuadrantProbes(), 6},
+      {"cmyk.jpe", [](Magick::Image& image) { image.colorSpace(MagickCore::CMYKColorspace); }, QuadrantProbes(), 6,
+       "Adobe"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.FileName);
@@ -214,6 +217,9 @@ TEST_F(ImageFilesTest, JpegVariantsAllBecomeColourPictures) {
     c.Prepare(image);
     const fs::path file = Folder / c.FileName;
     WriteMagick(image, "JPEG", file);
+    const std::vector<std::uint8_t> bytes = ReadBytes(file);
+    const std::vector<std::uint8_t> marker(c.MustContain.begin(), c.MustContain.end());
+    ASSERT_NE(std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end()), bytes.end());
     Bitmap picture;
     std::string reason;
     ASSERT_TRUE(LoadGraphic(file, picture, &reason)) << reason;
