@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "export/SaveAsGif.h"
 #include "imagefiles/EpsPreview.h"
 #include "imagefiles/ImageFileErrors.h"
 #include "imagefiles/JpegCodec.h"
@@ -116,7 +117,7 @@ bool LoadGraphic(const std::filesystem::path& fileName, Bitmap& destination, std
 const std::array<SaveFormat, 4> SaveFormats = {{
     {".bmp", "BMP", SaveAsBmp},
     {".jpg", "JPEG", SaveAsJpeg},
-    {".gif", "GIF", nullptr},
+    {".gif", "GIF", SaveAsGif},
     {".tga", "Targa", SaveAsTarga},
 }};
 
@@ -124,7 +125,6 @@ bool SaveImage(const std::filesystem::path& fileName, const Bitmap& bitmap, std:
   const std::string extension = LowerCaseExtension(fileName);
   for (const SaveFormat& format : SaveFormats) {
     if (extension != format.Extension) continue;
-    if (format.Writer == nullptr) return FailWith(reason, fileName, std::string("no ") + format.Description + " writer");
     return format.Writer(fileName, bitmap, reason);
   }
   return FailWith(reason, fileName,

@@ -58,7 +58,7 @@ TEST_F(ImageSavingTest, WriterIsChosenByTheLowerCaseExtension) {
       {"c.jpg", {0xFF, 0xD8, 0xFF}, ""},
       {"d.JPG", {0xFF, 0xD8, 0xFF}, ""},
       {"e.tga", {0, 0, 2}, ""},  // no id, no colour map, uncompressed true colour
-      {"f.gif", {}, "no GIF writer"},
+      {"f.gif", {'G', 'I', 'F', '8'}, ""},
       {"g.jpeg", {}, "no picture writer for the extension \".jpeg\""},
       {"h.png", {}, "no picture writer for the extension \".png\""},
       {"noextension", {}, "no extension"},
