@@ -1,0 +1,15 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace vantel {
+
+// The one error of the palette reduction and the GIF writer. Its message is
+// one of their fixed English texts, such as "No GIF Data to write"; the code
+// that shows errors to the user catches it.
+class GIFException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace vantel

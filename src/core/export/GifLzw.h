@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "support/Bitmap.h"
+
+namespace vantel {
+
+enum class ProgressStage { Start, Running, End };
+// Called with the share of rows done so far, 0 to 100.
+using LzwProgress = std::function<void(ProgressStage stage, int percent)>;
+
+// Compresses the pixel indices of a 1, 4 or 8-bit picture, top row first,
+// into GIF image data: the LZW minimum code size byte (2 for 1-bit, else
+// the bit count), the data in sub-blocks of at most 255 bytes and the block
+// terminator. Replaces the contents of codeStream. The progress callback
+// may be empty. Throws GIFException "GIF image encoding error" for other
+// pixel formats.
+void LzwPack(const Bitmap& frame, std::vector<std::uint8_t>& codeStream, const LzwProgress& progress = {});
+
+}  // namespace vantel

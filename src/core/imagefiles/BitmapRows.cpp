@@ -1,0 +1,20 @@
+#include "imagefiles/BitmapRows.h"
+
+#include <cstring>
+
+namespace vantel {
+
+void CopyRowAsBgr(const Bitmap& bitmap, int y, std::uint8_t* out) {
+  if (bitmap.Format() == PixelFormat::Bits24) {
+    std::memcpy(out, bitmap.Row(y), bitmap.RowBytes());
+    return;
+  }
+  for (int x = 0; x < bitmap.Width(); ++x) {
+    const Colour colour = PixelColour(bitmap, x, y);
+    *out++ = ColourBlue(colour);
+    *out++ = ColourGreen(colour);
+    *out++ = ColourRed(colour);
+  }
+}
+
+}  // namespace vantel

@@ -1,0 +1,143 @@
+#include "imagefiles/BmpConvert.h"
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+
+#include "export/SaveAsGif.h"
+#include "imagefiles/EpsPreview.h"
+#include "imagefiles/ImageFileErrors.h"
+#include "imagefiles/JpegCodec.h"
+#include "imagefiles/MagickReader.h"
+#include "support/LibLang.h"
+
+namespace vantel {
+
+namespace {
+
+FormatRegistry& Registry() {
+  static FormatRegistry registry;
+  return registry;
+}
+
+std::shared_ptr<const ImageReader> MakeReader(
+    std::function<bool(const std::filesystem::path&, Bitmap&, std::string&)> read) {
+  return std::make_shared<const ImageReader>(ImageReader{std::move(read)});
+}
+
+// ImageMagick with the coder fixed by the registry, so that a file never
+// reaches a coder we did not choose.
+std::shared_ptr<const ImageReader> MagickReader(const char* coder, bool firstImageOnly = true) {
+  return MakeReader([coder, firstImageOnly](const std::filesystem::path& file, Bitmap& out, std::string& reason) {
+    return ReadWithMagick(file, coder, firstImageOnly, out, reason);
+  });
+}
+
+void Register(FormatRegistry& registry, const char* description, std::initializer_list<const char*> extensions,
+              const std::shared_ptr<const ImageReader>& reader) {
+  for (const char* extension : extensions) registry.Register(extension, description, reader);
+}
+
+// The families in the order of the program's table. Left out, for want of a
+// decoder here: Autodesk cel/pic, Paint Shop Pro psp/tub and the enhanced
+// metafile emf (no library on the system reads them), and Alias/Wavefront
+// rla/rpf (ImageMagick 6.9.11's RLA coder counts pixels across scan lines,
+// so it rejects every picture taller than one row, and returns none for a
+// one-row picture).
+void FillRegistry(FormatRegistry& registry) {
+  Register(registry, "BMP", {"bmp", "rle", "dib"}, MagickReader("BMP"));
+  Register(registry, "Ic\xC3\xB4ne", {"ico"}, MagickReader("ICO"));
+  Register(registry, "Metafile", {"wmf"}, MagickReader("WMF"));
+  Register(registry, "JPEG", {"jfif", "jpg", "jpe", "jpeg"}, MakeReader(ReadJpegFile));
+  Register(registry, "Targa", {"win", "vst", "vda", "tga", "icb"}, MagickReader("TGA"));
+  Register(registry, "TIFF", {"tiff", "tif", "fax"}, MagickReader("TIFF"));
+  Register(registry, "EPS", {"eps"}, MakeReader(ReadEpsPreview));
+  Register(registry, "Paintbrush", {"pcx", "pcc", "scr"}, MagickReader("PCX"));
+  Register(registry, "SGI", {"sgi", "rgba", "rgb", "bw"}, MagickReader("SGI"));
+  Register(registry, "Photoshop", {"psd", "pdd"}, MagickReader("PSD"));
+  Register(registry, "Portable map", {"ppm", "pgm", "pbm"}, MagickReader("PNM"));
+  // A Photo CD holds one picture at several resolutions, which ImageMagick
+  // counts as images; reading all of them gives the base resolution.
+  Register(registry, "Photo-CD", {"pcd"}, MagickReader("PCD", false));
+  Register(registry, "Dr. Halo", {"cut"}, MagickReader("CUT"));
+  Register(registry, "PNG", {"png"}, MagickReader("PNG"));
+  Register(registry, "GIF", {"gif"}, MagickReader("GIF"));
+}
+
+}  // namespace
+
+void RegisterImageFormats() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    InitialiseMagick();
+    FillRegistry(Registry());
+  });
+}
+
+const FormatRegistry& ImageFormats() { return Registry(); }
+
+std::vector<std::pair<std::string, std::string>> ImageOpenFilterPairs() {
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {LangCommonImages, "*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.tga;*.bmp;*.gif"},
+      {LangAllImages, "*.*"},
+  };
+  for (auto& pair : Registry().FilterPairs()) pairs.push_back(std::move(pair));
+  return pairs;
+}
+
+std::string ImageOpenFilter() {
+  std::string filter;
+  for (const auto& [text, patterns] : ImageOpenFilterPairs()) {
+    if (!filter.empty()) filter += '|';
+    filter += text + '|' + patterns;
+  }
+  return filter;
+}
+
+bool LoadGraphic(const std::filesystem::path& fileName, Bitmap& destination, std::string* reason) {
+  const std::string extension = LowerCaseExtension(fileName);
+  const ImageReader* reader = extension.size() > 1 ? Registry().ReaderFor(extension.substr(1)) : nullptr;
+  if (reader == nullptr) {
+    return FailWith(reason, fileName,
+                extension.empty() ? "the file name has no extension"
+                                  : "no picture reader for the extension \"" + extension + "\"");
+  }
+  std::string why;
+  Bitmap picture;
+  try {
+    if (!reader->Read(fileName, picture, why)) return FailWith(reason, fileName, why);
+  } catch (const std::exception& error) {
+    return FailWith(reason, fileName, error.what());
+  }
+  destination = std::move(picture);
+  return true;
+}
+
+const std::array<SaveFormat, 4> SaveFormats = {{
+    {".bmp", "BMP", SaveAsBmp},
+    {".jpg", "JPEG", SaveAsJpeg},
+    {".gif", "GIF", SaveAsGif},
+    {".tga", "Targa", SaveAsTarga},
+}};
+
+bool SaveImage(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason) {
+  const std::string extension = LowerCaseExtension(fileName);
+  for (const SaveFormat& format : SaveFormats) {
+    if (extension != format.Extension) continue;
+    return format.Writer(fileName, bitmap, reason);
+  }
+  return FailWith(reason, fileName,
+              extension.empty() ? "the file name has no extension"
+                                : "no picture writer for the extension \"" + extension + "\"");
+}
+
+std::string LoadErrorText(const std::filesystem::path& fileName) {
+  return FormatWithText(LangLoadError, FullPath(fileName).string());
+}
+
+std::string SaveErrorText(const std::filesystem::path& fileName) {
+  return FormatWithText(LangSaveError, FullPath(fileName).string());
+}
+
+}  // namespace vantel

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "imagefiles/FormatRegistry.h"
+#include "support/Bitmap.h"
+
+// Reading picture files of every registered format into a bitmap, and
+// writing a bitmap to a file whose type follows its extension. Nothing here
+// shows a message: functions return false, and the optional reason (file
+// name and cause, for a log or the tool's stderr) says why. The texts for
+// the user come from LoadErrorText and SaveErrorText.
+namespace vantel {
+
+// Fills the format registry and starts the image library. Called once at
+// start-up; further calls do nothing.
+void RegisterImageFormats();
+
+// The program's registry; empty until RegisterImageFormats has run.
+const FormatRegistry& ImageFormats();
+
+// The open dialog's filter as (display text, patterns) pairs: "Common images"
+// and "All images" from the text table, then one pair per reader of the
+// registry as it is at the moment of the call.
+std::vector<std::pair<std::string, std::string>> ImageOpenFilterPairs();
+
+// The same pairs as one text, every part separated by "|".
+std::string ImageOpenFilter();
+
+// Reads the file into destination, which becomes a 24-bit picture. The
+// reader is chosen by the file name's extension (any case), never by the
+// content. On failure destination is left exactly as it was.
+bool LoadGraphic(const std::filesystem::path& fileName, Bitmap& destination, std::string* reason = nullptr);
+
+// Writes the bitmap with the writer of the file name's extension, compared
+// in lower case (see SaveFormats); other extensions, ".jpeg" among them,
+// fail. Every writer replaces an existing file only with a complete one.
+bool SaveImage(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason = nullptr);
+
+// An uncompressed Windows BMP: 14-byte file header, 40-byte information
+// header, a colour table only for 1, 4 and 8-bit pictures, rows bottom-up
+// padded to 4 bytes.
+bool SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason = nullptr);
+
+// A baseline colour JFIF file, quality 90, libjpeg's defaults otherwise.
+bool SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason = nullptr);
+
+// An uncompressed 24-bit Targa file.
+bool SaveAsTarga(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason = nullptr);
+
+using ImageWriter = bool (*)(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason);
+
+struct SaveFormat {
+  const char* Extension;    // with its dot, at most 4 characters
+  const char* Description;  // at most 100 characters
+  ImageWriter Writer;       // null: no writer in this build
+};
+
+// The writable formats, in the order of the save dialog.
+extern const std::array<SaveFormat, 4> SaveFormats;
+
+// The user's failure messages: LangLoadError / LangSaveError with the
+// file's full path.
+std::string LoadErrorText(const std::filesystem::path& fileName);
+std::string SaveErrorText(const std::filesystem::path& fileName);
+
+}  // namespace vantel

@@ -1,0 +1,79 @@
+// SaveAsBmp of BmpConvert.h.
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "imagefiles/BmpConvert.h"
+#include "imagefiles/ImageFileErrors.h"
+#include "support/AtomicFile.h"
+
+namespace vantel {
+
+namespace {
+
+constexpr std::size_t kFileHeaderBytes = 14;
+constexpr std::size_t kInfoHeaderBytes = 40;
+
+void Put16(std::uint8_t* at, std::uint32_t value) {
+  at[0] = static_cast<std::uint8_t>(value);
+  at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void Put32(std::uint8_t* at, std::uint32_t value) {
+  Put16(at, value);
+  Put16(at + 2, value >> 16);
+}
+
+}  // namespace
+
+bool SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason) {
+  if (bitmap.Empty()) return FailWith(reason, fileName, "the picture is empty");
+  const int bits = BitsPerPixel(bitmap.Format());
+  const std::vector<PaletteEntry>& table = bitmap.ColourTable();
+  const std::size_t colours = bits <= 8 ? table.size() : 0;
+  if (bits <= 8 && colours == 0) return FailWith(reason, fileName, "the palette picture has no colour table");
+
+  const std::uint64_t imageBytes = static_cast<std::uint64_t>(bitmap.Stride()) * static_cast<std::uint64_t>(bitmap.Height());
+  const std::uint64_t pixelsAt = kFileHeaderBytes + kInfoHeaderBytes + 4 * colours;
+  if (pixelsAt + imageBytes > 0xFFFFFFFFu) return FailWith(reason, fileName, "the picture is too large for a BMP file");
+
+  std::array<std::uint8_t, kFileHeaderBytes + kInfoHeaderBytes> header{};
+  std::uint8_t* file = header.data();
+  file[0] = 'B';
+  file[1] = 'M';
+  Put32(file + 2, static_cast<std::uint32_t>(pixelsAt + imageBytes));
+  Put32(file + 10, static_cast<std::uint32_t>(pixelsAt));
+  std::uint8_t* info = file + kFileHeaderBytes;
+  Put32(info + 0, kInfoHeaderBytes);
+  Put32(info + 4, static_cast<std::uint32_t>(bitmap.Width()));
+  // A positive height: rows are stored bottom-up.
+  Put32(info + 8, static_cast<std::uint32_t>(bitmap.Height()));
+  Put16(info + 12, 1);
+  Put16(info + 14, static_cast<std::uint32_t>(bits));
+  // Compression 0 (none) at 16. The image size is filled in although BMP
+  // allows 0 for uncompressed rows; the resolution at 24 and 28 stays 0,
+  // "not given", as the program knows nothing about it.
+  Put32(info + 20, static_cast<std::uint32_t>(imageBytes));
+  Put32(info + 32, static_cast<std::uint32_t>(colours));
+
+  AtomicFile out(fileName);
+  out.Write(header.data(), header.size());
+  // PaletteEntry is laid out as BMP's RGBQUAD: blue, green, red, 0.
+  for (const PaletteEntry& entry : table) {
+    if (bits > 8) break;
+    const std::uint8_t quad[4] = {entry.Blue, entry.Green, entry.Red, 0};
+    out.Write(quad, sizeof quad);
+  }
+  // The padding is written as zeros whatever the bitmap holds there.
+  std::vector<std::uint8_t> row(bitmap.Stride(), 0);
+  for (int y = bitmap.Height() - 1; y >= 0; --y) {
+    std::memcpy(row.data(), bitmap.Row(y), bitmap.RowBytes());
+    if (!out.Write(row.data(), row.size())) break;
+  }
+  if (out.Commit()) return true;
+  if (reason != nullptr) *reason = out.Error();
+  return false;
+}
+
+}  // namespace vantel

@@ -1,0 +1,64 @@
+#include "imagefiles/EpsPreview.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+#include "imagefiles/MagickReader.h"
+
+namespace vantel {
+
+namespace {
+
+// The DOS EPS binary header: the magic C5 D0 D3 C6, then little-endian
+// 32-bit offset and length pairs of the PostScript, Windows metafile and TIFF
+// sections, then a 16-bit checksum.
+constexpr std::size_t kHeaderBytes = 30;
+constexpr std::uint8_t kMagic[4] = {0xC5, 0xD0, 0xD3, 0xC6};
+constexpr std::size_t kTiffOffsetAt = 20;
+constexpr std::size_t kTiffLengthAt = 24;
+
+struct Section {
+  std::size_t Offset = 0;
+  std::size_t Length = 0;
+};
+
+std::uint32_t LittleEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
+         (static_cast<std::uint32_t>(bytes[at + 2]) << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+}
+
+bool FindTiffPreview(const std::vector<std::uint8_t>& file, Section& section, std::string& reason) {
+  if (file.size() < kHeaderBytes || !std::equal(std::begin(kMagic), std::end(kMagic), file.begin())) {
+    reason = "not an EPS file with a binary header and preview";
+    return false;
+  }
+  const std::uint64_t offset = LittleEndian32(file, kTiffOffsetAt);
+  const std::uint64_t length = LittleEndian32(file, kTiffLengthAt);
+  if (offset == 0 || length == 0) {
+    reason = "the EPS file has no TIFF preview";
+    return false;
+  }
+  if (offset < kHeaderBytes || offset + length > file.size()) {
+    reason = "the EPS header places its TIFF preview outside the file";
+    return false;
+  }
+  section.Offset = static_cast<std::size_t>(offset);
+  section.Length = static_cast<std::size_t>(length);
+  return true;
+}
+
+}  // namespace
+
+bool ReadEpsPreview(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason) {
+  std::vector<std::uint8_t> file;
+  Section section;
+  if (!ReadFileBytes(fileName, file, reason) || !FindTiffPreview(file, section, reason)) return false;
+  const auto begin = file.begin() + static_cast<std::ptrdiff_t>(section.Offset);
+  const std::vector<std::uint8_t> tiff(begin, begin + static_cast<std::ptrdiff_t>(section.Length));
+  return DecodeWithMagick(tiff, "TIFF", true, destination, reason);
+}
+
+}  // namespace vantel

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "support/Bitmap.h"
+
+namespace vantel {
+
+// Reads the TIFF preview of an EPS file with the DOS binary header into a
+// 24-bit picture; the PostScript itself is never interpreted. Fails when the
+// binary header is missing, names sections outside the file, or has no TIFF
+// preview. The destination is left alone on failure.
+bool ReadEpsPreview(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason);
+
+}  // namespace vantel

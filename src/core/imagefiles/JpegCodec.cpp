@@ -1,0 +1,192 @@
+#include "imagefiles/JpegCodec.h"
+
+// jpeglib.h needs FILE and size_t declared before it.
+#include <cstdio>
+#include <cstdlib>
+#include <csetjmp>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "imagefiles/BitmapRows.h"
+#include "imagefiles/BmpConvert.h"
+#include "imagefiles/ImageFileErrors.h"
+#include "imagefiles/MagickReader.h"
+#include "support/AtomicFile.h"
+
+namespace vantel {
+
+namespace {
+
+constexpr int kJpegQuality = 90;
+
+// libjpeg reports a fatal error by calling error_exit, which must not
+// return. It jumps back to the setjmp of the function that runs the codec.
+// Those functions keep only trivially destructible locals between their
+// setjmp and the codec calls, so the jump skips no destructor; anything
+// larger lives in the caller's frame.
+struct JpegErrors {
+  jpeg_error_mgr Manager;  // first, so that libjpeg's pointer to it is one to the whole
+  std::jmp_buf Jump;
+  char Message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void FailJpeg(j_common_ptr info) {
+  auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+  (*info->err->format_message)(info, errors->Message);
+  std::longjmp(errors->Jump, 1);
+}
+
+// Warnings and trace messages would go to stderr; they are dropped, except
+// the two that mean picture data is missing: on those libjpeg would go on
+// and fill the rest of the picture with grey.
+void OnJpegMessage(j_common_ptr info, int level) {
+  if (level >= 0) return;
+  const int code = info->err->msg_code;
+  if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) FailJpeg(info);
+}
+
+void InstallErrors(JpegErrors& errors, jpeg_error_mgr*& slot) {
+  slot = jpeg_std_error(&errors.Manager);
+  errors.Manager.error_exit = FailJpeg;
+  errors.Manager.emit_message = OnJpegMessage;
+  errors.Message[0] = '\0';
+}
+
+// Adobe's encoders store CMYK inverted (255 is no ink); others store ink.
+void CmykToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool inverted) {
+  for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+    unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+    if (!inverted) {
+      c = 255 - c;
+      m = 255 - m;
+      y = 255 - y;
+      k = 255 - k;
+    }
+    bgr[0] = static_cast<std::uint8_t>((y * k + 127) / 255);
+    bgr[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+    bgr[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
+  }
+}
+
+bool DecodeJpeg(const std::vector<std::uint8_t>& data, Bitmap& picture, std::string& reason) {
+  jpeg_decompress_struct info{};
+  JpegErrors errors{};
+  InstallErrors(errors, info.err);
+  if (setjmp(errors.Jump) != 0) {
+    jpeg_destroy_decompress(&info);
+    reason = errors.Message;
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+  jpeg_read_header(&info, TRUE);
+  if (!PictureSizeAllowed(info.image_width, info.image_height, reason)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+  jpeg_start_decompress(&info);
+  if (!picture.Allocate(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                        PixelFormat::Bits24)) {
+    jpeg_destroy_decompress(&info);
+    reason = "not enough memory for the picture";
+    return false;
+  }
+  // Pool memory of libjpeg: freed by jpeg_destroy_decompress, also after a jump.
+  JSAMPARRAY cmykRow =
+      cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, info.output_width * 4, 1)
+           : nullptr;
+  while (info.output_scanline < info.output_height) {
+    std::uint8_t* row = picture.Row(static_cast<int>(info.output_scanline));
+    if (cmyk) {
+      jpeg_read_scanlines(&info, cmykRow, 1);
+      CmykToBgr(cmykRow[0], row, info.output_width, info.saw_Adobe_marker != 0);
+    } else {
+      jpeg_read_scanlines(&info, &row, 1);
+    }
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+// libjpeg's memory destination allocates with malloc; the buffer is handed
+// over through these two fields of the caller's frame.
+struct EncodedBuffer {
+  unsigned char* Data = nullptr;
+  unsigned long Size = 0;
+  ~EncodedBuffer() { std::free(Data); }
+};
+
+bool RunEncoder(const Bitmap& bitmap, EncodedBuffer& buffer, std::string& reason) {
+  jpeg_compress_struct info{};
+  JpegErrors errors{};
+  InstallErrors(errors, info.err);
+  if (setjmp(errors.Jump) != 0) {
+    jpeg_destroy_compress(&info);
+    reason = errors.Message;
+    return false;
+  }
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, &buffer.Data, &buffer.Size);
+  info.image_width = static_cast<JDIMENSION>(bitmap.Width());
+  info.image_height = static_cast<JDIMENSION>(bitmap.Height());
+  info.input_components = 3;
+  info.in_color_space = JCS_EXT_BGR;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, kJpegQuality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  const bool direct = bitmap.Format() == PixelFormat::Bits24;
+  JSAMPARRAY converted =
+      direct ? nullptr
+             : (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, info.image_width * 3, 1);
+  while (info.next_scanline < info.image_height) {
+    const int y = static_cast<int>(info.next_scanline);
+    // libjpeg only reads the rows it is given; its interface is not const.
+    JSAMPROW row = direct ? const_cast<JSAMPROW>(bitmap.Row(y)) : converted[0];
+    if (!direct) CopyRowAsBgr(bitmap, y, row);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return true;
+}
+
+}  // namespace
+
+bool ReadJpegFile(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason) {
+  std::vector<std::uint8_t> data;
+  if (!ReadFileBytes(fileName, data, reason)) return false;
+  if (data.empty()) {
+    reason = "the file is empty";
+    return false;
+  }
+  Bitmap picture;
+  if (!DecodeJpeg(data, picture, reason)) return false;
+  destination = std::move(picture);
+  return true;
+}
+
+bool EncodeJpeg(const Bitmap& bitmap, std::vector<std::uint8_t>& bytes, std::string& reason) {
+  if (bitmap.Empty()) {
+    reason = "the picture is empty";
+    return false;
+  }
+  EncodedBuffer buffer;
+  if (!RunEncoder(bitmap, buffer, reason)) return false;
+  bytes.assign(buffer.Data, buffer.Data + buffer.Size);
+  return true;
+}
+
+bool SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason) {
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!EncodeJpeg(bitmap, bytes, error)) return FailWith(reason, fileName, error);
+  if (WriteFileAtomically(fileName, bytes.data(), bytes.size(), error)) return true;
+  if (reason != nullptr) *reason = error;
+  return false;
+}
+
+}  // namespace vantel

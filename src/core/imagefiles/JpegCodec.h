@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/Bitmap.h"
+
+namespace vantel {
+
+// Decodes a JPEG file with libjpeg at full size and with its default
+// (accurate) DCT into a 24-bit picture. Greyscale, RGB, YCbCr, CMYK and YCCK
+// files all become colour; progressive files read too. A file that ends
+// before its picture data does is a failure, not a picture with grey rows.
+// The size is checked against the decoding limits before any pixel memory is
+// taken. The destination is left alone on failure.
+bool ReadJpegFile(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason);
+
+// Encodes the bitmap (palette pictures converted to 24 bits) as a baseline
+// colour JFIF with libjpeg's defaults and quality 90, tables forced to
+// baseline.
+bool EncodeJpeg(const Bitmap& bitmap, std::vector<std::uint8_t>& bytes, std::string& reason);
+
+}  // namespace vantel

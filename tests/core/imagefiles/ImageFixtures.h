@@ -1,0 +1,74 @@
+#pragma once
+
+// Small picture files for the image-file tests, made at run time: with
+// ImageMagick's writers where it has one, byte by byte from the format
+// descriptions where it has none (Windows metafile, Dr. Halo, DOS EPS).
+
+#include <Magick++.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/Bitmap.h"
+#include "support/Colour.h"
+
+namespace vantel::fixtures {
+
+namespace fs = std::filesystem;
+
+constexpr Colour kRed = MakeColour(255, 0, 0);
+constexpr Colour kGreen = MakeColour(0, 255, 0);
+constexpr Colour kBlue = MakeColour(0, 0, 255);
+constexpr Colour kWhite = MakeColour(255, 255, 255);
+constexpr Colour kBlack = MakeColour(0, 0, 0);
+
+// A folder of its own under the temporary folder, removed with the object.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name);
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& Path() const { return Path_; }
+  fs::path operator/(const std::string& name) const { return Path_ / name; }
+  // The names in the folder, sorted (leftover temporaries show up here).
+  std::vector<std::string> Names() const;
+
+ private:
+  fs::path Path_;
+};
+
+// size × size pixels in four quadrants: red top left, green top right, blue
+// bottom left, white bottom right.
+Magick::Image Quadrants(std::size_t width = 32, std::size_t height = 32);
+// The colour the quadrant picture has at (x, y).
+Colour QuadrantColour(int x, int y, int width = 32, int height = 32);
+
+// Writes the image with the named ImageMagick coder.
+void WriteMagick(Magick::Image image, const std::string& coder, const fs::path& file);
+// Writes the images as one file of several images (GIF animation, TIFF pages).
+void WriteMagickList(std::vector<Magick::Image> images, const std::string& coder, const fs::path& file);
+
+void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes);
+void WriteText(const fs::path& file, const std::string& text);
+std::vector<std::uint8_t> ReadBytes(const fs::path& file);
+
+// A 60 × 40 placeable Windows metafile at 72 units an inch: red rectangles in
+// the top-left and bottom-right quarters, nothing drawn elsewhere.
+std::vector<std::uint8_t> MetafileBytes();
+// A 4 × 2 Dr. Halo picture (no palette file): row 0 is 10, 10, 200, 200
+// (runs), row 1 is 50, 60, 70, 80 (literal bytes).
+std::vector<std::uint8_t> DrHaloBytes();
+// A DOS EPS file: binary header, a PostScript stub and the given TIFF as its
+// preview (no TIFF when it is empty).
+std::vector<std::uint8_t> EpsBytes(const std::vector<std::uint8_t>& tiff);
+// The image encoded with a coder, in memory.
+std::vector<std::uint8_t> EncodeMagick(Magick::Image image, const std::string& coder);
+
+// Fails the current test when the picture at (x, y) differs from the colour
+// by more than the tolerance in any channel.
+void ExpectColourNear(const Bitmap& bitmap, int x, int y, Colour expected, int tolerance, const std::string& what);
+
+}  // namespace vantel::fixtures

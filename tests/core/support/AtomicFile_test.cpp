@@ -1,0 +1,96 @@
+#include "support/AtomicFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace vantel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = fs::temp_directory_path() / ("vantel_atomic_" + std::to_string(::getpid()));
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+  }
+  void TearDown() override { fs::remove_all(Folder); }
+
+  static std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // Everything in the folder: a leftover temporary shows up here.
+  std::size_t Entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(Folder), {})); }
+
+  fs::path Folder;
+};
+
+TEST_F(AtomicFileTest, CommitReplacesTheTargetWithTheFullContent) {
+  const fs::path target = Folder / "out.bin";
+  std::ofstream(target) << "old content that is longer";
+  {
+    AtomicFile file(target);
+    ASSERT_TRUE(file.IsOpen()) << file.Error();
+    EXPECT_TRUE(file.Write("new ", 4));
+    std::fputs("data", file.Stream());
+    EXPECT_EQ(Contents(target), "old content that is longer");  // untouched until the commit
+    EXPECT_TRUE(file.Commit()) << file.Error();
+    EXPECT_FALSE(file.Commit());
+  }
+  EXPECT_EQ(Contents(target), "new data");
+  EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(AtomicFileTest, AnUncommittedFileLeavesTheTargetAndNoTemporary) {
+  const fs::path target = Folder / "out.bin";
+  std::ofstream(target) << "old";
+  {
+    AtomicFile file(target);
+    file.Write("partial", 7);
+  }
+  EXPECT_EQ(Contents(target), "old");
+  EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(AtomicFileTest, FailuresNameTheFileAndLeaveNothingBehind) {
+  AtomicFile missingFolder(Folder / "no such folder" / "out.bin");
+  EXPECT_FALSE(missingFolder.IsOpen());
+  EXPECT_FALSE(missingFolder.Write("x", 1));
+  EXPECT_FALSE(missingFolder.Commit());
+  EXPECT_NE(missingFolder.Error().find("no such folder"), std::string::npos) << missingFolder.Error();
+  EXPECT_NE(missingFolder.Error().find("No such file or directory"), std::string::npos) << missingFolder.Error();
+
+  // Renaming a file over a folder fails at the very end.
+  const fs::path folderTarget = Folder / "taken";
+  fs::create_directory(folderTarget);
+  AtomicFile overFolder(folderTarget);
+  ASSERT_TRUE(overFolder.IsOpen());
+  overFolder.Write("x", 1);
+  EXPECT_FALSE(overFolder.Commit());
+  EXPECT_NE(overFolder.Error().find("taken"), std::string::npos) << overFolder.Error();
+  EXPECT_TRUE(fs::is_directory(folderTarget));
+  EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(AtomicFileTest, TheNewFileGetsTheUsualPermissions) {
+  const mode_t mask = ::umask(022);
+  const fs::path target = Folder / "out.bin";
+  std::string error;
+  EXPECT_TRUE(WriteFileAtomically(target, "abc", 3, error)) << error;
+  ::umask(mask);
+  struct ::stat status {};
+  ASSERT_EQ(::stat(target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0644u);
+  EXPECT_EQ(Contents(target), "abc");
+}
+
+}  // namespace
+}  // namespace vantel
