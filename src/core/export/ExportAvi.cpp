@@ -17,10 +17,8 @@ std::string AviError(const TCreateAvi& avi, int code) {
 ExportResult ExportAvi(ReflectionAnimation& animation, const std::filesystem::path& file,
                        const ExportOptions& options, const ExportCallbacks& callbacks) {
   ExportResult result;
-  animation.SetFrameIndex(-1);
   ExportFrame frame(animation, options.WithPicture);
-  result.Width = frame.Frame().Width();
-  result.Height = frame.Frame().Height();
+  BeginExport(animation, frame, result);
 
   // An unclosed writer abandons its file: a stopped or failed export leaves
   // nothing at the target.
@@ -28,12 +26,7 @@ ExportResult ExportAvi(ReflectionAnimation& animation, const std::filesystem::pa
   avi.SetRate(1, options.IntervalMs > 0 ? 1000 / options.IntervalMs : 0);
   const int total = animation.FrameCount() * options.RepeatCount;
   for (int i = 1; i <= total; ++i) {
-    if (callbacks.Progress && !callbacks.Progress(i)) {
-      result.Stopped = true;
-      return result;
-    }
-    animation.NextFrame();
-    if (callbacks.FrameRendered) callbacks.FrameRendered();
+    if (!AdvanceExport(animation, callbacks, i, result)) return result;
     frame.DrawReflection(animation.Preview());
     if (const int code = avi.AddFrame(frame.Frame()); code != 0) {
       result.Error = AviError(avi, code);

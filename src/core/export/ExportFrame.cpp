@@ -21,4 +21,21 @@ void ExportFrame::DrawReflection(const Bitmap& preview) {
   for (int y = 0; y < rows; ++y) std::memcpy(Frame_.Row(ReflectionTop_ + y), preview.Row(y), bytes);
 }
 
+void BeginExport(ReflectionAnimation& animation, const ExportFrame& frame, ExportResult& result) {
+  animation.SetFrameIndex(-1);
+  result.Width = frame.Frame().Width();
+  result.Height = frame.Frame().Height();
+}
+
+bool AdvanceExport(ReflectionAnimation& animation, const ExportCallbacks& callbacks, int frameNumber,
+                   ExportResult& result) {
+  if (callbacks.Progress && !callbacks.Progress(frameNumber)) {
+    result.Stopped = true;
+    return false;
+  }
+  animation.NextFrame();
+  if (callbacks.FrameRendered) callbacks.FrameRendered();
+  return true;
+}
+
 }  // namespace vantel

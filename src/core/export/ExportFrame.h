@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ExportPipelines.h"
 #include "render/ReflectionAnimation.h"
 #include "support/Bitmap.h"
 
@@ -25,5 +26,13 @@ class ExportFrame {
   Bitmap Frame_;
   int ReflectionTop_ = 0;
 };
+
+// The steps every export shares. BeginExport sets FrameIndex to -1, so the
+// first frame written is frame 0, and notes the frame size in the result.
+void BeginExport(ReflectionAnimation& animation, const ExportFrame& frame, ExportResult& result);
+// Reports the frame's 1-based number, then renders it. Returns false, and
+// marks the result as stopped, when the progress callback asked to stop.
+bool AdvanceExport(ReflectionAnimation& animation, const ExportCallbacks& callbacks, int frameNumber,
+                   ExportResult& result);
 
 }  // namespace vantel

@@ -10,25 +10,13 @@ namespace vantel {
 ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::path& file,
                        const ExportOptions& options, const ExportCallbacks& callbacks) {
   ExportResult result;
-  animation.SetFrameIndex(-1);
   ExportFrame frame(animation, options.WithPicture);
-  result.Width = frame.Frame().Width();
-  result.Height = frame.Frame().Height();
+  BeginExport(animation, frame, result);
   // The file keeps the delay in 16 bits, as the interval's low 16 bits.
   const auto delayMs = static_cast<std::uint16_t>(options.IntervalMs & 0xFFFF);
 
-  const auto nextFrame = [&](int number) {
-    if (callbacks.Progress && !callbacks.Progress(number)) return false;
-    animation.NextFrame();
-    if (callbacks.FrameRendered) callbacks.FrameRendered();
-    return true;
-  };
-
   TGIFImage gif;
-  if (!nextFrame(1)) {
-    result.Stopped = true;
-    return result;
-  }
+  if (!AdvanceExport(animation, callbacks, 1, result)) return result;
   // The palette of the whole file is made from the first frame, picture
   // and reflection together; every later frame is mapped onto it.
   frame.DrawReflection(animation.Preview());
@@ -38,10 +26,7 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
   gif.FrameAt(gif.ActiveFrame()).SetDelayMs(delayMs);
 
   for (int k = 2; k <= animation.FrameCount(); ++k) {
-    if (!nextFrame(k)) {
-      result.Stopped = true;
-      return result;
-    }
+    if (!AdvanceExport(animation, callbacks, k, result)) return result;
     Bitmap reflection = animation.Preview().Clone();
     LimitBitmapColors(reflection, options.ColourCount, lfDither | lfApplyPalette | lfGivenPalette, shared);
     gif.AppendFrame(reflection);

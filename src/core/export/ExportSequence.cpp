@@ -20,17 +20,10 @@ ExportResult ExportSequence(ReflectionAnimation& animation, const std::filesyste
                             const std::string& baseName, const ExportOptions& options,
                             const ExportCallbacks& callbacks) {
   ExportResult result;
-  animation.SetFrameIndex(-1);
   ExportFrame frame(animation, options.WithPicture);
-  result.Width = frame.Frame().Width();
-  result.Height = frame.Frame().Height();
+  BeginExport(animation, frame, result);
   for (int i = 1; i <= animation.FrameCount(); ++i) {
-    if (callbacks.Progress && !callbacks.Progress(i)) {
-      result.Stopped = true;
-      return result;
-    }
-    animation.NextFrame();
-    if (callbacks.FrameRendered) callbacks.FrameRendered();
+    if (!AdvanceExport(animation, callbacks, i, result)) return result;
     frame.DrawReflection(animation.Preview());
     const std::filesystem::path file = folder / SequenceFileName(baseName, i - 1, options.SequenceExtension);
     std::string reason;
