@@ -1,0 +1,41 @@
+#include "export/ExportFrame.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vantel {
+
+ExportFrame::ExportFrame(const ReflectionAnimation& animation, bool withPicture) {
+  const Bitmap& picture = animation.Picture();
+  const int reflectionRows = animation.Preview().Height();
+  ReflectionTop_ = withPicture ? picture.Height() : 0;
+  Frame_ = Bitmap(picture.Width(), ReflectionTop_ + reflectionRows, PixelFormat::Bits24);
+  if (withPicture) {
+    for (int y = 0; y < picture.Height(); ++y) std::memcpy(Frame_.Row(y), picture.Row(y), picture.RowBytes());
+  }
+}
+
+void ExportFrame::DrawReflection(const Bitmap& preview) {
+  const int rows = std::min(preview.Height(), Frame_.Height() - ReflectionTop_);
+  const std::size_t bytes = std::min(preview.RowBytes(), Frame_.RowBytes());
+  for (int y = 0; y < rows; ++y) std::memcpy(Frame_.Row(ReflectionTop_ + y), preview.Row(y), bytes);
+}
+
+void BeginExport(ReflectionAnimation& animation, const ExportFrame& frame, ExportResult& result) {
+  animation.SetFrameIndex(-1);
+  result.Width = frame.Frame().Width();
+  result.Height = frame.Frame().Height();
+}
+
+bool AdvanceExport(ReflectionAnimation& animation, const ExportCallbacks& callbacks, int frameNumber,
+                   ExportResult& result) {
+  if (callbacks.Progress && !callbacks.Progress(frameNumber)) {
+    result.Stopped = true;
+    return false;
+  }
+  animation.NextFrame();
+  if (callbacks.FrameRendered) callbacks.FrameRendered();
+  return true;
+}
+
+}  // namespace vantel

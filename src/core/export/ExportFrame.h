@@ -1,0 +1,38 @@
+#pragma once
+
+#include "export/ExportPipelines.h"
+#include "render/ReflectionAnimation.h"
+#include "support/Bitmap.h"
+
+namespace vantel {
+
+// The one 24-bit frame bitmap of an export. With the picture, it is the
+// picture's width by the picture's height plus the reflection's, the
+// picture drawn once at the top and each reflection below it; without, it
+// is the reflection alone.
+class ExportFrame {
+ public:
+  // Throws std::length_error or std::bad_alloc when the frame cannot be had.
+  ExportFrame(const ReflectionAnimation& animation, bool withPicture);
+
+  // Copies the animation's current preview into the reflection rows.
+  void DrawReflection(const Bitmap& preview);
+
+  Bitmap& Frame() { return Frame_; }
+  const Bitmap& Frame() const { return Frame_; }
+  int ReflectionTop() const { return ReflectionTop_; }
+
+ private:
+  Bitmap Frame_;
+  int ReflectionTop_ = 0;
+};
+
+// The steps every export shares. BeginExport sets FrameIndex to -1, so the
+// first frame written is frame 0, and notes the frame size in the result.
+void BeginExport(ReflectionAnimation& animation, const ExportFrame& frame, ExportResult& result);
+// Reports the frame's 1-based number, then renders it. Returns false, and
+// marks the result as stopped, when the progress callback asked to stop.
+bool AdvanceExport(ReflectionAnimation& animation, const ExportCallbacks& callbacks, int frameNumber,
+                   ExportResult& result);
+
+}  // namespace vantel

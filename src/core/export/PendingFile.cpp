@@ -1,0 +1,121 @@
+#include "export/PendingFile.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace vantel {
+
+namespace {
+
+std::atomic<unsigned> TemporaryCounter{0};
+
+}  // namespace
+
+PendingFile::PendingFile(std::filesystem::path target) : Target_(std::move(target)) {}
+
+PendingFile::~PendingFile() { Abandon(); }
+
+bool PendingFile::Fail(const std::string& what, int error) {
+  if (Error_.empty()) Error_ = Target_.string() + ": " + what + ": " + std::strerror(error);
+  return false;
+}
+
+bool PendingFile::Open() {
+  if (IsOpen()) return true;
+  // A hidden name in the target's own folder, so that the final rename stays
+  // on one file system and cannot be seen half-done.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = "." + Target_.filename().string() + ".part-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(TemporaryCounter.fetch_add(1));
+    std::filesystem::path temporary = Target_.parent_path() / name;
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0) {
+      Descriptor_ = descriptor;
+      Temporary_ = std::move(temporary);
+      Size_ = 0;
+      return true;
+    }
+    if (errno != EEXIST) return Fail("cannot create the file", errno);
+  }
+  return Fail("cannot create the file", EEXIST);
+}
+
+bool PendingFile::Write(const void* data, std::size_t size) {
+  iovec part{const_cast<void*>(data), size};
+  return Write(&part, 1);
+}
+
+bool PendingFile::Write(iovec* parts, std::size_t count) {
+  if (!IsOpen()) return Fail("write failed", EBADF);
+  while (count > 0) {
+    const int batch = static_cast<int>(std::min<std::size_t>(count, IOV_MAX));
+    const ssize_t written = ::writev(Descriptor_, parts, batch);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return Fail("write failed", errno);
+    }
+    if (written == 0) return Fail("write failed", EIO);
+    Size_ += static_cast<std::uint64_t>(written);
+    auto left = static_cast<std::size_t>(written);
+    while (count > 0 && left >= parts->iov_len) {
+      left -= parts->iov_len;
+      ++parts;
+      --count;
+    }
+    if (left > 0) {
+      parts->iov_base = static_cast<char*>(parts->iov_base) + left;
+      parts->iov_len -= left;
+    }
+  }
+  return true;
+}
+
+bool PendingFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
+  if (!IsOpen()) return Fail("write failed", EBADF);
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = ::pwrite(Descriptor_, bytes, size, static_cast<off_t>(offset));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return Fail("write failed", errno);
+    }
+    if (written == 0) return Fail("write failed", EIO);
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+    offset += static_cast<std::uint64_t>(written);
+  }
+  return true;
+}
+
+bool PendingFile::Commit() {
+  if (!IsOpen()) return Fail("cannot complete the file", EBADF);
+  const int descriptor = std::exchange(Descriptor_, -1);
+  // close() is where some file systems report a delayed write error.
+  if (::close(descriptor) != 0) {
+    Fail("write failed", errno);
+    ::unlink(Temporary_.c_str());
+    return false;
+  }
+  if (::rename(Temporary_.c_str(), Target_.c_str()) != 0) {
+    Fail("cannot replace the file", errno);
+    ::unlink(Temporary_.c_str());
+    return false;
+  }
+  return true;
+}
+
+void PendingFile::Abandon() noexcept {
+  if (!IsOpen()) return;
+  ::close(std::exchange(Descriptor_, -1));
+  ::unlink(Temporary_.c_str());
+}
+
+}  // namespace vantel

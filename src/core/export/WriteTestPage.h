@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace vantel {
+
+// The opened picture, shown above a GIF that holds the reflection only.
+struct TestPagePicture {
+  std::filesystem::path FileName;
+  int Width = 0;
+  int Height = 0;
+};
+
+// Where the test page of a GIF goes: the GIF's path with ".htm" as extension.
+std::filesystem::path TestPagePath(const std::filesystem::path& gifPath);
+
+// Writes the HTML test page of the GIF at gifPath (width × height pixels)
+// beside it, replacing an older page only once the new one is complete.
+// withPicture: the GIF holds the picture with its reflection and is shown
+// alone; otherwise picture is shown above it. The page is plain ASCII with
+// CR LF line ends: names are HTML-escaped, non-ASCII characters written as
+// numeric references, and the images' sources are percent-encoded file URLs
+// of the absolute paths. Returns false with a reason naming the page when it
+// cannot be written; an older page then stays as it was.
+bool WriteTestPage(const std::filesystem::path& gifPath, int width, int height, bool withPicture,
+                   const TestPagePicture& picture, std::string& error);
+
+}  // namespace vantel

@@ -1,0 +1,188 @@
+// Runs the vantel-export tool as a user would and reads what it wrote.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../core/export/GifTestSupport.h"
+#include "../core/export/RiffReader.h"
+#include "imagefiles/BmpConvert.h"
+
+namespace vantel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ScratchFolder;
+
+struct ToolRun {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class VantelExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterImageFormats();
+    Picture = Folder.Path() / "sunset.bmp";
+    Bitmap bitmap(16, 10, PixelFormat::Bits24);
+    for (int y = 0; y < 10; ++y) {
+      for (std::size_t i = 0; i < bitmap.RowBytes(); ++i) {
+        bitmap.Row(y)[i] = static_cast<std::uint8_t>(i * 11 + static_cast<std::size_t>(y) * 23);
+      }
+    }
+    ASSERT_TRUE(SaveAsBmp(Picture, bitmap));
+  }
+
+  ToolRun Tool(const std::vector<std::string>& arguments) {
+    std::string command = Quote(VANTEL_EXPORT_PATH);
+    for (const std::string& argument : arguments) command += " " + Quote(argument);
+    const fs::path out = Folder.Path() / ".out";
+    const fs::path err = Folder.Path() / ".err";
+    command += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
+    ToolRun run;
+    const int status = std::system(command.c_str());
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Out = ReadText(out);
+    run.Err = ReadText(err);
+    fs::remove(out);
+    fs::remove(err);
+    return run;
+  }
+
+  std::string Out(const std::string& name) const { return (Folder.Path() / name).string(); }
+
+  ScratchFolder Folder;
+  fs::path Picture;
+};
+
+TEST_F(VantelExportTest, UsageErrorsExitWithTwoAndSayWhatIsValid) {
+  struct Case {
+    std::vector<std::string> Arguments;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {{"--bogus", "a", "b.gif"}, "unknown option --bogus"},
+      {{"--frames", "31", "a", "b.gif"}, "from 2 to 30"},
+      {{"--height", "29", "a", "b.gif"}, "from 30 to 100"},
+      {{"--repeat", "0", "a", "b.avi"}, "from 1 to 100"},
+      {{"--colors", "20", "a", "b.gif"}, "16|32|64|256"},
+      {{"--speed", "warp", "a", "b.gif"}, "slow|medium|fast"},
+      {{"--frames"}, "needs a value"},
+      {{"only-one-argument"}, "expected PICTURE and OUTPUT"},
+      {{"a", "folder"}, "--format"},
+      {{"--quiet=yes", "a", "b.gif"}, "takes no value"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool(c.Arguments);
+    EXPECT_EQ(run.Status, 2) << c.Says;
+    EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+  }
+}
+
+TEST_F(VantelExportTest, HelpListsEveryOption) {
+  const ToolRun run = Tool({"--help"});
+  EXPECT_EQ(run.Status, 0);
+  for (const char* option : {"--format", "--frames", "--height", "--mode", "--ripple", "--speed", "--colors",
+                             "--reflection-only", "--repeat", "--html", "--quiet", "--version"}) {
+    EXPECT_NE(run.Out.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(Tool({"--version"}).Status, 0);
+}
+
+TEST_F(VantelExportTest, AnUnreadablePictureExitsWithOneNamingTheFile) {
+  const fs::path notes = Folder.Path() / "notes.png";
+  std::ofstream(notes) << "just text";
+  const ToolRun run = Tool({notes.string(), Out("out.gif")});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find("Unable to load image in file \"" + notes.string() + "\" !"), std::string::npos) << run.Err;
+  EXPECT_FALSE(fs::exists(Out("out.gif")));
+
+  const ToolRun missingFolder = Tool({Picture.string(), Out("no/such/folder/out.avi")});
+  EXPECT_EQ(missingFolder.Status, 1);
+  EXPECT_NE(missingFolder.Err.find("out.avi"), std::string::npos) << missingFolder.Err;
+}
+
+TEST_F(VantelExportTest, SequencesGoIntoAFolderMadeIfMissing) {
+  const ToolRun bmp = Tool({"--format", "bmp", "--frames", "3", Picture.string(), Out("frames")});
+  ASSERT_EQ(bmp.Status, 0) << bmp.Err;
+  EXPECT_TRUE(bmp.Err.empty()) << "no progress line when stderr is not a terminal: " << bmp.Err;
+  for (const char* name : {"sunset00.bmp", "sunset01.bmp", "sunset02.bmp"}) {
+    Bitmap frame;
+    ASSERT_TRUE(LoadGraphic(Folder.Path() / "frames" / name, frame)) << name;
+    EXPECT_EQ(frame.Width(), 16);
+    EXPECT_EQ(frame.Height(), 10 + 9);
+  }
+  EXPECT_FALSE(fs::exists(Folder.Path() / "frames" / "sunset03.bmp"));
+
+  const ToolRun jpg = Tool({"--format=jpg", "--reflection-only", "--height", "50", Picture.string(), Out("jpegs")});
+  ASSERT_EQ(jpg.Status, 0) << jpg.Err;
+  Bitmap frame;
+  ASSERT_TRUE(LoadGraphic(Folder.Path() / "jpegs" / "sunset04.jpg", frame));
+  EXPECT_EQ(frame.Height(), 5);
+}
+
+TEST_F(VantelExportTest, GifDelaysFollowTheSpeedAndHtmlWritesThePage) {
+  struct Case {
+    const char* Speed;
+    int Delay;
+  };
+  for (const Case& c : {Case{"medium", 12}, Case{"fast", 5}, Case{"slow", 20}}) {
+    const std::string gifPath = Out(std::string(c.Speed) + ".gif");
+    const ToolRun run = Tool({"--speed", c.Speed, "--colors", "64", Picture.string(), gifPath});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const test::DecodedGif gif = test::DecodeWithGiflib(test::ReadFileBytes(gifPath));
+    EXPECT_EQ(gif.Width, 16);
+    EXPECT_EQ(gif.Height, 19);
+    EXPECT_EQ(gif.GlobalColors.size(), 256u);
+    EXPECT_EQ(gif.LoopCount, 0);
+    ASSERT_EQ(gif.Frames.size(), 5u);
+    EXPECT_EQ(gif.Frames[1].Top, 10);
+    EXPECT_EQ(gif.Frames[1].LocalColors, gif.GlobalColors);
+    for (const auto& frame : gif.Frames) EXPECT_EQ(frame.Delay, c.Delay) << c.Speed;
+  }
+  EXPECT_FALSE(fs::exists(Out("medium.htm")));
+
+  const ToolRun html = Tool({"--html", Picture.string(), Out("page.gif")});
+  ASSERT_EQ(html.Status, 0) << html.Err;
+  const std::string page = ReadText(Out("page.htm"));
+  EXPECT_NE(page.find("page.gif"), std::string::npos) << page;
+  EXPECT_NE(page.find("\r\n"), std::string::npos);
+}
+
+TEST_F(VantelExportTest, AviRepeatsTheAnimationAtTheSpeedsRate) {
+  const ToolRun run = Tool({"--repeat", "3", "--speed", "medium", Picture.string(), Out("clip.avi")});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const test::RiffFile file = test::ReadRiff(Out("clip.avi"));
+  ASSERT_TRUE(file.Error.empty()) << file.Error;
+  const test::RiffChunk& riff = file.Pieces.at(0);
+  EXPECT_EQ(riff.Form, "AVI ");
+  const test::RiffChunk* avih = riff.Find("hdrl")->Find("avih");
+  EXPECT_EQ(file.U32(avih->DataOffset() + 16), 15u);  // total frames
+  const test::RiffChunk* strh = riff.Find("hdrl")->Find("strl")->Find("strh");
+  EXPECT_EQ(file.U32(strh->DataOffset() + 20), 1u);
+  EXPECT_EQ(file.U32(strh->DataOffset() + 24), 8u);
+  EXPECT_EQ(riff.Find("movi")->All("00db").size(), 15u);
+}
+
+}  // namespace
+}  // namespace vantel

@@ -1,0 +1,275 @@
+#include "export/ExportPipelines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "GifTestSupport.h"
+#include "RiffReader.h"
+#include "export/GIFException.h"
+#include "imagefiles/BmpConvert.h"
+
+namespace vantel {
+namespace {
+
+using test::DecodeWithGiflib;
+using test::DecodedGif;
+using test::ReadFileBytes;
+using test::ScratchFolder;
+
+Bitmap Picture(int width, int height) {
+  Bitmap bitmap(width, height, PixelFormat::Bits24);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = bitmap.Row(y) + 3 * x;
+      p[0] = static_cast<std::uint8_t>(40 + 9 * y);
+      p[1] = static_cast<std::uint8_t>(200 - 5 * x);
+      p[2] = static_cast<std::uint8_t>((x * y) & 0xFF);
+    }
+  }
+  return bitmap;
+}
+
+ReflectionAnimation Animation(int width, int height, int frames = 5, int percent = 90) {
+  RegisterImageFormats();  // the tests read the written files back
+  ReflectionAnimation animation;
+  EXPECT_TRUE(animation.SetPicture(Picture(width, height)));
+  animation.SetFrameCount(frames);
+  animation.SizePreview(percent);
+  return animation;
+}
+
+// The reflection of one frame as a fresh animation renders it.
+Bitmap ReflectionOfFrame(int width, int height, int frame, int frames = 5, int percent = 90) {
+  ReflectionAnimation reference = Animation(width, height, frames, percent);
+  reference.SetFrameIndex(frame - 1);
+  reference.NextFrame();
+  return reference.Preview().Clone();
+}
+
+bool RowsEqual(const Bitmap& a, int rowA, const Bitmap& b, int rowB) {
+  return std::memcmp(a.Row(rowA), b.Row(rowB), a.RowBytes()) == 0;
+}
+
+TEST(ExportSequence, WritesNumberedFramesStartingAtFrameZero) {
+  ScratchFolder folder;
+  ReflectionAnimation animation = Animation(8, 10);
+  animation.SetFrameIndex(2);  // whatever was shown before
+  ExportOptions options;
+  int progressCalls = 0;
+  ExportCallbacks callbacks;
+  callbacks.Progress = [&](int number) { return ++progressCalls == number; };
+  const ExportResult result = ExportSequence(animation, folder.Path(), "a.b", options, callbacks);
+  EXPECT_TRUE(result.Completed);
+  EXPECT_EQ(result.FilesWritten, 5);
+  EXPECT_EQ(progressCalls, 5);
+  EXPECT_EQ(animation.FrameIndex(), 4);
+  ASSERT_EQ(folder.Names().size(), 5u);
+  EXPECT_EQ(folder.Names().front(), "a.b00.bmp");
+  EXPECT_EQ(folder.Names().back(), "a.b04.bmp");
+
+  Bitmap first;
+  ASSERT_TRUE(LoadGraphic(folder.Path() / "a.b00.bmp", first));
+  ASSERT_EQ(first.Width(), 8);
+  ASSERT_EQ(first.Height(), 10 + 9);
+  const Bitmap picture = Picture(8, 10);
+  for (int y = 0; y < 10; ++y) EXPECT_TRUE(RowsEqual(first, y, picture, y)) << "picture row " << y;
+  const Bitmap frame0 = ReflectionOfFrame(8, 10, 0);
+  for (int y = 0; y < 9; ++y) EXPECT_TRUE(RowsEqual(first, 10 + y, frame0, y)) << "reflection row " << y;
+}
+
+TEST(ExportSequence, ReflectionOnlyFilesAreAsLargeAsTheReflection) {
+  ScratchFolder folder;
+  ReflectionAnimation animation = Animation(6, 20, 3, 50);
+  ExportOptions options;
+  options.WithPicture = false;
+  options.SequenceExtension = "jpg";
+  ASSERT_TRUE(ExportSequence(animation, folder.Path(), "s", options).Completed);
+  EXPECT_EQ(folder.Names(), (std::vector<std::filesystem::path>{"s00.jpg", "s01.jpg", "s02.jpg"}));
+  Bitmap last;
+  ASSERT_TRUE(LoadGraphic(folder.Path() / "s02.jpg", last));
+  EXPECT_EQ(last.Width(), 6);
+  EXPECT_EQ(last.Height(), 10);
+}
+
+TEST(ExportSequence, FailedFilesAreReportedAndTheLoopGoesOn) {
+  ScratchFolder folder;
+  ReflectionAnimation animation = Animation(4, 4);
+  std::vector<std::filesystem::path> failed;
+  ExportCallbacks callbacks;
+  callbacks.FileFailed = [&](const std::filesystem::path& file, const std::string& reason) {
+    failed.push_back(file);
+    EXPECT_FALSE(reason.empty());
+  };
+  const ExportResult result = ExportSequence(animation, folder.Path() / "missing", "p", {}, callbacks);
+  EXPECT_EQ(result.FilesFailed, 5);
+  ASSERT_EQ(failed.size(), 5u);
+  EXPECT_EQ(failed[4], folder.Path() / "missing" / "p04.bmp");
+}
+
+TEST(ExportSequence, StoppingKeepsTheFilesAlreadyWritten) {
+  ScratchFolder folder;
+  ReflectionAnimation animation = Animation(4, 4);
+  ExportCallbacks callbacks;
+  callbacks.Progress = [](int number) { return number <= 2; };
+  const ExportResult result = ExportSequence(animation, folder.Path(), "p", {}, callbacks);
+  EXPECT_TRUE(result.Stopped);
+  EXPECT_EQ(folder.Names(), (std::vector<std::filesystem::path>{"p00.bmp", "p01.bmp"}));
+}
+
+TEST(ExportSequence, NamesFollowTheTwoDigitPattern) {
+  EXPECT_EQ(SequenceFileName("sunset", 0, "bmp"), "sunset00.bmp");
+  EXPECT_EQ(SequenceFileName("sunset", 29, "jpg"), "sunset29.jpg");
+  EXPECT_EQ(SequenceFileName("x", 100, "bmp"), "x100.bmp");
+  EXPECT_EQ(PictureBaseName("/photos/a.b.png"), "a.b");
+  EXPECT_EQ(PictureBaseName("/photos/plain"), "plain");
+}
+
+TEST(ExportGif, FramesShareThePaletteAndCoverOnlyTheReflection) {
+  ScratchFolder folder;
+  ReflectionAnimation animation = Animation(12, 10);
+  ExportOptions options;
+  options.ColourCount = 16;
+  options.IntervalMs = 120;
+  const ExportResult result = ExportGif(animation, folder.Path() / "out.gif", options);
+  ASSERT_TRUE(result.Completed);
+  EXPECT_EQ(result.Width, 12);
+  EXPECT_EQ(result.Height, 19);
+
+  const DecodedGif gif = DecodeWithGiflib(ReadFileBytes(folder.Path() / "out.gif"));
+  EXPECT_EQ(gif.Width, 12);
+  EXPECT_EQ(gif.Height, 19);
+  EXPECT_EQ(gif.GlobalColors.size(), 16u);
+  EXPECT_EQ(gif.LoopCount, 0);
+  ASSERT_EQ(gif.Frames.size(), 5u);
+  EXPECT_EQ(gif.Frames[0].Top, 0);
+  EXPECT_EQ(gif.Frames[0].Height, 19);
+  EXPECT_TRUE(gif.Frames[0].LocalColors.empty());
+  for (std::size_t i = 1; i < gif.Frames.size(); ++i) {
+    EXPECT_EQ(gif.Frames[i].Left, 0);
+    EXPECT_EQ(gif.Frames[i].Top, 10);
+    EXPECT_EQ(gif.Frames[i].Height, 9);
+    EXPECT_EQ(gif.Frames[i].LocalColors, gif.GlobalColors) << "frame " << i;
+  }
+  for (const auto& frame : gif.Frames) EXPECT_EQ(frame.Delay, 12);
+}
+
+TEST(ExportGif, ReflectionOnlyPutsEveryFrameAtTheOrigin) {
+  ScratchFolder folder;
+  ReflectionAnimation animation = Animation(7, 10, 3);
+  ExportOptions options;
+  options.WithPicture = false;
+  options.IntervalMs = 50;
+  ASSERT_TRUE(ExportGif(animation, folder.Path() / "r.gif", options).Completed);
+  const DecodedGif gif = DecodeWithGiflib(ReadFileBytes(folder.Path() / "r.gif"));
+  EXPECT_EQ(gif.Height, 9);
+  ASSERT_EQ(gif.Frames.size(), 3u);
+  for (const auto& frame : gif.Frames) {
+    EXPECT_EQ(frame.Top, 0);
+    EXPECT_EQ(frame.Height, 9);
+    EXPECT_EQ(frame.Delay, 5);
+  }
+}
+
+TEST(ExportGif, AReflectionOfNoRowsFailsAndLeavesNothing) {
+  ScratchFolder folder;
+  ReflectionAnimation animation = Animation(5, 1, 5, 30);
+  ASSERT_EQ(animation.Preview().Height(), 0);
+  try {
+    ExportGif(animation, folder.Path() / "empty.gif", {});
+    ADD_FAILURE() << "no error raised";
+  } catch (const GIFException& error) {
+    EXPECT_STREQ(error.what(), "No GIF Data to write");
+  }
+  EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(ExportGif, StoppingLeavesNoFile) {
+  ScratchFolder folder;
+  ReflectionAnimation animation = Animation(5, 5);
+  ExportCallbacks callbacks;
+  callbacks.Progress = [](int number) { return number < 3; };
+  EXPECT_TRUE(ExportGif(animation, folder.Path() / "s.gif", {}, callbacks).Stopped);
+  EXPECT_TRUE(folder.Names().empty());
+}
+
+// The "00db" chunks of the first RIFF piece, in file order.
+std::vector<const test::RiffChunk*> FrameChunks(const test::RiffFile& file) {
+  const test::RiffChunk* movi = file.Pieces.at(0).Find("movi");
+  return movi ? movi->All("00db") : std::vector<const test::RiffChunk*>{};
+}
+
+TEST(ExportAvi, RepeatsTheAnimationAtTheRateOfTheSpeed) {
+  ScratchFolder folder;
+  ReflectionAnimation animation = Animation(101, 6);
+  animation.SetFrameIndex(3);
+  ExportOptions options;
+  options.RepeatCount = 3;
+  options.IntervalMs = 120;
+  int lastProgress = 0;
+  ExportCallbacks callbacks;
+  callbacks.Progress = [&](int number) {
+    lastProgress = number;
+    return true;
+  };
+  const ExportResult result = ExportAvi(animation, folder.Path() / "v.avi", options, callbacks);
+  ASSERT_TRUE(result.Completed) << result.Error;
+  EXPECT_EQ(lastProgress, 15);
+
+  const test::RiffFile file = test::ReadRiff(folder.Path() / "v.avi");
+  ASSERT_TRUE(file.Error.empty()) << file.Error;
+  const test::RiffChunk* strh = file.Pieces.at(0).Find("hdrl")->Find("strl")->Find("strh");
+  EXPECT_EQ(file.U32(strh->DataOffset() + 20), 1u);  // scale
+  EXPECT_EQ(file.U32(strh->DataOffset() + 24), 8u);  // rate: 1000 div 120
+  const auto frames = FrameChunks(file);
+  ASSERT_EQ(frames.size(), 15u);
+  // Rows of 101 pixels take 304 bytes; the frame is the picture and 5 rows.
+  EXPECT_EQ(frames[0]->Size, 304u * (6 + 5));
+  // Frame 0 comes again as the 6th and 11th frame; frame 1 differs from it.
+  const auto bytesOf = [&](const test::RiffChunk* chunk) {
+    const auto begin = file.Bytes.begin() + static_cast<std::ptrdiff_t>(chunk->DataOffset());
+    return std::vector<std::uint8_t>(begin, begin + chunk->Size);
+  };
+  EXPECT_EQ(bytesOf(frames[0]), bytesOf(frames[5]));
+  EXPECT_EQ(bytesOf(frames[0]), bytesOf(frames[10]));
+  EXPECT_NE(bytesOf(frames[0]), bytesOf(frames[1]));
+}
+
+TEST(ExportAvi, AFailedFileIsReportedWithTheWritersCode) {
+  ScratchFolder folder;
+  ReflectionAnimation animation = Animation(4, 4);
+  int frames = 0;
+  ExportCallbacks callbacks;
+  callbacks.Progress = [&](int) { return ++frames > 0; };
+  const ExportResult result = ExportAvi(animation, folder.Path() / "missing" / "v.avi", {}, callbacks);
+  EXPECT_FALSE(result.Completed);
+  EXPECT_EQ(frames, 1);  // stops at the first failed frame
+  EXPECT_NE(result.Error.find("code -1"), std::string::npos) << result.Error;
+  EXPECT_NE(result.Error.find("v.avi"), std::string::npos) << result.Error;
+}
+
+TEST(ExportAvi, StoppingLeavesNoFileAndKeepsAnOlderOne) {
+  ScratchFolder folder;
+  const auto target = folder.Path() / "keep.avi";
+  { std::FILE* f = std::fopen(target.c_str(), "wb"); std::fputs("older", f); std::fclose(f); }
+  ReflectionAnimation animation = Animation(4, 4);
+  ExportCallbacks callbacks;
+  callbacks.Progress = [](int number) { return number < 4; };
+  EXPECT_TRUE(ExportAvi(animation, target, {}, callbacks).Stopped);
+  EXPECT_EQ(folder.Names(), (std::vector<std::filesystem::path>{"keep.avi"}));
+  EXPECT_EQ(ReadFileBytes(target).size(), 5u);
+}
+
+TEST(ExportPipelines, EveryExportStartsAtFrameZero) {
+  ScratchFolder folder;
+  ReflectionAnimation animation = Animation(6, 8);
+  ASSERT_TRUE(ExportSequence(animation, folder.Path(), "one", {}).Completed);
+  ASSERT_TRUE(ExportSequence(animation, folder.Path(), "two", {}).Completed);
+  EXPECT_EQ(ReadFileBytes(folder.Path() / "one00.bmp"), ReadFileBytes(folder.Path() / "two00.bmp"));
+  ASSERT_TRUE(ExportGif(animation, folder.Path() / "a.gif", {}).Completed);
+  ASSERT_TRUE(ExportGif(animation, folder.Path() / "b.gif", {}).Completed);
+  EXPECT_EQ(ReadFileBytes(folder.Path() / "a.gif"), ReadFileBytes(folder.Path() / "b.gif"));
+}
+
+}  // namespace
+}  // namespace vantel
