@@ -40,9 +40,12 @@ vantel::Bitmap Photo() {
   return bitmap;
 }
 
-constexpr int kRepetitions = 8;
-
 double Fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+// One file a run, eight runs, reported with their fastest.
+void OneFilePerRun(benchmark::internal::Benchmark* run) {
+  run->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(8)->ComputeStatistics("min", Fastest);
+}
 
 void RemoveOutsideTiming(benchmark::State& state, const std::filesystem::path& path, std::uint64_t& bytes) {
   state.PauseTiming();
@@ -70,12 +73,7 @@ void BM_TCreateAvi(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
-BENCHMARK(BM_TCreateAvi)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(kRepetitions)
-    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_TCreateAvi)->Apply(OneFilePerRun);
 
 void BM_PlainWrites(benchmark::State& state) {
   // One frame chunk as the AVI file holds it: header, then the rows bottom-up.
@@ -108,11 +106,6 @@ void BM_PlainWrites(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
-BENCHMARK(BM_PlainWrites)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(kRepetitions)
-    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_PlainWrites)->Apply(OneFilePerRun);
 
 }  // namespace
