@@ -56,6 +56,11 @@ bool PendingFile::Write(const void* data, std::size_t size) {
 bool PendingFile::Write(iovec* parts, std::size_t count) {
   if (!IsOpen()) return Fail("write failed", EBADF);
   while (count > 0) {
+    if (parts->iov_len == 0) {
+      ++parts;
+      --count;
+      continue;
+    }
     const int batch = static_cast<int>(std::min<std::size_t>(count, IOV_MAX));
     const ssize_t written = ::writev(Descriptor_, parts, batch);
     if (written < 0) {

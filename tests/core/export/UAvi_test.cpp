@@ -259,6 +259,21 @@ TEST(TCreateAvi, SwitchesToOpenDmlPastThePieceLimit) {
   for (std::size_t i = 0; i < frames.size(); ++i) ExpectPixels(file, avi.MoviFrames[i], frames[i], static_cast<int>(i));
 }
 
+TEST(TCreateAvi, AnIndexCanEndOnAFullBatch) {
+  // The indexes are written in batches of 8192 entries: a file of exactly
+  // that many frames ends on a full batch.
+  TempFolder folder;
+  const Bitmap frame = Frame(1, 1, 3);
+  TCreateAvi writer(folder / "tiny.avi");
+  for (int i = 0; i < 8192; ++i) ASSERT_EQ(writer.AddFrame(frame), 0) << writer.LastError();
+  ASSERT_EQ(writer.Close(), 0) << writer.LastError();
+  const RiffFile file = test::ReadRiff(folder / "tiny.avi");
+  ASSERT_EQ(file.Error, "");
+  const AviContents avi = ReadAvi(file);
+  EXPECT_EQ(avi.LegacyFrames.size(), 8192u);
+  EXPECT_EQ(avi.LegacyFrames, avi.MoviFrames);
+}
+
 TEST(TCreateAvi, SetRateTakesValuesAboveZeroBeforeTheFirstFrame) {
   TempFolder folder;
   TCreateAvi writer(folder / "rate.avi");
