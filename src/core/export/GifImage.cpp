@@ -1,16 +1,12 @@
 #include "export/GifImage.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include "export/GIFException.h"
+#include "support/AtomicFile.h"
 
 namespace vantel {
 
@@ -23,44 +19,6 @@ constexpr std::size_t kGraphicControlBytes = 6;
 constexpr std::uint8_t kExtensionIntroducer = 0x21;
 constexpr std::uint8_t kImageSeparator = 0x2C;
 constexpr std::uint8_t kTrailer = 0x3B;
-
-[[noreturn]] void ThrowWriteError(const std::filesystem::path& fileName, const char* what, int error) {
-  throw std::filesystem::filesystem_error(what, fileName, std::error_code(error, std::generic_category()));
-}
-
-// Writes the bytes to a new file in the target's folder and renames it over
-// the target, so that a reader sees either the old file or the whole new one.
-void WriteFileReplacing(const std::filesystem::path& fileName, const std::vector<std::uint8_t>& bytes) {
-  static std::atomic<unsigned> serial{0};
-  const std::string stem = "." + fileName.filename().string() + "." + std::to_string(::getpid()) + "-";
-  std::filesystem::path temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = fileName.parent_path() / (stem + std::to_string(serial++) + ".tmp");
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) ThrowWriteError(fileName, "cannot create the GIF file", errno);
-
-  const std::uint8_t* data = bytes.data();
-  std::size_t left = bytes.size();
-  int error = 0;
-  while (left > 0 && error == 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno != EINTR) error = errno;
-      continue;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), fileName.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    ThrowWriteError(fileName, "cannot write the GIF file", error);
-  }
-}
 
 // The file stores sizes and positions as 16-bit values; anything outside
 // cannot be written without corrupting the picture.
@@ -309,7 +267,8 @@ void TGIFImage::SaveToStream(std::vector<std::uint8_t>& stream) {
 void TGIFImage::SaveToFile(const std::filesystem::path& fileName) {
   std::vector<std::uint8_t> bytes;
   SaveToStream(bytes);
-  WriteFileReplacing(fileName, bytes);
+  std::string error;
+  if (!WriteFileAtomically(fileName, bytes.data(), bytes.size(), error)) throw std::runtime_error(error);
 }
 
 }  // namespace vantel

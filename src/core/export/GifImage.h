@@ -173,8 +173,8 @@ class TGIFImage {
   // Writes the file through a temporary file in the same folder that
   // replaces fileName only once complete; on failure nothing is left
   // behind and an existing file is untouched. Throws what SaveToStream
-  // throws, and std::filesystem::filesystem_error naming the file when it
-  // cannot be written.
+  // throws, and std::runtime_error naming the file and the reason when
+  // it cannot be written.
   void SaveToFile(const std::filesystem::path& fileName);
 
  private:

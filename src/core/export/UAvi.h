@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "export/PendingFile.h"
+#include "support/AtomicFile.h"
 #include "support/Bitmap.h"
 
 namespace vantel {
@@ -120,7 +120,7 @@ class TCreateAvi {
   State State_ = State::Empty;
   int Failure_ = 0;
   std::string Error_;
-  PendingFile File_;
+  AtomicFile File_;
   std::vector<Piece> Pieces_;
   // One frame's chunk header and rows, refilled for every frame.
   std::vector<iovec> Parts_;

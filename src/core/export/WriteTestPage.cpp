@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "export/PendingFile.h"
+#include "support/AtomicFile.h"
 #include "support/FoncUtils.h"
 
 namespace vantel {
@@ -154,7 +154,7 @@ bool WriteTestPage(const std::filesystem::path& gifPath, int width, int height, 
   std::string page;
   for (const std::string& line : lines) page += line + "\r\n";
 
-  PendingFile file(TestPagePath(gifPath));
+  AtomicFile file(TestPagePath(gifPath));
   if (!file.Open() || !file.Write(page.data(), page.size()) || !file.Commit()) {
     error = file.Error();
     return false;

@@ -58,20 +58,20 @@ bool SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap, std:
   Put32(info + 32, static_cast<std::uint32_t>(colours));
 
   AtomicFile out(fileName);
-  out.Write(header.data(), header.size());
+  bool written = out.Open() && out.Write(header.data(), header.size());
   // PaletteEntry is laid out as BMP's RGBQUAD: blue, green, red, 0.
   for (const PaletteEntry& entry : table) {
-    if (bits > 8) break;
+    if (bits > 8 || !written) break;
     const std::uint8_t quad[4] = {entry.Blue, entry.Green, entry.Red, 0};
-    out.Write(quad, sizeof quad);
+    written = out.Write(quad, sizeof quad);
   }
   // The padding is written as zeros whatever the bitmap holds there.
   std::vector<std::uint8_t> row(bitmap.Stride(), 0);
-  for (int y = bitmap.Height() - 1; y >= 0; --y) {
+  for (int y = bitmap.Height() - 1; y >= 0 && written; --y) {
     std::memcpy(row.data(), bitmap.Row(y), bitmap.RowBytes());
-    if (!out.Write(row.data(), row.size())) break;
+    written = out.Write(row.data(), row.size());
   }
-  if (out.Commit()) return true;
+  if (written && out.Commit()) return true;
   if (reason != nullptr) *reason = out.Error();
   return false;
 }

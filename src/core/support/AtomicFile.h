@@ -1,65 +1,61 @@
 #pragma once
 
+#include <sys/uio.h>
+
 #include <cstddef>
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace vantel {
 
-// Writes a file so that the target is only ever replaced by a complete one:
-// the bytes go to a temporary file in the target's folder, and Commit()
-// renames it over the target. A temporary that was not committed is removed
-// when the object goes away, so a failed write leaves the old file (or no
-// file) behind, never a damaged one.
-//
-//   AtomicFile file(path);
-//   file.Write(header, sizeof header);
-//   ...
-//   if (!file.Commit()) report(file.Error());
+// A file written under a temporary name beside its target, which takes the
+// target's place only when Commit() succeeds. Until then an existing file of
+// that name stays as it was; an abandoned or failed file leaves nothing
+// behind. The first error is kept, with the target's name, in Error().
 class AtomicFile {
  public:
-  // Creates the temporary file at once; IsOpen() tells whether that worked.
   explicit AtomicFile(std::filesystem::path target);
-  ~AtomicFile();
-
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
+  // Abandons the file unless it was committed.
+  ~AtomicFile();
 
-  bool IsOpen() const { return Stream_ != nullptr; }
-  const std::filesystem::path& Target() const { return Target_; }
+  // Creates the temporary file. False when the folder does not take it.
+  bool Open();
+  bool IsOpen() const { return Descriptor_ >= 0; }
 
-  // The open temporary file, for libraries that write through stdio; null
-  // when it could not be created or has been closed. A write error on it is
-  // found and reported by Commit().
-  std::FILE* Stream() { return Stream_; }
-
-  // Appends the bytes. After the first failure nothing more is written and
-  // every call returns false; the first error is the one kept.
+  // Appends bytes at the end of what was written so far.
   bool Write(const void* data, std::size_t size);
+  // Appends the parts in order. The array is used as scratch space: a short
+  // write moves the bases and lengths of the parts it has to finish.
+  bool Write(iovec* parts, std::size_t count);
+  // Overwrites bytes that were already written.
+  bool WriteAt(std::uint64_t offset, const void* data, std::size_t size);
+  // Bytes appended so far.
+  std::uint64_t Size() const { return Size_; }
 
-  // Flushes the data to disk, closes the temporary and renames it over the
-  // target. Returns false (and removes the temporary) when any write failed
-  // or one of these steps fails. Call it once.
+  // Closes the file and renames it onto the target.
   bool Commit();
+  // Closes and removes the temporary file; does nothing when none is open.
+  void Abandon() noexcept;
 
-  // The first error, naming the file and the system's reason; empty while
-  // everything has worked.
+  const std::filesystem::path& Target() const { return Target_; }
   const std::string& Error() const { return Error_; }
 
  private:
-  void Fail(const std::string& what, int error);
-  void Discard();
+  bool Fail(const std::string& what, int error);
 
   std::filesystem::path Target_;
   std::filesystem::path Temporary_;
-  std::FILE* Stream_ = nullptr;
+  int Descriptor_ = -1;
+  std::uint64_t Size_ = 0;
   std::string Error_;
-  bool Committed_ = false;
 };
 
 // Writes the bytes as the whole new content of the file through an
-// AtomicFile. On failure the error names the file and the cause.
+// AtomicFile. On failure the error names the file and the cause, and the
+// file is left as it was.
 bool WriteFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size, std::string& error);
 
 }  // namespace vantel

@@ -361,12 +361,12 @@ TEST(TGIFImage, SavingReplacesTheFileOnlyWhenComplete) {
   try {
     image.SaveToFile(blocked);
     ADD_FAILURE() << "no error";
-  } catch (const std::filesystem::filesystem_error& error) {
-    EXPECT_EQ(error.path1(), blocked);
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find(blocked.string()), std::string::npos) << error.what();
   }
   EXPECT_EQ(folder.Names(), (std::vector<std::filesystem::path>{"blocked.gif", "out.gif"}));
 
-  EXPECT_THROW(image.SaveToFile(folder.Path() / "missing" / "out.gif"), std::filesystem::filesystem_error);
+  EXPECT_THROW(image.SaveToFile(folder.Path() / "missing" / "out.gif"), std::runtime_error);
 }
 
 }  // namespace

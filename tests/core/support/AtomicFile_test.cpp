@@ -38,9 +38,11 @@ TEST_F(AtomicFileTest, CommitReplacesTheTargetWithTheFullContent) {
   std::ofstream(target) << "old content that is longer";
   {
     AtomicFile file(target);
-    ASSERT_TRUE(file.IsOpen()) << file.Error();
+    ASSERT_TRUE(file.Open()) << file.Error();
     EXPECT_TRUE(file.Write("new ", 4));
-    std::fputs("data", file.Stream());
+    EXPECT_TRUE(file.Write("dat?", 4));
+    EXPECT_TRUE(file.WriteAt(7, "a", 1));
+    EXPECT_EQ(file.Size(), 8u);
     EXPECT_EQ(Contents(target), "old content that is longer");  // untouched until the commit
     EXPECT_TRUE(file.Commit()) << file.Error();
     EXPECT_FALSE(file.Commit());
@@ -54,6 +56,7 @@ TEST_F(AtomicFileTest, AnUncommittedFileLeavesTheTargetAndNoTemporary) {
   std::ofstream(target) << "old";
   {
     AtomicFile file(target);
+    ASSERT_TRUE(file.Open());
     file.Write("partial", 7);
   }
   EXPECT_EQ(Contents(target), "old");
@@ -62,7 +65,7 @@ TEST_F(AtomicFileTest, AnUncommittedFileLeavesTheTargetAndNoTemporary) {
 
 TEST_F(AtomicFileTest, FailuresNameTheFileAndLeaveNothingBehind) {
   AtomicFile missingFolder(Folder / "no such folder" / "out.bin");
-  EXPECT_FALSE(missingFolder.IsOpen());
+  EXPECT_FALSE(missingFolder.Open());
   EXPECT_FALSE(missingFolder.Write("x", 1));
   EXPECT_FALSE(missingFolder.Commit());
   EXPECT_NE(missingFolder.Error().find("no such folder"), std::string::npos) << missingFolder.Error();
@@ -72,7 +75,7 @@ TEST_F(AtomicFileTest, FailuresNameTheFileAndLeaveNothingBehind) {
   const fs::path folderTarget = Folder / "taken";
   fs::create_directory(folderTarget);
   AtomicFile overFolder(folderTarget);
-  ASSERT_TRUE(overFolder.IsOpen());
+  ASSERT_TRUE(overFolder.Open());
   overFolder.Write("x", 1);
   EXPECT_FALSE(overFolder.Commit());
   EXPECT_NE(overFolder.Error().find("taken"), std::string::npos) << overFolder.Error();
