@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include "support/Bitmap.h"
@@ -25,6 +26,8 @@ class TBmpImage : public QWidget {
 
  private:
   const vantel::Bitmap* Bitmap_ = nullptr;
+  // The part of the bitmap being painted, in the screen's pixel format.
+  QImage Screen_;
 };
 
 }  // namespace vantel

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -12,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BmpImage.h"
 #include "Main.h"
 #include "OpenImage.h"
 
@@ -52,6 +56,11 @@ void Grab(TFrmVantel& window, const QString& folder, const char* name) {
 }
 
 void Animate(TFrmVantel& window, int seconds) {
+  // As much of the reflection on the screen as the screen allows, so that
+  // the measure includes painting it.
+  if (const QScreen* screen = window.screen()) window.resize(screen->availableSize());
+  QApplication::processEvents();
+  window.ScrollBox->verticalScrollBar()->setValue(window.Preview->y());
   window.VitesseClick(window.VitesseRapide);
   auto frames = std::make_shared<int>(0);
   QObject::connect(window.Timer, &QTimer::timeout, &window, [frames] { ++*frames; });

@@ -193,6 +193,10 @@ TEST_F(MainWindowTest, OpenShowsThePictureWithItsReflectionRightUnderIt) {
     EXPECT_EQ(shown.pixelColor(8 + x, 109), PictureColour(x, 98)) << x;
     EXPECT_EQ(shown.pixelColor(8 + x, 197), PictureColour(x, 10)) << x;
   }
+  // A part of the preview painted alone, as after scrolling, is the same part.
+  const QImage part = Window->Preview->grab(QRect(57, 3, 20, 4)).toImage();
+  EXPECT_EQ(part.pixelColor(0, 0), PictureColour(57, 96));
+  EXPECT_EQ(part.pixelColor(19, 3), PictureColour(76, 93));
 }
 
 TEST_F(MainWindowTest, FailedOrCancelledOpenLeavesTheWindowAsItWasAndStopped) {
