@@ -16,17 +16,21 @@ namespace {
 
 QString ShowOpenDialog(const OpenDialogSetup& setup) {
   QFileDialog dialog(FindMainWindow());
+  SetUpOpenDialog(dialog, setup);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
+}
+
+}  // namespace
+
+void SetUpOpenDialog(QFileDialog& dialog, const OpenDialogSetup& setup) {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setNameFilters(setup.NameFilters);
   if (!setup.NameFilters.isEmpty()) dialog.selectNameFilter(setup.NameFilters.front());
   if (!setup.InitialFolder.isEmpty()) dialog.setDirectory(setup.InitialFolder);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
 }
-
-}  // namespace
 
 std::function<QString(const OpenDialogSetup& setup)> ChooseOpenFile = ShowOpenDialog;
 

@@ -8,6 +8,8 @@
 
 #include "support/Bitmap.h"
 
+class QFileDialog;
+
 // Choosing a picture file with the open dialog and reading it.
 namespace vantel {
 
@@ -18,6 +20,10 @@ struct OpenDialogSetup {
   QStringList NameFilters;
   QString InitialFolder;
 };
+
+// Sets the dialog up for choosing one existing file with these filters, the
+// first one selected.
+void SetUpOpenDialog(QFileDialog& dialog, const OpenDialogSetup& setup);
 
 // Runs the open dialog and returns the chosen file's full path, or an empty
 // text when the user cancels. The default shows a QFileDialog that accepts

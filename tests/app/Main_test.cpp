@@ -1,7 +1,9 @@
 #include "Main.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -387,6 +389,20 @@ TEST(OpenDialog, OffersTheFilterPairsInOrderAsQtNameFilters) {
   EXPECT_EQ(filters[0], "Common images (*.png *.jpg *.jpeg *.tif *.tiff *.tga *.bmp *.gif)");
   EXPECT_EQ(filters[1], "All images (*)");
   EXPECT_TRUE(filters.contains("BMP (*.bmp;*.dib;*.rle) (*.bmp *.dib *.rle)"));
+
+  // The dialog shows the display texts as they stand, the first selected.
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  SetUpOpenDialog(dialog, {filters, {}});
+  const auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+  ASSERT_NE(types, nullptr);
+  ASSERT_EQ(types->count(), filters.size());
+  EXPECT_EQ(types->itemText(0), "Common images");
+  EXPECT_EQ(types->itemText(1), "All images");
+  EXPECT_EQ(types->itemText(static_cast<int>(filters.indexOf("BMP (*.bmp;*.dib;*.rle) (*.bmp *.dib *.rle)"))),
+            "BMP (*.bmp;*.dib;*.rle)");
+  EXPECT_EQ(types->currentIndex(), 0);
+  EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
   RestoreDefaultTexts();
 }
 
