@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <cmath>
 #include <numbers>
@@ -51,45 +52,23 @@ void PaintLandscape(QPainter& p, const QRectF& r) {
 void PaintOpen(QPainter& p) {
   // An open folder with a picture card sticking out of it.
   PaintLandscape(p, QRectF(11.5, 2.5, 22, 18));
-  QPainterPath back;
-  back.moveTo(3.5, 9.5);
-  back.lineTo(10.5, 9.5);
-  back.lineTo(13.5, 12.5);
-  back.lineTo(31.5, 12.5);
-  back.lineTo(31.5, 30.5);
-  back.lineTo(3.5, 30.5);
-  back.closeSubpath();
   p.setPen(QPen(kOutline, 1));
   p.setBrush(QColor(220, 170, 50));
-  p.drawPath(back);
-  QPainterPath front;
-  front.moveTo(3.5, 30.5);
-  front.lineTo(9.5, 17.5);
-  front.lineTo(37.5, 17.5);
-  front.lineTo(31.5, 30.5);
-  front.closeSubpath();
+  p.drawPolygon(QPolygonF({{3.5, 9.5}, {10.5, 9.5}, {13.5, 12.5}, {31.5, 12.5}, {31.5, 30.5}, {3.5, 30.5}}));
   QLinearGradient shine(0, 17, 0, 31);
   shine.setColorAt(0, QColor(255, 220, 110));
   shine.setColorAt(1, QColor(235, 180, 50));
   p.setBrush(shine);
-  p.drawPath(front);
+  p.drawPolygon(QPolygonF({{3.5, 30.5}, {9.5, 17.5}, {37.5, 17.5}, {31.5, 30.5}}));
 }
 
 void PaintExport(QPainter& p) {
   // A film frame with a green arrow leaving it to the right.
   PaintLandscape(p, QRectF(2.5, 4.5, 24, 25));
-  QPainterPath arrow;
-  arrow.moveTo(20.5, 13.5);
-  arrow.lineTo(28.5, 13.5);
-  arrow.lineTo(28.5, 7.5);
-  arrow.lineTo(37.5, 17.0);
-  arrow.lineTo(28.5, 26.5);
-  arrow.lineTo(28.5, 20.5);
-  arrow.lineTo(20.5, 20.5);
-  arrow.closeSubpath();
   p.setPen(QPen(QColor(20, 80, 20), 1));
   p.setBrush(QColor(60, 190, 60));
-  p.drawPath(arrow);
+  p.drawPolygon(
+      QPolygonF({{20.5, 13.5}, {28.5, 13.5}, {28.5, 7.5}, {37.5, 17.0}, {28.5, 26.5}, {28.5, 20.5}, {20.5, 20.5}}));
 }
 
 void PaintAnimation(QPainter& p) {
@@ -106,14 +85,9 @@ void PaintAnimation(QPainter& p) {
     p.drawRect(QRectF(x, 28, 3, 3));
   }
   PaintLandscape(p, QRectF(3.5, 8.5, 32, 17));
-  QPainterPath play;
-  play.moveTo(15.5, 11.5);
-  play.lineTo(25.5, 17.0);
-  play.lineTo(15.5, 22.5);
-  play.closeSubpath();
   p.setPen(QPen(kOutline, 1));
   p.setBrush(QColor(255, 255, 255, 220));
-  p.drawPath(play);
+  p.drawPolygon(QPolygonF({{15.5, 11.5}, {25.5, 17.0}, {15.5, 22.5}}));
 }
 
 QPixmap PaintIcon(int size) {

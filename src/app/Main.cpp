@@ -98,6 +98,17 @@ QToolButton* MakeToolButton(QWidget* parent, ToolImage image, int index) {
   return button;
 }
 
+// A spin edit for one of the settings: arrows only, no typing.
+TSpinEdit2* MakeSetting(QWidget* parent, std::int32_t min, std::int32_t max, std::int32_t step, std::int32_t value) {
+  auto* edit = new TSpinEdit2(parent);
+  edit->MinValue = min;
+  edit->MaxValue = max;
+  edit->Increment = step;
+  edit->EditorEnabled = false;
+  edit->SetValue(value);
+  return edit;
+}
+
 QAction* AddCheckItem(QMenu* menu, const char* caption) {
   QAction* action = menu->addAction(QString::fromUtf8(caption));
   action->setCheckable(true);
@@ -168,21 +179,11 @@ void TFrmVantel::CreateOutils() {
   Bevel4 = MakeBevel(PnlOutils, QFrame::VLine);
 
   Label1 = new QLabel(QString::fromUtf8("图像 :"), PnlOutils);
-  EditFrames = new TSpinEdit2(PnlOutils);
-  EditFrames->MinValue = 2;
-  EditFrames->MaxValue = 30;
-  EditFrames->Increment = 1;
-  EditFrames->EditorEnabled = false;
-  EditFrames->SetValue(ReflectionAnimation::kDefaultFrameCount);
+  EditFrames = MakeSetting(PnlOutils, 2, 30, 1, ReflectionAnimation::kDefaultFrameCount);
   Label1->setBuddy(EditFrames);
 
   Label2 = new QLabel(QString::fromUtf8("高度 (%) :"), PnlOutils);
-  EditPct = new TSpinEdit2(PnlOutils);
-  EditPct->MinValue = 30;
-  EditPct->MaxValue = 100;
-  EditPct->Increment = 5;
-  EditPct->EditorEnabled = false;
-  EditPct->SetValue(ReflectionAnimation::kDefaultPercent);
+  EditPct = MakeSetting(PnlOutils, 30, 100, 5, ReflectionAnimation::kDefaultPercent);
   Label2->setBuddy(EditPct);
 
   RBPerspective = new QRadioButton(QString::fromUtf8("透视图"), PnlOutils);
