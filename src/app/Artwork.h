@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+// The program's own pictures, painted in code.
+namespace vantel {
+
+inline constexpr int kToolImageWidth = 39;
+inline constexpr int kToolImageHeight = 34;
+
+enum class ToolImage { Open = 0, Export = 1, Animation = 2 };
+
+// One 39 × 34 tool-bar image on a transparent ground.
+QPixmap PaintToolImage(ToolImage image);
+
+// The window icon: a small landscape over its rippled reflection, in the
+// sizes 16, 32 and 48.
+QIcon ProgramIcon();
+
+}  // namespace vantel

@@ -1,0 +1,49 @@
+#include "BmpImage.h"
+
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace vantel {
+
+TBmpImage::TBmpImage(QWidget* parent) : QWidget(parent) {
+  // Every pixel is painted each time, so Qt need not clear the area first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TBmpImage::SetBitmap(const vantel::Bitmap* bitmap) {
+  Bitmap_ = bitmap;
+  update();
+}
+
+void TBmpImage::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  if (Bitmap_ == nullptr || Bitmap_->Empty() || Bitmap_->Format() != PixelFormat::Bits24) {
+    const QWidget* under = parentWidget() != nullptr ? parentWidget() : this;
+    painter.fillRect(rect(), under->palette().brush(under->backgroundRole()));
+    return;
+  }
+  const QRect area = event->rect().intersected(QRect(0, 0, Bitmap_->Width(), Bitmap_->Height()));
+  if (area.isEmpty()) return;
+  // Qt draws 24-bit blue-green-red pixels through a slow generic path, so
+  // the rows in view are widened here to 32-bit pixels, the screen's own
+  // format: blue, green, red, then an unused byte, which on a little-endian
+  // machine is QImage's RGB32. The buffer is kept from frame to frame.
+  if (Screen_.width() < area.width() || Screen_.height() < area.height()) {
+    Screen_ = QImage(std::max(Screen_.width(), area.width()), std::max(Screen_.height(), area.height()),
+                     QImage::Format_RGB32);
+  }
+  for (int y = 0; y < area.height(); ++y) {
+    const std::uint8_t* source = Bitmap_->Row(area.top() + y) + 3 * static_cast<std::size_t>(area.left());
+    auto* target = reinterpret_cast<std::uint32_t*>(Screen_.scanLine(y));
+    for (int x = 0; x < area.width(); ++x, source += 3) {
+      target[x] = 0xFF000000u | (std::uint32_t{source[2]} << 16) | (std::uint32_t{source[1]} << 8) | source[0];
+    }
+  }
+  painter.drawImage(area.topLeft(), Screen_, QRect(0, 0, area.width(), area.height()));
+}
+
+}  // namespace vantel

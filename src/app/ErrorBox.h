@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The desktop's standard message box of the error kind: error icon, the
+// title, the text and one OK button. Used where the program reports a
+// failure without its own message dialog.
+namespace vantel {
+
+// Shows the box modally over the main window, or hands title and text to
+// ErrorBoxHook instead when a test has filled it.
+void ShowErrorBox(const QString& title, const QString& text);
+
+// Empty in the program. Tests fill it to see the boxes without blocking.
+extern std::function<void(const QString& title, const QString& text)> ErrorBoxHook;
+
+// Runs one delivery of an event and reports an exception that escapes it in
+// the error box, titled with the application's name, instead of letting it
+// end the program; the event then counts as not handled.
+bool DeliverReportingErrors(const std::function<bool()>& deliver);
+
+}  // namespace vantel

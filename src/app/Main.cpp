@@ -1,0 +1,457 @@
+#include "Main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+#include "Artwork.h"
+#include "BmpImage.h"
+#include "ErrorBox.h"
+#include "MyMenu.h"
+#include "OpenImage.h"
+#include "Spin2.h"
+#include "imagefiles/BmpConvert.h"
+#include "support/FoncUtils.h"
+#include "support/LibLang.h"
+
+namespace vantel {
+
+TFrmVantel* FrmVantel = nullptr;
+
+namespace {
+
+constexpr int kSlowInterval = 200;
+constexpr int kMediumInterval = 120;
+constexpr int kFastInterval = 50;
+
+constexpr std::uint16_t kShortCutOpen = 16463;    // Ctrl+O
+constexpr std::uint16_t kShortCutExport = 16467;  // Ctrl+S
+constexpr std::uint16_t kShortCutQuit = 16465;    // Ctrl+Q
+constexpr std::uint16_t kShortCutAnimate = 13;    // Enter
+
+constexpr int kPnlOutilsHeight = 49;
+constexpr int kToolButtonWidth = 50;
+constexpr int kToolButtonHeight = 42;
+constexpr int kBevelHeight = 35;
+constexpr int kSpinWidth = 57;
+constexpr int kSpinHeight = 21;
+constexpr int kRadioWidth = 97;
+constexpr int kRadioHeight = 17;
+// The smallest room kept between a label and its edit, or before a separator.
+constexpr int kMinGap = 6;
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+// An action's caption without the shortcut text after its tab.
+QString Caption(const QAction* action) { return action->text().section(u'\t', 0, 0); }
+
+// A hint as the tool-tip shows it: the hints' line breaks are single
+// carriage returns, which Qt's labels do not break at.
+void SetHint(QWidget* widget, const std::string& hint) {
+  widget->setToolTip(Utf8(hint).replace(u'\r', u'\n'));
+}
+
+// The keys that a shortcut word of the menus stands for: Ctrl with a letter,
+// or Enter, which is both Return and the keypad's Enter.
+QList<QKeySequence> KeySequencesOf(std::uint16_t shortCut) {
+  const int key = shortCut & 0xFF;
+  Qt::KeyboardModifiers modifiers;
+  if ((shortCut & kShortCutShift) != 0) modifiers |= Qt::ShiftModifier;
+  if ((shortCut & kShortCutCtrl) != 0) modifiers |= Qt::ControlModifier;
+  if ((shortCut & kShortCutAlt) != 0) modifiers |= Qt::AltModifier;
+  if (key == 13) {
+    return {QKeySequence(QKeyCombination(modifiers, Qt::Key_Return)),
+            QKeySequence(QKeyCombination(modifiers | Qt::KeypadModifier, Qt::Key_Enter))};
+  }
+  if (key >= 'A' && key <= 'Z') return {QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_A + (key - 'A'))))};
+  return {};
+}
+
+QFrame* MakeBevel(QWidget* parent, QFrame::Shape shape) {
+  auto* bevel = new QFrame(parent);
+  bevel->setFrameShape(shape);
+  bevel->setFrameShadow(QFrame::Sunken);
+  return bevel;
+}
+
+QToolButton* MakeToolButton(QWidget* parent, ToolImage image, int index) {
+  auto* button = new QToolButton(parent);
+  button->setAutoRaise(true);
+  button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  button->setIcon(QIcon(PaintToolImage(image)));
+  button->setIconSize(QSize(kToolImageWidth, kToolImageHeight));
+  button->setGeometry(index * kToolButtonWidth, 0, kToolButtonWidth, kToolButtonHeight);
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+// A spin edit for one of the settings: arrows only, no typing.
+TSpinEdit2* MakeSetting(QWidget* parent, std::int32_t min, std::int32_t max, std::int32_t step, std::int32_t value) {
+  auto* edit = new TSpinEdit2(parent);
+  edit->MinValue = min;
+  edit->MaxValue = max;
+  edit->Increment = step;
+  edit->EditorEnabled = false;
+  edit->SetValue(value);
+  return edit;
+}
+
+QAction* AddCheckItem(QMenu* menu, const char* caption) {
+  QAction* action = menu->addAction(QString::fromUtf8(caption));
+  action->setCheckable(true);
+  return action;
+}
+
+}  // namespace
+
+TFrmVantel::TFrmVantel(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle(QStringLiteral("Reflection generator"));
+  setWindowIcon(ProgramIcon());
+  resize(590, 452);
+  setMinimumSize(400, 300);
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  setCentralWidget(central);
+
+  CreateOutils();
+  CreatePictureArea();
+  layout->addWidget(PnlOutils);
+  layout->addWidget(ScrollBox, 1);
+  CreateStatusBar();
+  CreateMenus();
+
+  Timer = new QTimer(this);
+  Timer->setInterval(kMediumInterval);
+  connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(Timer); });
+
+  FormCreate(this);
+}
+
+TFrmVantel::~TFrmVantel() {
+  if (FrmVantel == this) FrmVantel = nullptr;
+}
+
+void TFrmVantel::CreateOutils() {
+  PnlOutils = new QWidget(this);
+  PnlOutils->setFixedHeight(kPnlOutilsHeight);
+  // The line across the top follows the panel's width; the rest keeps its
+  // own places (PlaceOutils).
+  Bevel1 = MakeBevel(PnlOutils, QFrame::HLine);
+  auto* topLine = new QVBoxLayout(PnlOutils);
+  topLine->setContentsMargins(0, 0, 0, 0);
+  topLine->addWidget(Bevel1);
+  topLine->addStretch();
+
+  ToolBar = new QWidget(PnlOutils);
+  BtnOpen = MakeToolButton(ToolBar, ToolImage::Open, 0);
+  BtnAnimation = MakeToolButton(ToolBar, ToolImage::Animation, 1);
+  BtnSauve = MakeToolButton(ToolBar, ToolImage::Export, 2);
+  // Their captions are not shown (the tool bar shows images only), but they
+  // name the buttons for accessibility tools.
+  ToolBar->setAccessibleName(QString::fromUtf8("工具栏"));
+  BtnOpen->setAccessibleName(QString::fromUtf8("打开按钮"));
+  BtnAnimation->setAccessibleName(QString::fromUtf8("动画按钮"));
+  BtnSauve->setAccessibleName(QString::fromUtf8("保存按钮"));
+  BtnAnimation->setEnabled(false);
+  BtnSauve->setEnabled(false);
+  connect(BtnOpen, &QToolButton::clicked, this, [this] { BtnOpenClick(BtnOpen); });
+  connect(BtnAnimation, &QToolButton::clicked, this, [this] { BtnAnimationClick(BtnAnimation); });
+  connect(BtnSauve, &QToolButton::clicked, this, [this] { BtnSauveClick(BtnSauve); });
+
+  Bevel2 = MakeBevel(PnlOutils, QFrame::VLine);
+  Bevel3 = MakeBevel(PnlOutils, QFrame::VLine);
+  Bevel4 = MakeBevel(PnlOutils, QFrame::VLine);
+
+  Label1 = new QLabel(QString::fromUtf8("图像 :"), PnlOutils);
+  EditFrames = MakeSetting(PnlOutils, 2, 30, 1, ReflectionAnimation::kDefaultFrameCount);
+  Label1->setBuddy(EditFrames);
+
+  Label2 = new QLabel(QString::fromUtf8("高度 (%) :"), PnlOutils);
+  EditPct = MakeSetting(PnlOutils, 30, 100, 5, ReflectionAnimation::kDefaultPercent);
+  Label2->setBuddy(EditPct);
+
+  RBPerspective = new QRadioButton(QString::fromUtf8("透视图"), PnlOutils);
+  RBRegul = new QRadioButton(QString::fromUtf8("倒影图"), PnlOutils);
+  RBPerspective->setChecked(true);
+
+  connect(EditFrames, &QLineEdit::textChanged, this, [this] { EditFramesChange(EditFrames); });
+  connect(EditPct, &QLineEdit::textChanged, this, [this] { EditPctChange(EditPct); });
+  PlaceOutils();
+}
+
+void TFrmVantel::PlaceOutils() {
+  ToolBar->setGeometry(2, 4, 3 * kToolButtonWidth, kToolButtonHeight);
+  int right = ToolBar->geometry().right() + 1;
+  // Each piece sits at its designed place or, when what comes before it has
+  // grown with the font, just after that.
+  const auto place = [&right](int designedX) { return std::max(designedX, right + kMinGap); };
+  const auto placeBevel = [&](QFrame* bevel, int designedX) {
+    bevel->setGeometry(place(designedX), (kPnlOutilsHeight - kBevelHeight) / 2, 2, kBevelHeight);
+    right = bevel->geometry().right() + 1;
+  };
+  const auto placeSetting = [&](QLabel* label, int labelX, TSpinEdit2* edit, int editX) {
+    const int labelLeft = place(labelX);
+    const QSize labelSize = label->sizeHint();
+    right = labelLeft + labelSize.width();
+    edit->setGeometry(place(editX), 16, kSpinWidth, kSpinHeight);
+    label->setGeometry(labelLeft, edit->y() + (edit->height() - labelSize.height()) / 2, labelSize.width(),
+                       labelSize.height());
+    right = edit->geometry().right() + 1;
+  };
+  placeBevel(Bevel2, 156);
+  placeSetting(Label1, 170, EditFrames, 216);
+  placeBevel(Bevel3, 286);
+  placeSetting(Label2, 300, EditPct, 366);
+  placeBevel(Bevel4, 436);
+  const int radioLeft = place(448);
+  const int radioWidth = std::max({kRadioWidth, RBPerspective->sizeHint().width(), RBRegul->sizeHint().width()});
+  const int radioHeight = std::max({kRadioHeight, RBPerspective->sizeHint().height(), RBRegul->sizeHint().height()});
+  RBPerspective->setGeometry(radioLeft, 9 - (radioHeight - kRadioHeight) / 2, radioWidth, radioHeight);
+  RBRegul->setGeometry(radioLeft, 27 - (radioHeight - kRadioHeight) / 2, radioWidth, radioHeight);
+}
+
+void TFrmVantel::CreatePictureArea() {
+  ScrollBox = new QScrollArea(this);
+  ScrollBox->setBackgroundRole(QPalette::Dark);
+  ScrollBox->setFocusPolicy(Qt::StrongFocus);
+  ScrollContent = new QWidget;
+  ScrollContent->setBackgroundRole(QPalette::Dark);
+  Image1 = new TBmpImage(ScrollContent);
+  Image1->setGeometry(8, 8, 0, 0);
+  Preview = new TBmpImage(ScrollContent);
+  Preview->setGeometry(8, 8, 0, 0);
+  // Without a fill of its own the spacer has its parent's colour.
+  PnlImg = new QWidget(ScrollContent);
+  PnlImg->setGeometry(8, 8, 9, 8);
+  ScrollBox->setWidget(ScrollContent);
+  FitScrollContent();
+}
+
+void TFrmVantel::CreateStatusBar() {
+  StatusBar = statusBar();
+  StatusPanel0 = new QLabel(StatusBar);
+  StatusPanel0->setFixedWidth(100);
+  StatusPanel0->setAlignment(Qt::AlignCenter);
+  StatusPanel1 = new QLabel(StatusBar);
+  StatusPanel1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  StatusBar->addWidget(StatusPanel0);
+  StatusBar->addWidget(StatusPanel1, 1);
+}
+
+void TFrmVantel::CreateMenus() {
+  MenuFichier = menuBar()->addMenu(QString::fromUtf8("文件(&F)"));
+  FichierOuvrir = MenuFichier->addAction(QString::fromUtf8("打开..."));
+  MenuFichier->addSeparator();
+  FichierExporter = MenuFichier->addAction(QString::fromUtf8("输出..."));
+  FichierExporter->setEnabled(false);
+  MenuFichier->addSeparator();
+  FichierQuitter = MenuFichier->addAction(QString::fromUtf8("退出"));
+
+  MenuOption = menuBar()->addMenu(QString::fromUtf8("选项(&O)"));
+  OptionAnimer = AddCheckItem(MenuOption, "动画");
+  OptionAnimer->setEnabled(false);
+  MenuOption->addSeparator();
+  OptionVitesse = MenuOption->addMenu(QString::fromUtf8("速度"));
+  VitesseLente = AddCheckItem(OptionVitesse, "慢速");
+  VitesseMoyenne = AddCheckItem(OptionVitesse, "中等");
+  VitesseRapide = AddCheckItem(OptionVitesse, "快速");
+  VitesseMoyenne->setChecked(true);
+  OptionVague = MenuOption->addMenu(QString::fromUtf8("波纹类型"));
+  OndeCourte = AddCheckItem(OptionVague, "短波");
+  OndeMoyenne = AddCheckItem(OptionVague, "中波");
+  OndeLongue = AddCheckItem(OptionVague, "长波");
+  OndeMoyenne->setChecked(true);
+
+  // The web link and the About box join with their own windows.
+  MenuAide = menuBar()->addMenu(QString::fromUtf8("关于(&A)"));
+  MenuWeb = MenuAide->addAction(QString::fromUtf8("官方网站"));
+  MenuAide->addSeparator();
+  MenuAPropos = MenuAide->addAction(QString::fromUtf8("关于 Vantel"));
+
+  connect(FichierOuvrir, &QAction::triggered, this, [this] { FichierOuvrirClick(FichierOuvrir); });
+  connect(FichierExporter, &QAction::triggered, this, [this] { FichierExporterClick(FichierExporter); });
+  connect(FichierQuitter, &QAction::triggered, this, [this] { FichierQuitterClick(FichierQuitter); });
+  connect(OptionAnimer, &QAction::triggered, this, [this] { OptionAnimerClick(OptionAnimer); });
+  connect(MenuOption, &QMenu::aboutToShow, this, [this] { MenuOptionClick(MenuOption); });
+  for (QAction* item : {VitesseLente, VitesseMoyenne, VitesseRapide}) {
+    connect(item, &QAction::triggered, this, [this, item] { VitesseClick(item); });
+  }
+  for (QAction* item : {OndeCourte, OndeMoyenne, OndeLongue}) {
+    connect(item, &QAction::triggered, this, [this, item] { OndeClick(item); });
+  }
+}
+
+void TFrmVantel::SetShortCut(QAction* action, std::uint16_t shortCut) {
+  action->setText(Caption(action) + u'\t' + Utf8(KeyShortCutToText(shortCut)));
+  // The tab in the text keeps Qt from adding its own shortcut text.
+  action->setShortcuts(KeySequencesOf(shortCut));
+}
+
+void TFrmVantel::FormCreate(QObject* /*sender*/) {
+  Animation.SetFrameCount(EditFrames->Value());
+  Animation.SetFrameIndex(0);
+  Animation.SetWaveLength(ReflectionAnimation::kDefaultWaveLength);
+  InitTexts();
+  // The shortcut texts name their keys with the texts just put in place.
+  SetShortCut(FichierOuvrir, kShortCutOpen);
+  SetShortCut(FichierExporter, kShortCutExport);
+  SetShortCut(FichierQuitter, kShortCutQuit);
+  SetShortCut(OptionAnimer, kShortCutAnimate);
+  qApp->installEventFilter(this);
+  ScrollBox->setFocus();
+}
+
+void TFrmVantel::InitTexts() {
+  SetHint(EditFrames, "Number of images\rmaking up animation");
+  SetHint(EditPct, "Height of the reflection in proportion to\rthe height of the original image");
+  SetHint(BtnOpen, CaptionToHint(Caption(FichierOuvrir).toStdString()));
+  SetHint(BtnAnimation, Caption(OptionAnimer).toStdString());
+  SetHint(BtnSauve, CaptionToHint(Caption(FichierExporter).toStdString()));
+  SetEnglishTexts();
+}
+
+bool TFrmVantel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this) return false;
+  // The event reaches the filter again for each parent it is passed on to;
+  // both handlers give the same result however often they run.
+  const auto* keyEvent = static_cast<QKeyEvent*>(event);
+  int key = keyEvent->key();
+  if (event->type() == QEvent::KeyPress) {
+    FormKeyDown(this, key, keyEvent->modifiers());
+  } else {
+    FormKeyUp(this, key, keyEvent->modifiers());
+  }
+  return false;
+}
+
+void TFrmVantel::FormKeyDown(QObject* /*sender*/, int& key, Qt::KeyboardModifiers /*shift*/) {
+  if (key == Qt::Key_Shift) EditPct->Increment = 1;
+}
+
+void TFrmVantel::FormKeyUp(QObject* /*sender*/, int& /*key*/, Qt::KeyboardModifiers /*shift*/) {
+  EditPct->Increment = 5;
+}
+
+void TFrmVantel::OpenPicture() {
+  Timer->stop();
+  std::string chosen;
+  Bitmap picture;
+  if (!OpenImage(chosen, picture, {})) return;
+  if (!Animation.SetPicture(std::move(picture))) {
+    // The mirror did not fit in memory: the old picture stays.
+    ShowErrorBox(Utf8(LangError), Utf8(LoadErrorText(chosen)));
+    return;
+  }
+  FileName = chosen;
+  ShowFileName();
+  Image1->SetBitmap(&Animation.Picture());
+  Image1->resize(Animation.Picture().Width(), Animation.Picture().Height());
+  SizePreview();
+  FichierExporter->setEnabled(true);
+  OptionAnimer->setEnabled(true);
+  BtnAnimation->setEnabled(true);
+  BtnSauve->setEnabled(true);
+}
+
+void TFrmVantel::SizePreview() {
+  Animation.SizePreview(EditPct->Value());
+  const Bitmap& bitmap = Animation.Preview();
+  Preview->setGeometry(Image1->x(), Image1->y() + Image1->height(), bitmap.Width(), bitmap.Height());
+  Preview->SetBitmap(&bitmap);
+  StatusPanel0->setText(Utf8(Animation.SizeText()));
+  PnlImg->move(Preview->x() + Preview->width(), Preview->y() + Preview->height());
+  FitScrollContent();
+}
+
+void TFrmVantel::FitScrollContent() {
+  ScrollContent->resize(PnlImg->x() + PnlImg->width(), PnlImg->y() + PnlImg->height());
+}
+
+Colour TFrmVantel::BackgroundColor() const { return Animation.BackgroundColor(); }
+
+void TFrmVantel::NextFrame() {
+  Animation.SetMode(RBPerspective->isChecked() ? RippleMode::Perspective : RippleMode::Regular);
+  Animation.NextFrame();
+  Preview->repaint();
+}
+
+void TFrmVantel::ShowFileName() { StatusPanel1->setText(Utf8(FileName)); }
+
+void TFrmVantel::ShowProgress(int frame) {
+  StatusPanel1->setText(QStringLiteral("Exporting image %1").arg(frame));
+  StatusBar->repaint();
+}
+
+void TFrmVantel::ExportAnimation() { Timer->stop(); }
+
+void TFrmVantel::TimerTimer(QObject* /*sender*/) { NextFrame(); }
+void TFrmVantel::FichierOuvrirClick(QObject* /*sender*/) { OpenPicture(); }
+void TFrmVantel::BtnOpenClick(QObject* /*sender*/) { OpenPicture(); }
+void TFrmVantel::FichierExporterClick(QObject* /*sender*/) { ExportAnimation(); }
+void TFrmVantel::BtnSauveClick(QObject* /*sender*/) { ExportAnimation(); }
+void TFrmVantel::FichierQuitterClick(QObject* /*sender*/) { close(); }
+
+void TFrmVantel::OptionAnimerClick(QObject* /*sender*/) {
+  if (Timer->isActive()) {
+    Timer->stop();
+  } else {
+    Timer->start();
+  }
+}
+
+void TFrmVantel::BtnAnimationClick(QObject* sender) { OptionAnimerClick(sender); }
+
+void TFrmVantel::MenuOptionClick(QObject* /*sender*/) { OptionAnimer->setChecked(Timer->isActive()); }
+
+void TFrmVantel::VitesseClick(QObject* sender) {
+  int interval = kFastInterval;
+  if (sender == VitesseLente) {
+    interval = kSlowInterval;
+  } else if (sender == VitesseMoyenne) {
+    interval = kMediumInterval;
+  }
+  // A running timer restarts with the new interval at once.
+  Timer->setInterval(interval);
+  VitesseLente->setChecked(Timer->interval() == kSlowInterval);
+  VitesseMoyenne->setChecked(Timer->interval() == kMediumInterval);
+  VitesseRapide->setChecked(Timer->interval() == kFastInterval);
+}
+
+void TFrmVantel::OndeClick(QObject* sender) {
+  int waveLength = 3;
+  if (sender == OndeCourte) {
+    waveLength = 1;
+  } else if (sender == OndeMoyenne) {
+    waveLength = 2;
+  }
+  Animation.SetWaveLength(waveLength);
+  OndeCourte->setChecked(WaveLength() == 1);
+  OndeMoyenne->setChecked(WaveLength() == 2);
+  OndeLongue->setChecked(WaveLength() == 3);
+}
+
+void TFrmVantel::EditFramesChange(QObject* /*sender*/) { Animation.SetFrameCount(EditFrames->Value()); }
+
+void TFrmVantel::EditPctChange(QObject* /*sender*/) {
+  if (Animation.HasPicture()) SizePreview();
+}
+
+}  // namespace vantel

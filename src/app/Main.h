@@ -1,0 +1,159 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <string>
+
+#include "render/ReflectionAnimation.h"
+#include "support/Colour.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class QScrollArea;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+
+namespace vantel {
+
+class TBmpImage;
+class TSpinEdit2;
+
+// The main window: the opened picture with its reflection preview under it,
+// the animation settings, menus, tool bar, status bar and the animation
+// timer. The picture state lives in Animation; the window drives it and
+// shows it. Controls and handlers are public so that the exporters and tests
+// reach them as the window's own code does.
+class TFrmVantel : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TFrmVantel(QWidget* parent = nullptr);
+  ~TFrmVantel() override;
+
+  // The tool panel: tool bar, the two settings and the ripple mode.
+  QWidget* PnlOutils;
+  QFrame* Bevel1;
+  QWidget* ToolBar;
+  QToolButton* BtnOpen;
+  QToolButton* BtnAnimation;
+  QToolButton* BtnSauve;
+  QFrame* Bevel2;
+  QFrame* Bevel3;
+  QFrame* Bevel4;
+  QLabel* Label1;
+  TSpinEdit2* EditFrames;
+  QLabel* Label2;
+  TSpinEdit2* EditPct;
+  QRadioButton* RBPerspective;
+  QRadioButton* RBRegul;
+
+  // The picture area: Image1 at (8, 8), Preview under it and the spacer
+  // PnlImg at the preview's bottom-right corner, on ScrollContent.
+  QScrollArea* ScrollBox;
+  QWidget* ScrollContent;
+  TBmpImage* Image1;
+  TBmpImage* Preview;
+  QWidget* PnlImg;
+
+  // Panel 0: the size text, centred; panel 1: file name or progress.
+  QStatusBar* StatusBar;
+  QLabel* StatusPanel0;
+  QLabel* StatusPanel1;
+
+  // Stopped at start-up, 120 ms.
+  QTimer* Timer;
+
+  QMenu* MenuFichier;
+  QAction* FichierOuvrir;
+  QAction* FichierExporter;
+  QAction* FichierQuitter;
+  QMenu* MenuOption;
+  QAction* OptionAnimer;
+  QMenu* OptionVitesse;
+  QAction* VitesseLente;
+  QAction* VitesseMoyenne;
+  QAction* VitesseRapide;
+  QMenu* OptionVague;
+  QAction* OndeCourte;
+  QAction* OndeMoyenne;
+  QAction* OndeLongue;
+  QMenu* MenuAide;
+  QAction* MenuWeb;
+  QAction* MenuAPropos;
+
+  // The opened picture (the picture of Image1), MirrorBmp, the preview's
+  // bitmap, FrameCount, FrameIndex and WaveLength.
+  ReflectionAnimation Animation;
+  // Full path of the opened picture as OpenImage returned it.
+  std::string FileName;
+
+  const Bitmap& MirrorBmp() const { return Animation.MirrorBmp(); }
+  int FrameCount() const { return Animation.FrameCount(); }
+  int FrameIndex() const { return Animation.FrameIndex(); }
+  int WaveLength() const { return Animation.WaveLength(); }
+
+  void FormCreate(QObject* sender);
+  // Shift makes the arrows of EditPct step by 1; releasing any key gives 5.
+  // key is a Qt::Key.
+  void FormKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
+  void FormKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift);
+  void InitTexts();
+
+  // Stops the animation and lets the user choose a picture; only a picture
+  // that was read replaces the one shown.
+  void OpenPicture();
+  // Sizes the preview to the height setting, shows the unrippled mirror,
+  // resets FrameIndex and updates panel 0.
+  void SizePreview();
+  // The colour of the picture's top-left pixel.
+  Colour BackgroundColor() const;
+  // Renders the next frame with the current mode and paints it before
+  // returning, so that exports show every frame.
+  void NextFrame();
+  void ShowFileName();
+  // Panel 1 := "Exporting image <frame>", painted at once.
+  void ShowProgress(int frame);
+  // The export command; until the export dialog exists it only stops the
+  // animation.
+  void ExportAnimation();
+
+  void TimerTimer(QObject* sender);
+  void FichierOuvrirClick(QObject* sender);
+  void BtnOpenClick(QObject* sender);
+  void FichierExporterClick(QObject* sender);
+  void BtnSauveClick(QObject* sender);
+  void FichierQuitterClick(QObject* sender);
+  void OptionAnimerClick(QObject* sender);
+  void BtnAnimationClick(QObject* sender);
+  void MenuOptionClick(QObject* sender);
+  void VitesseClick(QObject* sender);
+  void OndeClick(QObject* sender);
+  void EditFramesChange(QObject* sender);
+  void EditPctChange(QObject* sender);
+
+ protected:
+  // Sees the keys of every widget of this window before the widget does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateOutils();
+  void CreatePictureArea();
+  void CreateStatusBar();
+  void CreateMenus();
+  // Moves the settings right where the font makes a label wider than the
+  // room it was designed with.
+  void PlaceOutils();
+  // Caption, tab and shortcut text, with the keys bound to the action.
+  void SetShortCut(QAction* action, std::uint16_t shortCut);
+  void FitScrollContent();
+};
+
+// The program's main window, created once at start-up.
+extern TFrmVantel* FrmVantel;
+
+}  // namespace vantel

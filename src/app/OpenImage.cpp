@@ -1,0 +1,67 @@
+#include "OpenImage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "ErrorBox.h"
+#include "Platform.h"
+#include "imagefiles/BmpConvert.h"
+#include "support/LibLang.h"
+
+namespace vantel {
+
+namespace {
+
+QString ShowOpenDialog(const OpenDialogSetup& setup) {
+  QFileDialog dialog(FindMainWindow());
+  SetUpOpenDialog(dialog, setup);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
+}
+
+}  // namespace
+
+void SetUpOpenDialog(QFileDialog& dialog, const OpenDialogSetup& setup) {
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setNameFilters(setup.NameFilters);
+  if (!setup.NameFilters.isEmpty()) dialog.selectNameFilter(setup.NameFilters.front());
+  if (!setup.InitialFolder.isEmpty()) dialog.setDirectory(setup.InitialFolder);
+}
+
+std::function<QString(const OpenDialogSetup& setup)> ChooseOpenFile = ShowOpenDialog;
+
+QStringList OpenDialogNameFilters() {
+  QStringList filters;
+  for (const auto& [display, patterns] : ImageOpenFilterPairs()) {
+    QStringList qtPatterns;
+    for (const QString& pattern : QString::fromStdString(patterns).split(u';', Qt::SkipEmptyParts)) {
+      // "*.*" means every file on Windows; Qt's "*.*" wants a dot in the name.
+      qtPatterns << (pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern);
+    }
+    filters << QString::fromStdString(display) + QStringLiteral(" (") + qtPatterns.join(u' ') + u')';
+  }
+  return filters;
+}
+
+bool OpenImage(std::string& fileName, Bitmap& destination, const std::string& initialFolder) {
+  if (fileName.empty()) {
+    const QString chosen = ChooseOpenFile({OpenDialogNameFilters(), QString::fromStdString(initialFolder)});
+    if (!chosen.isEmpty()) {
+      fileName = QFileInfo(chosen).absoluteFilePath().toStdString();
+      // The folder picker of the sequence export starts where the picture was.
+      QDir::setCurrent(QFileInfo(chosen).absolutePath());
+    }
+    // Let the windows under the closed dialog repaint before a long read.
+    QCoreApplication::processEvents();
+  }
+  if (fileName.empty()) return false;
+  if (LoadGraphic(fileName, destination)) return true;
+  ShowErrorBox(QString::fromStdString(LangError), QString::fromStdString(LoadErrorText(fileName)));
+  return false;
+}
+
+}  // namespace vantel

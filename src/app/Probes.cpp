@@ -1,0 +1,111 @@
+#include "Probes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "BmpImage.h"
+#include "Main.h"
+#include "OpenImage.h"
+
+namespace vantel {
+
+namespace {
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+class FirstPaintProbe : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !Seen) {
+      Seen = true;
+      const auto now = std::chrono::system_clock::now().time_since_epoch();
+      std::printf("first paint at %lld ms\n",
+                  static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+      std::fflush(stdout);
+      QTimer::singleShot(0, qApp, &QApplication::quit);
+    }
+    return false;
+  }
+
+ private:
+  bool Seen = false;
+};
+
+void Grab(TFrmVantel& window, const QString& folder, const char* name) {
+  window.grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+}
+
+void Animate(TFrmVantel& window, int seconds) {
+  // As much of the reflection on the screen as the screen allows, so that
+  // the measure includes painting it.
+  if (const QScreen* screen = window.screen()) window.resize(screen->availableSize());
+  QApplication::processEvents();
+  window.ScrollBox->verticalScrollBar()->setValue(window.Preview->y());
+  window.VitesseClick(window.VitesseRapide);
+  auto frames = std::make_shared<int>(0);
+  QObject::connect(window.Timer, &QTimer::timeout, &window, [frames] { ++*frames; });
+  const double cpuStart = CpuSeconds();
+  const auto wallStart = std::chrono::steady_clock::now();
+  window.OptionAnimerClick(window.OptionAnimer);
+  QTimer::singleShot(seconds * 1000, &window, [&window, frames, cpuStart, wallStart] {
+    const double cpu = CpuSeconds() - cpuStart;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::printf("picture %s, preview %dx%d: %d frames in %.2f s, CPU %.2f s (%.1f %% of one core, %.2f ms a frame)\n",
+                window.StatusPanel0->text().toUtf8().constData(), window.Animation.Preview().Width(),
+                window.Animation.Preview().Height(), *frames, wall, cpu, 100.0 * cpu / wall,
+                *frames > 0 ? 1000.0 * cpu / *frames : 0.0);
+    std::fflush(stdout);
+    QApplication::quit();
+  });
+}
+
+}  // namespace
+
+void InstallProbes(TFrmVantel& window) {
+  if (qEnvironmentVariableIsSet("VANTEL_PROBE_FIRST_PAINT")) window.installEventFilter(new FirstPaintProbe(&window));
+  const QString picture = qEnvironmentVariable("VANTEL_PROBE_OPEN");
+  const QString grabFolder = qEnvironmentVariable("VANTEL_PROBE_GRAB");
+  const int animateSeconds = qEnvironmentVariableIntValue("VANTEL_PROBE_ANIMATE");
+  if (picture.isEmpty() && grabFolder.isEmpty()) return;
+  QTimer::singleShot(0, &window, [&window, picture, grabFolder, animateSeconds] {
+    if (!grabFolder.isEmpty()) Grab(window, grabFolder, "1-no-picture.png");
+    if (!picture.isEmpty()) {
+      const auto dialog = ChooseOpenFile;
+      ChooseOpenFile = [picture](const OpenDialogSetup&) { return picture; };
+      window.OpenPicture();
+      ChooseOpenFile = dialog;
+    }
+    if (!grabFolder.isEmpty()) {
+      Grab(window, grabFolder, "2-picture-open.png");
+      for (int frame = 0; frame < 3; ++frame) window.NextFrame();
+      Grab(window, grabFolder, "3-animation-frame.png");
+    }
+    if (animateSeconds > 0) {
+      Animate(window, animateSeconds);
+    } else if (!grabFolder.isEmpty()) {
+      QApplication::quit();
+    }
+  });
+}
+
+}  // namespace vantel

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace vantel {
+
+class TFrmVantel;
+
+// Measuring and screenshot runs of the program, switched on only by
+// environment variables (unset in normal use):
+//   VANTEL_PROBE_FIRST_PAINT=1  print the wall-clock time of the window's
+//                               first paint (ms since the epoch) and quit;
+//   VANTEL_PROBE_OPEN=<file>    open that picture at start-up, no dialog;
+//   VANTEL_PROBE_GRAB=<folder>  save window grabs: before and after the
+//                               open and after three frames, then quit;
+//   VANTEL_PROBE_ANIMATE=<s>    animate at 50 ms a frame for s seconds in
+//                               a window as large as the screen, scrolled to
+//                               the reflection; print the frames and the
+//                               CPU time used, quit.
+void InstallProbes(TFrmVantel& window);
+
+}  // namespace vantel

@@ -1,0 +1,15 @@
+#include "Application.h"
+#include "Main.h"
+#include "Probes.h"
+#include "imagefiles/BmpConvert.h"
+
+// The text table holds its built-in texts before main runs.
+int main(int argc, char** argv) {
+  vantel::RegisterImageFormats();
+  vantel::VantelApplication application(argc, argv);
+  vantel::TFrmVantel window;
+  vantel::FrmVantel = &window;
+  vantel::InstallProbes(window);
+  window.show();
+  return vantel::VantelApplication::exec();
+}
