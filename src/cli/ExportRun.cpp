@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "export/ExportPipelines.h"
@@ -92,6 +93,11 @@ int RunGif(ReflectionAnimation& animation, const CliOptions& options, const Expo
   } catch (const GIFException& failure) {
     progress.Finish();
     Report(options.Output.string() + ": " + failure.what());
+    return kExitFailure;
+  } catch (const std::runtime_error& failure) {
+    // A file that cannot be written: the message already names it.
+    progress.Finish();
+    Report(failure.what());
     return kExitFailure;
   }
   progress.Finish();

@@ -117,9 +117,13 @@ TEST_F(VantelExportTest, AnUnreadablePictureExitsWithOneNamingTheFile) {
   EXPECT_NE(run.Err.find("Unable to load image in file \"" + notes.string() + "\" !"), std::string::npos) << run.Err;
   EXPECT_FALSE(fs::exists(Out("out.gif")));
 
-  const ToolRun missingFolder = Tool({Picture.string(), Out("no/such/folder/out.avi")});
-  EXPECT_EQ(missingFolder.Status, 1);
-  EXPECT_NE(missingFolder.Err.find("out.avi"), std::string::npos) << missingFolder.Err;
+  for (const char* name : {"no/such/folder/out.avi", "no/such/folder/out.gif"}) {
+    const ToolRun missingFolder = Tool({Picture.string(), Out(name)});
+    EXPECT_EQ(missingFolder.Status, 1);
+    const std::size_t first = missingFolder.Err.find(Out(name));
+    EXPECT_NE(first, std::string::npos) << missingFolder.Err;
+    EXPECT_EQ(missingFolder.Err.find(Out(name), first + 1), std::string::npos) << "named once: " << missingFolder.Err;
+  }
 }
 
 TEST_F(VantelExportTest, SequencesGoIntoAFolderMadeIfMissing) {

@@ -6,10 +6,10 @@ namespace vantel {
 
 namespace {
 
+// The writer's own reason already names the file.
 std::string AviError(const TCreateAvi& avi, int code) {
-  std::string text = "cannot write " + avi.FileName().string() + " (AVI writer code " + std::to_string(code) + ")";
-  if (!avi.LastError().empty()) text += ": " + avi.LastError();
-  return text;
+  const std::string reason = avi.LastError().empty() ? avi.FileName().string() + ": cannot write the file" : avi.LastError();
+  return reason + " (AVI writer code " + std::to_string(code) + ")";
 }
 
 }  // namespace
