@@ -11,6 +11,7 @@
 #include "export/GIFException.h"
 #include "export/WriteTestPage.h"
 #include "imagefiles/BmpConvert.h"
+#include "support/FoncUtils.h"
 #include "support/LibLang.h"
 
 namespace vantel::cli {
@@ -139,6 +140,7 @@ std::string VersionText() { return "0.1.0"; }
 
 int RunExport(const CliOptions& options, bool showProgress) {
   SetEnglishTexts();
+  UseUserNumberFormat();
   RegisterImageFormats();
 
   Bitmap picture;

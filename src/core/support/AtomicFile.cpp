@@ -1,6 +1,7 @@
 #include "support/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -28,16 +29,36 @@ bool AtomicFile::Fail(const std::string& what, int error) {
   return false;
 }
 
+namespace {
+
+// A target that is a symbolic link is written through: the file it points
+// at gets the new content and the link stays.
+std::filesystem::path ResolveLinks(const std::filesystem::path& target) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(target, error)) return target;
+  std::filesystem::path resolved = std::filesystem::canonical(target, error);
+  return error ? target : resolved;
+}
+
+}  // namespace
+
 bool AtomicFile::Open() {
   if (IsOpen()) return true;
-  // A hidden name in the target's own folder, so that the final rename stays
-  // on one file system and cannot be seen half-done.
+  Destination_ = ResolveLinks(Target_);
+  // A short hidden name in the destination's own folder, so that the final
+  // rename stays on one file system, cannot be seen half-done, and works
+  // for target names up to the system's limit.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = "." + Target_.filename().string() + ".part-" + std::to_string(::getpid()) + "-" +
-                             std::to_string(TemporaryCounter.fetch_add(1));
-    std::filesystem::path temporary = Target_.parent_path() / name;
+    const std::string name = ".vantel-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(TemporaryCounter.fetch_add(1)) + ".part";
+    std::filesystem::path temporary = Destination_.parent_path() / name;
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor >= 0) {
+      // A replaced file keeps its permissions.
+      struct ::stat existing {};
+      if (::stat(Destination_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        ::fchmod(descriptor, existing.st_mode & 07777);
+      }
       Descriptor_ = descriptor;
       Temporary_ = std::move(temporary);
       Size_ = 0;
@@ -109,7 +130,7 @@ bool AtomicFile::Commit() {
     ::unlink(Temporary_.c_str());
     return false;
   }
-  if (::rename(Temporary_.c_str(), Target_.c_str()) != 0) {
+  if (::rename(Temporary_.c_str(), Destination_.c_str()) != 0) {
     Fail("cannot replace the file", errno);
     ::unlink(Temporary_.c_str());
     return false;

@@ -12,7 +12,9 @@ namespace vantel {
 // A file written under a temporary name beside its target, which takes the
 // target's place only when Commit() succeeds. Until then an existing file of
 // that name stays as it was; an abandoned or failed file leaves nothing
-// behind. The first error is kept, with the target's name, in Error().
+// behind. A replaced file keeps its permissions, and a target that is a
+// symbolic link is written through (the link stays). The first error is
+// kept, with the target's name, in Error().
 class AtomicFile {
  public:
   explicit AtomicFile(std::filesystem::path target);
@@ -47,6 +49,7 @@ class AtomicFile {
   bool Fail(const std::string& what, int error);
 
   std::filesystem::path Target_;
+  std::filesystem::path Destination_;  // Target_ with symbolic links resolved
   std::filesystem::path Temporary_;
   int Descriptor_ = -1;
   std::uint64_t Size_ = 0;

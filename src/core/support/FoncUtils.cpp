@@ -1,6 +1,8 @@
 #include "support/FoncUtils.h"
 
+#include <clocale>
 #include <cstdio>
+#include <stdexcept>
 #include <system_error>
 
 #include "support/LibLang.h"
@@ -50,6 +52,20 @@ std::string SizeToText(std::int64_t size, const std::locale& locale) {
   const char separator = std::use_facet<std::numpunct<char>>(locale).decimal_point();
   if (const std::size_t point = text.find_first_of(".,"); point != std::string::npos) text[point] = separator;
   return text + " " + word;
+}
+
+void UseUserNumberFormat() {
+  // std::locale::global also switches the C library's locale when the new
+  // one has a name; the libraries we call (ImageMagick among them) keep the
+  // C locale they had.
+  const char* current = std::setlocale(LC_ALL, nullptr);
+  const std::string cLocale = current != nullptr ? current : "C";
+  try {
+    std::locale::global(std::locale(std::locale(), std::locale(""), std::locale::numeric));
+  } catch (const std::runtime_error&) {
+    // An unknown locale in the environment: keep the current conventions.
+  }
+  std::setlocale(LC_ALL, cLocale.c_str());
 }
 
 }  // namespace vantel

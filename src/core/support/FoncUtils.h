@@ -22,4 +22,10 @@ std::int64_t FileSizeOf(const std::filesystem::path& path);
 // the caller passes the user's).
 std::string SizeToText(std::int64_t size, const std::locale& locale = std::locale());
 
+// Makes the number conventions of the user's environment (LANG, LC_ALL,
+// LC_NUMERIC) those of the global C++ locale, so that SizeToText shows the
+// user's decimal separator by default. Every other category stays as it
+// was. Does nothing when the environment names no locale this system has.
+void UseUserNumberFormat();
+
 }  // namespace vantel

@@ -95,5 +95,26 @@ TEST_F(AtomicFileTest, TheNewFileGetsTheUsualPermissions) {
   EXPECT_EQ(Contents(target), "abc");
 }
 
+TEST_F(AtomicFileTest, ReplacingKeepsLinksAndPermissionsAndTakesLongNames) {
+  const fs::path real = Folder / "real.htm";
+  const fs::path link = Folder / "link.htm";
+  std::ofstream(real) << "old";
+  ::chmod(real.c_str(), 0600);
+  fs::create_symlink("real.htm", link);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(link, "new", 3, error)) << error;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Contents(real), "new");
+  struct ::stat status {};
+  ASSERT_EQ(::stat(real.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+  // A name as long as the file system allows still gets its temporary.
+  const fs::path longName = Folder / (std::string(251, 'n') + ".avi");
+  ASSERT_TRUE(WriteFileAtomically(longName, "abc", 3, error)) << error;
+  EXPECT_EQ(Contents(longName), "abc");
+  EXPECT_EQ(Entries(), 3u);
+}
+
 }  // namespace
 }  // namespace vantel
