@@ -333,6 +333,9 @@ bool TFrmVantel::eventFilter(QObject* watched, QEvent* event) {
   // The event reaches the filter again for each parent it is passed on to;
   // both handlers give the same result however often they run.
   const auto* keyEvent = static_cast<QKeyEvent*>(event);
+  // Qt sends a release before every repeated press of a held key; the key
+  // has not been let go, so the step must not fall back to 5.
+  if (event->type() == QEvent::KeyRelease && keyEvent->isAutoRepeat()) return false;
   int key = keyEvent->key();
   if (event->type() == QEvent::KeyPress) {
     FormKeyDown(this, key, keyEvent->modifiers());

@@ -19,6 +19,12 @@ namespace vantel {
 
 namespace {
 
+// Focus changes that only open a menu or switch windows: the edit keeps
+// being the window's focused control.
+bool IsFocusReturning(Qt::FocusReason reason) {
+  return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+}
+
 constexpr int kUpDownWidth = 13;
 constexpr int kBorder = 1;
 constexpr int kInitialWidth = 65;
@@ -281,6 +287,9 @@ void TSpinEdit2::contextMenuEvent(QContextMenuEvent* event) {
 
 void TSpinEdit2::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
+  // A closing menu or the window becoming active again gives the focus back
+  // to the edit it never left: the selection stays as it was.
+  if (IsFocusReturning(event->reason())) return;
   if (event->reason() == Qt::MouseFocusReason) {
     MouseFocusPending = true;
   } else if (AutoSelect) {
@@ -290,6 +299,7 @@ void TSpinEdit2::focusInEvent(QFocusEvent* event) {
 
 void TSpinEdit2::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
+  if (IsFocusReturning(event->reason())) return;
   MouseFocusPending = false;
   const std::int32_t value = Value();
   if (CheckValue(value) != value) SetValue(value);

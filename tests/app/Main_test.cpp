@@ -1,9 +1,11 @@
 #include "Main.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -308,6 +310,22 @@ TEST_F(MainWindowTest, ShiftMakesTheHeightArrowsStepByOneUntilAnyKeyIsReleased) 
   QTest::keyClick(Window.get(), Qt::Key_A, Qt::ShiftModifier);
   ClickPctArrow(UpDownButton::Down, Qt::ShiftModifier);
   EXPECT_EQ(Window->EditPct->Value(), 89);
+  QTest::keyRelease(Window.get(), Qt::Key_Shift);
+  EXPECT_EQ(Window->EditPct->Increment, 5);
+}
+
+TEST_F(MainWindowTest, HoldingShiftKeepsTheStepOfOneThroughKeyRepeats) {
+  QTest::keyPress(Window.get(), Qt::Key_Shift, Qt::ShiftModifier);
+  // A held key repeats as release and press pairs, both marked as repeats.
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier, QString(), true);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, QString(), true);
+    QApplication::sendEvent(Window->EditPct, &release);
+    QApplication::sendEvent(Window->EditPct, &press);
+  }
+  EXPECT_EQ(Window->EditPct->Increment, 1);
+  ClickPctArrow(UpDownButton::Up, Qt::ShiftModifier);
+  EXPECT_EQ(Window->EditPct->Value(), 91);
   QTest::keyRelease(Window.get(), Qt::Key_Shift);
   EXPECT_EQ(Window->EditPct->Increment, 5);
 }

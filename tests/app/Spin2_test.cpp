@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QSignalSpy>
@@ -301,6 +302,21 @@ TEST_F(SpinEditTest, FocusSelectsAllUnlessGivenByAClickOnTheText) {
   QTest::mouseClick(Window.windowHandle(), Qt::LeftButton, {}, InWindow(Spin, QPoint(4, Spin->height() / 2)));
   EXPECT_TRUE(Spin->hasFocus());
   EXPECT_EQ(Spin->selectedText(), "");
+}
+
+TEST_F(SpinEditTest, AMenuOrAnotherWindowLeavesSelectionAndNumberAlone) {
+  Configure(1, 100, 1, 1, true);
+  Spin->setFocus(Qt::TabFocusReason);
+  Spin->setText("150");
+  Spin->setCursorPosition(1);
+  for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QFocusEvent in(QEvent::FocusIn, reason);
+    QApplication::sendEvent(Spin, &out);
+    QApplication::sendEvent(Spin, &in);
+    EXPECT_EQ(Spin->text(), "150") << reason;
+    EXPECT_EQ(Spin->selectedText(), "") << reason;
+  }
 }
 
 TEST_F(SpinEditTest, ReadOnlyBeepsOnEveryStepAndKeepsItsValue) {
