@@ -47,6 +47,12 @@ class ProgressLine {
     if (Started_) std::fputc('\n', stderr);
     Started_ = false;
   }
+  // Callbacks that show each frame on this line and stop on an interrupt.
+  ExportCallbacks Callbacks() {
+    ExportCallbacks callbacks;
+    callbacks.Progress = [this](int frame) { return Update(frame); };
+    return callbacks;
+  }
 
  private:
   bool Shown_;
@@ -71,8 +77,7 @@ int RunSequence(ReflectionAnimation& animation, const CliOptions& options, const
            (error ? error.message() : std::string("a file of that name is in the way")));
     return kExitFailure;
   }
-  ExportCallbacks callbacks;
-  callbacks.Progress = [&](int frame) { return progress.Update(frame); };
+  ExportCallbacks callbacks = progress.Callbacks();
   callbacks.FileFailed = [&](const std::filesystem::path& file, const std::string& reason) {
     progress.Finish();
     Report(SaveErrorText(std::filesystem::absolute(file)) + (reason.empty() ? "" : " (" + reason + ")"));
@@ -86,8 +91,7 @@ int RunSequence(ReflectionAnimation& animation, const CliOptions& options, const
 
 int RunGif(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
            ProgressLine& progress) {
-  ExportCallbacks callbacks;
-  callbacks.Progress = [&](int frame) { return progress.Update(frame); };
+  ExportCallbacks callbacks = progress.Callbacks();
   ExportResult result;
   try {
     result = ExportGif(animation, options.Output, exportOptions, callbacks);
@@ -118,8 +122,7 @@ int RunGif(ReflectionAnimation& animation, const CliOptions& options, const Expo
 
 int RunAvi(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
            ProgressLine& progress) {
-  ExportCallbacks callbacks;
-  callbacks.Progress = [&](int frame) { return progress.Update(frame); };
+  ExportCallbacks callbacks = progress.Callbacks();
   const ExportResult result = ExportAvi(animation, options.Output, exportOptions, callbacks);
   progress.Finish();
   if (!result.Error.empty()) {

@@ -10,15 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "../core/export/GifTestSupport.h"
-#include "../core/export/RiffReader.h"
+#include "core/export/GifTestSupport.h"
+#include "TestFiles.h"
+#include "core/export/RiffReader.h"
 #include "imagefiles/BmpConvert.h"
 
 namespace vantel {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ScratchFolder;
+using test::ReadText;
+using test::TempFolder;
 
 struct ToolRun {
   int Status = -1;
@@ -30,13 +32,6 @@ std::string Quote(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
-}
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 class VantelExportTest : public ::testing::Test {
@@ -71,7 +66,7 @@ class VantelExportTest : public ::testing::Test {
 
   std::string Out(const std::string& name) const { return (Folder.Path() / name).string(); }
 
-  ScratchFolder Folder;
+  TempFolder Folder;
   fs::path Picture;
 };
 
@@ -154,7 +149,7 @@ TEST_F(VantelExportTest, GifDelaysFollowTheSpeedAndHtmlWritesThePage) {
     const std::string gifPath = Out(std::string(c.Speed) + ".gif");
     const ToolRun run = Tool({"--speed", c.Speed, "--colors", "64", Picture.string(), gifPath});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    const test::DecodedGif gif = test::DecodeWithGiflib(test::ReadFileBytes(gifPath));
+    const test::DecodedGif gif = test::DecodeWithGiflib(test::ReadBytes(gifPath));
     EXPECT_EQ(gif.Width, 16);
     EXPECT_EQ(gif.Height, 19);
     EXPECT_EQ(gif.GlobalColors.size(), 256u);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "GifTestSupport.h"
+#include "TestFiles.h"
 #include "RiffReader.h"
 #include "export/GIFException.h"
 #include "imagefiles/BmpConvert.h"
@@ -14,8 +15,8 @@ namespace {
 
 using test::DecodeWithGiflib;
 using test::DecodedGif;
-using test::ReadFileBytes;
-using test::ScratchFolder;
+using test::ReadBytes;
+using test::TempFolder;
 
 Bitmap Picture(int width, int height) {
   Bitmap bitmap(width, height, PixelFormat::Bits24);
@@ -52,7 +53,7 @@ bool RowsEqual(const Bitmap& a, int rowA, const Bitmap& b, int rowB) {
 }
 
 TEST(ExportSequence, WritesNumberedFramesStartingAtFrameZero) {
-  ScratchFolder folder;
+  TempFolder folder;
   ReflectionAnimation animation = Animation(8, 10);
   animation.SetFrameIndex(2);  // whatever was shown before
   ExportOptions options;
@@ -79,13 +80,13 @@ TEST(ExportSequence, WritesNumberedFramesStartingAtFrameZero) {
 }
 
 TEST(ExportSequence, ReflectionOnlyFilesAreAsLargeAsTheReflection) {
-  ScratchFolder folder;
+  TempFolder folder;
   ReflectionAnimation animation = Animation(6, 20, 3, 50);
   ExportOptions options;
   options.WithPicture = false;
   options.SequenceExtension = "jpg";
   ASSERT_TRUE(ExportSequence(animation, folder.Path(), "s", options).Completed);
-  EXPECT_EQ(folder.Names(), (std::vector<std::filesystem::path>{"s00.jpg", "s01.jpg", "s02.jpg"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"s00.jpg", "s01.jpg", "s02.jpg"}));
   Bitmap last;
   ASSERT_TRUE(LoadGraphic(folder.Path() / "s02.jpg", last));
   EXPECT_EQ(last.Width(), 6);
@@ -93,7 +94,7 @@ TEST(ExportSequence, ReflectionOnlyFilesAreAsLargeAsTheReflection) {
 }
 
 TEST(ExportSequence, FailedFilesAreReportedAndTheLoopGoesOn) {
-  ScratchFolder folder;
+  TempFolder folder;
   ReflectionAnimation animation = Animation(4, 4);
   std::vector<std::filesystem::path> failed;
   ExportCallbacks callbacks;
@@ -108,13 +109,13 @@ TEST(ExportSequence, FailedFilesAreReportedAndTheLoopGoesOn) {
 }
 
 TEST(ExportSequence, StoppingKeepsTheFilesAlreadyWritten) {
-  ScratchFolder folder;
+  TempFolder folder;
   ReflectionAnimation animation = Animation(4, 4);
   ExportCallbacks callbacks;
   callbacks.Progress = [](int number) { return number <= 2; };
   const ExportResult result = ExportSequence(animation, folder.Path(), "p", {}, callbacks);
   EXPECT_TRUE(result.Stopped);
-  EXPECT_EQ(folder.Names(), (std::vector<std::filesystem::path>{"p00.bmp", "p01.bmp"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"p00.bmp", "p01.bmp"}));
 }
 
 TEST(ExportSequence, NamesFollowTheTwoDigitPattern) {
@@ -126,7 +127,7 @@ TEST(ExportSequence, NamesFollowTheTwoDigitPattern) {
 }
 
 TEST(ExportGif, FramesShareThePaletteAndCoverOnlyTheReflection) {
-  ScratchFolder folder;
+  TempFolder folder;
   ReflectionAnimation animation = Animation(12, 10);
   ExportOptions options;
   options.ColourCount = 16;
@@ -136,7 +137,7 @@ TEST(ExportGif, FramesShareThePaletteAndCoverOnlyTheReflection) {
   EXPECT_EQ(result.Width, 12);
   EXPECT_EQ(result.Height, 19);
 
-  const DecodedGif gif = DecodeWithGiflib(ReadFileBytes(folder.Path() / "out.gif"));
+  const DecodedGif gif = DecodeWithGiflib(ReadBytes(folder.Path() / "out.gif"));
   EXPECT_EQ(gif.Width, 12);
   EXPECT_EQ(gif.Height, 19);
   EXPECT_EQ(gif.GlobalColors.size(), 16u);
@@ -155,13 +156,13 @@ TEST(ExportGif, FramesShareThePaletteAndCoverOnlyTheReflection) {
 }
 
 TEST(ExportGif, ReflectionOnlyPutsEveryFrameAtTheOrigin) {
-  ScratchFolder folder;
+  TempFolder folder;
   ReflectionAnimation animation = Animation(7, 10, 3);
   ExportOptions options;
   options.WithPicture = false;
   options.IntervalMs = 50;
   ASSERT_TRUE(ExportGif(animation, folder.Path() / "r.gif", options).Completed);
-  const DecodedGif gif = DecodeWithGiflib(ReadFileBytes(folder.Path() / "r.gif"));
+  const DecodedGif gif = DecodeWithGiflib(ReadBytes(folder.Path() / "r.gif"));
   EXPECT_EQ(gif.Height, 9);
   ASSERT_EQ(gif.Frames.size(), 3u);
   for (const auto& frame : gif.Frames) {
@@ -172,7 +173,7 @@ TEST(ExportGif, ReflectionOnlyPutsEveryFrameAtTheOrigin) {
 }
 
 TEST(ExportGif, AReflectionOfNoRowsFailsAndLeavesNothing) {
-  ScratchFolder folder;
+  TempFolder folder;
   ReflectionAnimation animation = Animation(5, 1, 5, 30);
   ASSERT_EQ(animation.Preview().Height(), 0);
   try {
@@ -185,7 +186,7 @@ TEST(ExportGif, AReflectionOfNoRowsFailsAndLeavesNothing) {
 }
 
 TEST(ExportGif, StoppingLeavesNoFile) {
-  ScratchFolder folder;
+  TempFolder folder;
   ReflectionAnimation animation = Animation(5, 5);
   ExportCallbacks callbacks;
   callbacks.Progress = [](int number) { return number < 3; };
@@ -200,7 +201,7 @@ std::vector<const test::RiffChunk*> FrameChunks(const test::RiffFile& file) {
 }
 
 TEST(ExportAvi, RepeatsTheAnimationAtTheRateOfTheSpeed) {
-  ScratchFolder folder;
+  TempFolder folder;
   ReflectionAnimation animation = Animation(101, 6);
   animation.SetFrameIndex(3);
   ExportOptions options;
@@ -236,7 +237,7 @@ TEST(ExportAvi, RepeatsTheAnimationAtTheRateOfTheSpeed) {
 }
 
 TEST(ExportAvi, AFailedFileIsReportedWithTheWritersCode) {
-  ScratchFolder folder;
+  TempFolder folder;
   ReflectionAnimation animation = Animation(4, 4);
   int frames = 0;
   ExportCallbacks callbacks;
@@ -249,26 +250,26 @@ TEST(ExportAvi, AFailedFileIsReportedWithTheWritersCode) {
 }
 
 TEST(ExportAvi, StoppingLeavesNoFileAndKeepsAnOlderOne) {
-  ScratchFolder folder;
+  TempFolder folder;
   const auto target = folder.Path() / "keep.avi";
   { std::FILE* f = std::fopen(target.c_str(), "wb"); std::fputs("older", f); std::fclose(f); }
   ReflectionAnimation animation = Animation(4, 4);
   ExportCallbacks callbacks;
   callbacks.Progress = [](int number) { return number < 4; };
   EXPECT_TRUE(ExportAvi(animation, target, {}, callbacks).Stopped);
-  EXPECT_EQ(folder.Names(), (std::vector<std::filesystem::path>{"keep.avi"}));
-  EXPECT_EQ(ReadFileBytes(target).size(), 5u);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"keep.avi"}));
+  EXPECT_EQ(ReadBytes(target).size(), 5u);
 }
 
 TEST(ExportPipelines, EveryExportStartsAtFrameZero) {
-  ScratchFolder folder;
+  TempFolder folder;
   ReflectionAnimation animation = Animation(6, 8);
   ASSERT_TRUE(ExportSequence(animation, folder.Path(), "one", {}).Completed);
   ASSERT_TRUE(ExportSequence(animation, folder.Path(), "two", {}).Completed);
-  EXPECT_EQ(ReadFileBytes(folder.Path() / "one00.bmp"), ReadFileBytes(folder.Path() / "two00.bmp"));
+  EXPECT_EQ(ReadBytes(folder.Path() / "one00.bmp"), ReadBytes(folder.Path() / "two00.bmp"));
   ASSERT_TRUE(ExportGif(animation, folder.Path() / "a.gif", {}).Completed);
   ASSERT_TRUE(ExportGif(animation, folder.Path() / "b.gif", {}).Completed);
-  EXPECT_EQ(ReadFileBytes(folder.Path() / "a.gif"), ReadFileBytes(folder.Path() / "b.gif"));
+  EXPECT_EQ(ReadBytes(folder.Path() / "a.gif"), ReadBytes(folder.Path() / "b.gif"));
 }
 
 }  // namespace

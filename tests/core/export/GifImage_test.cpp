@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "GifTestSupport.h"
+#include "TestFiles.h"
 #include "export/ColorReduction.h"
 #include "export/GIFException.h"
 
@@ -341,19 +342,19 @@ TEST(TGIFImage, AnimationSharesTheFirstFramesPalette) {
 }
 
 TEST(TGIFImage, SavingReplacesTheFileOnlyWhenComplete) {
-  const test::ScratchFolder folder;
+  const test::TempFolder folder;
   const std::filesystem::path target = folder.Path() / "out.gif";
   { std::ofstream(target) << "old"; }
 
   TGIFImage empty;
   ExpectGifError([&] { empty.SaveToFile(target); }, "No GIF Data to write");
-  EXPECT_EQ(test::ReadFileBytes(target), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(test::ReadBytes(target), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 
   TGIFImage image;
   image.AppendFrame(PaletteFrame(PixelFormat::Bits4, 4, 4, 0));
   image.SaveToFile(target);
-  EXPECT_EQ(test::ReadFileBytes(target), SaveToBytes(image));
-  EXPECT_EQ(folder.Names(), std::vector<std::filesystem::path>{"out.gif"});
+  EXPECT_EQ(test::ReadBytes(target), SaveToBytes(image));
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.gif"});
 
   // A folder in the way of the rename: the temporary file goes again.
   const std::filesystem::path blocked = folder.Path() / "blocked.gif";
@@ -364,7 +365,7 @@ TEST(TGIFImage, SavingReplacesTheFileOnlyWhenComplete) {
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find(blocked.string()), std::string::npos) << error.what();
   }
-  EXPECT_EQ(folder.Names(), (std::vector<std::filesystem::path>{"blocked.gif", "out.gif"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"blocked.gif", "out.gif"}));
 
   EXPECT_THROW(image.SaveToFile(folder.Path() / "missing" / "out.gif"), std::runtime_error);
 }

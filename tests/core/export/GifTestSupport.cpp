@@ -218,29 +218,4 @@ std::vector<std::uint8_t> SaveToBytes(TGIFImage& image) {
   return bytes;
 }
 
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-ScratchFolder::ScratchFolder() {
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  Path_ = std::filesystem::temp_directory_path() / ("vantel-" + std::to_string(::getpid()) + "-" +
-                                                    info->test_suite_name() + "-" + info->name());
-  std::filesystem::remove_all(Path_);
-  std::filesystem::create_directories(Path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(Path_, ignored);
-}
-
-std::vector<std::filesystem::path> ScratchFolder::Names() const {
-  std::vector<std::filesystem::path> names;
-  for (const auto& entry : std::filesystem::directory_iterator(Path_)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace vantel::test

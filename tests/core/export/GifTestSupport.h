@@ -75,22 +75,4 @@ void SetIndex(Bitmap& bitmap, int x, int y, unsigned index);
 
 std::vector<std::uint8_t> SaveToBytes(TGIFImage& image);
 
-// An empty folder of its own for the running test, removed with all it
-// holds when the object goes.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return Path_; }
-  // The names in the folder, sorted.
-  std::vector<std::filesystem::path> Names() const;
-
- private:
-  std::filesystem::path Path_;
-};
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
-
 }  // namespace vantel::test

@@ -5,12 +5,13 @@
 #include <fstream>
 
 #include "GifTestSupport.h"
+#include "TestFiles.h"
 
 namespace vantel {
 namespace {
 
 TEST(SaveAsGif, TrueColourPictureIsReducedTo256Colours) {
-  const test::ScratchFolder folder;
+  const test::TempFolder folder;
   // Six exact colours: the octree keeps each one, so nothing is dithered away.
   Bitmap picture(12, 5, PixelFormat::Bits24);
   for (int y = 0; y < 5; ++y) {
@@ -25,7 +26,7 @@ TEST(SaveAsGif, TrueColourPictureIsReducedTo256Colours) {
   std::string reason;
   ASSERT_TRUE(SaveAsGif(file, picture, &reason)) << reason;
 
-  const test::DecodedGif gif = test::DecodeWithGiflib(test::ReadFileBytes(file));
+  const test::DecodedGif gif = test::DecodeWithGiflib(test::ReadBytes(file));
   ASSERT_EQ(gif.GlobalColors.size(), 256u);
   ASSERT_EQ(gif.Frames.size(), 1u);
   ASSERT_EQ(gif.Frames[0].Pixels.size(), 60u);
@@ -38,7 +39,7 @@ TEST(SaveAsGif, TrueColourPictureIsReducedTo256Colours) {
 }
 
 TEST(SaveAsGif, PaletteBitmapIsWrittenAsItIs) {
-  const test::ScratchFolder folder;
+  const test::TempFolder folder;
   Bitmap bitmap(5, 2, PixelFormat::Bits4);
   std::vector<PaletteEntry> table(16);
   for (std::size_t i = 0; i < 16; ++i) table[i] = {static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(255 - i), 0};
@@ -47,20 +48,20 @@ TEST(SaveAsGif, PaletteBitmapIsWrittenAsItIs) {
   const std::filesystem::path file = folder.Path() / "palette.gif";
   ASSERT_TRUE(SaveAsGif(file, bitmap));
 
-  const test::DecodedGif gif = test::DecodeWithGiflib(test::ReadFileBytes(file));
+  const test::DecodedGif gif = test::DecodeWithGiflib(test::ReadBytes(file));
   EXPECT_EQ(gif.GlobalColors, test::TableOf(bitmap));
   ASSERT_EQ(gif.Frames.size(), 1u);
   EXPECT_EQ(gif.Frames[0].Pixels, test::IndicesOf(bitmap));
 }
 
 TEST(SaveAsGif, FailureGivesTheReasonAndLeavesTheOldFile) {
-  const test::ScratchFolder folder;
+  const test::TempFolder folder;
   const std::filesystem::path file = folder.Path() / "kept.gif";
   { std::ofstream(file) << "old"; }
   std::string reason;
   EXPECT_FALSE(SaveAsGif(file, Bitmap(), &reason));
   EXPECT_EQ(reason, "No GIF Data to write");
-  EXPECT_EQ(test::ReadFileBytes(file), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(test::ReadBytes(file), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 
   const std::filesystem::path nowhere = folder.Path() / "missing" / "x.gif";
   EXPECT_FALSE(SaveAsGif(nowhere, Bitmap(2, 2, PixelFormat::Bits24), &reason));

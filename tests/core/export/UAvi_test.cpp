@@ -8,7 +8,7 @@
 #include "AllocationCounter.h"
 #include "FileSizeLimit.h"
 #include "RiffReader.h"
-#include "TempFolder.h"
+#include "TestFiles.h"
 
 namespace vantel {
 namespace {

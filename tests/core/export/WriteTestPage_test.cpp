@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FileSizeLimit.h"
-#include "TempFolder.h"
+#include "TestFiles.h"
 #include "support/LibLang.h"
 
 namespace vantel {

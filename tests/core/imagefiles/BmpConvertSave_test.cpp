@@ -15,7 +15,7 @@ using namespace fixtures;
 class ImageSavingTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { RegisterImageFormats(); }
-  TempFolder Folder{"imagesaving"};
+  TempFolder Folder;
 };
 
 Bitmap Gradient(int width, int height) {

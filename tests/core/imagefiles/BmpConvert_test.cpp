@@ -22,7 +22,7 @@ class ImageFilesTest : public testing::Test {
     RegisterImageFormats();
     SetEnglishTexts();
   }
-  TempFolder Folder{"bmpconvert"};
+  TempFolder Folder;
 };
 
 TEST_F(ImageFilesTest, OpenFilterListsTheFamiliesThatStayInTheRegistry) {

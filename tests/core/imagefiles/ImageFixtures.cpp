@@ -31,24 +31,6 @@ void Record(std::vector<std::uint8_t>& out, std::uint16_t function, std::initial
 
 }  // namespace
 
-TempFolder::TempFolder(const std::string& name)
-    : Path_(fs::temp_directory_path() / ("vantel_" + name + "_" + std::to_string(::getpid()))) {
-  fs::remove_all(Path_);
-  fs::create_directories(Path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  fs::remove_all(Path_, ignored);
-}
-
-std::vector<std::string> TempFolder::Names() const {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(Path_)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 Colour QuadrantColour(int x, int y, int width, int height) {
   const bool right = x >= width / 2;
   const bool bottom = y >= height / 2;
@@ -81,18 +63,6 @@ std::vector<std::uint8_t> EncodeMagick(Magick::Image image, const std::string& c
   image.write(&blob, coder);
   const auto* data = static_cast<const std::uint8_t*>(blob.data());
   return {data, data + blob.length()};
-}
-
-void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 std::vector<std::uint8_t> MetafileBytes() {

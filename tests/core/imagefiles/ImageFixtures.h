@@ -13,6 +13,7 @@
 
 #include "support/Bitmap.h"
 #include "support/Colour.h"
+#include "TestFiles.h"
 
 namespace vantel::fixtures {
 
@@ -24,21 +25,10 @@ constexpr Colour kBlue = MakeColour(0, 0, 255);
 constexpr Colour kWhite = MakeColour(255, 255, 255);
 constexpr Colour kBlack = MakeColour(0, 0, 0);
 
-// A folder of its own under the temporary folder, removed with the object.
-class TempFolder {
- public:
-  explicit TempFolder(const std::string& name);
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& Path() const { return Path_; }
-  fs::path operator/(const std::string& name) const { return Path_ / name; }
-  // The names in the folder, sorted (leftover temporaries show up here).
-  std::vector<std::string> Names() const;
-
- private:
-  fs::path Path_;
-};
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+using test::WriteText;
 
 // size × size pixels in four quadrants: red top left, green top right, blue
 // bottom left, white bottom right.
@@ -50,10 +40,6 @@ Colour QuadrantColour(int x, int y, int width = 32, int height = 32);
 void WriteMagick(Magick::Image image, const std::string& coder, const fs::path& file);
 // Writes the images as one file of several images (GIF animation, TIFF pages).
 void WriteMagickList(std::vector<Magick::Image> images, const std::string& coder, const fs::path& file);
-
-void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes);
-void WriteText(const fs::path& file, const std::string& text);
-std::vector<std::uint8_t> ReadBytes(const fs::path& file);
 
 // A 60 × 40 placeable Windows metafile at 72 units an inch: red rectangles in
 // the top-left and bottom-right quarters, nothing drawn elsewhere.

@@ -6,8 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "TestFiles.h"
 
 namespace vantel {
 namespace {
@@ -16,21 +17,12 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    Folder = fs::temp_directory_path() / ("vantel_atomic_" + std::to_string(::getpid()));
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-  }
-  void TearDown() override { fs::remove_all(Folder); }
-
-  static std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  static std::string Contents(const fs::path& path) { return test::ReadText(path); }
   // Everything in the folder: a leftover temporary shows up here.
-  std::size_t Entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(Folder), {})); }
+  std::size_t Entries() const { return Scratch.Names().size(); }
 
-  fs::path Folder;
+  test::TempFolder Scratch;
+  const fs::path Folder = Scratch.Path();
 };
 
 TEST_F(AtomicFileTest, CommitReplacesTheTargetWithTheFullContent) {

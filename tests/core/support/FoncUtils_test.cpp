@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
+#include "TestFiles.h"
 #include "support/LibLang.h"
 
 namespace vantel {
@@ -32,14 +32,12 @@ TEST(CaptionToHint, AppliesItsFiveStepsInOrder) {
 }
 
 TEST(FileSizeOf, MeasuresFilesAndFailsOnEverythingElse) {
-  const auto folder = std::filesystem::temp_directory_path() / "vantel_filesize_test";
-  std::filesystem::create_directories(folder);
+  const test::TempFolder folder;
   const auto file = folder / "five.bin";
-  std::ofstream(file, std::ios::binary) << "12345";
+  test::WriteText(file, "12345");
   EXPECT_EQ(FileSizeOf(file), 5);
   EXPECT_EQ(FileSizeOf(folder / "missing.bin"), -1);
-  EXPECT_EQ(FileSizeOf(folder), -1);
-  std::filesystem::remove_all(folder);
+  EXPECT_EQ(FileSizeOf(folder.Path()), -1);
 }
 
 struct CommaSeparator : std::numpunct<char> {
