@@ -13,6 +13,7 @@
 #include "imagefiles/BmpConvert.h"
 #include "support/FoncUtils.h"
 #include "support/LibLang.h"
+#include "support/ProductVersion.h"
 
 namespace vantel::cli {
 
@@ -139,7 +140,7 @@ void InstallInterruptHandlers() {
   std::signal(SIGTERM, OnInterrupt);
 }
 
-std::string VersionText() { return "0.1.0"; }
+std::string VersionText() { return kProductVersion; }
 
 int RunExport(const CliOptions& options, bool showProgress) {
   SetEnglishTexts();
