@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "support/LowerCase.h"
+
 namespace vantel::cli {
 
 namespace {
@@ -14,13 +16,6 @@ std::optional<int> ParseInt(const std::string& text) {
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
   return value;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 struct Choice {
@@ -103,7 +98,7 @@ class Parser {
     Result_.Options.Picture = positional[0];
     Result_.Options.Output = positional[1];
     if (!formatGiven) {
-      const std::string extension = Lower(Result_.Options.Output.extension().string());
+      const std::string extension = LowerCaseExtension(Result_.Options.Output);
       if (extension == ".gif") {
         Result_.Options.Format = OutputFormat::Gif;
       } else if (extension == ".avi") {
