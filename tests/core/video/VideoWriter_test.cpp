@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/export/FileSizeLimit.h"
+#include "FileSizeLimit.h"
 #include "MediaTools.h"
 #include "TestFiles.h"
 #include "render/ReflectionAnimation.h"
