@@ -30,6 +30,14 @@ class ExportFrame {
 // The steps every export shares. BeginExport sets FrameIndex to -1, so the
 // first frame written is frame 0, and notes the frame size in the result.
 void BeginExport(ReflectionAnimation& animation, const ExportFrame& frame, ExportResult& result);
+// The frames an export keeps in flight on its threads: enough that none of
+// them waits while the calling thread writes.
+inline int ExportSlots(int threads) { return threads + 2; }
+
+// For the frames after the first: asks the progress callback about frame
+// frameNumber and marks the result as stopped when it says no.
+bool StartExportFrame(const ExportCallbacks& callbacks, int frameNumber, ExportResult& result);
+
 // Reports the frame's 1-based number, then renders it. Returns false, and
 // marks the result as stopped, when the progress callback asked to stop.
 bool AdvanceExport(ReflectionAnimation& animation, const ExportCallbacks& callbacks, int frameNumber,

@@ -1,9 +1,12 @@
 #include <cstdint>
+#include <vector>
 
-#include "palette/ColorReduction.h"
 #include "export/ExportFrame.h"
 #include "export/ExportPipelines.h"
-#include "gif/GifImage.h"
+#include "export/OrderedFrames.h"
+#include "gif/GifBlocks.h"
+#include "gif/GifStreamWriter.h"
+#include "palette/ColorReduction.h"
 
 namespace vantel {
 
@@ -14,29 +17,51 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
   BeginExport(animation, frame, result);
   // The file keeps the delay in 16 bits, as the interval's low 16 bits.
   const auto delayMs = static_cast<std::uint16_t>(options.IntervalMs & 0xFFFF);
+  const int frameCount = animation.FrameCount();
 
-  TGIFImage gif;
+  // Each frame goes to the file as soon as it is packed; an unfinished
+  // writer leaves nothing at the target.
+  GifStreamWriter gif(file, frameCount, true, 0);
   if (!AdvanceExport(animation, callbacks, 1, result)) return result;
   // The palette of the whole file is made from the first frame, picture
-  // and reflection together; every later frame is mapped onto it.
+  // and reflection together; every later frame is mapped onto it, so the
+  // first frame is done before the others start.
   frame.DrawReflection(animation.Preview());
   const Palette shared =
       LimitBitmapColors(frame.Frame(), options.ColourCount, lfDither | lfApplyPalette | lfReturnPalette);
-  gif.AppendFrame(frame.Frame());
-  gif.FrameAt(gif.ActiveFrame()).SetDelayMs(delayMs);
+  gif.AddFrame(PackGifItem(frame.Frame()), {0, 0}, delayMs);
+  const int reflectionTop = frame.ReflectionTop();
+  frame.Frame().Clear();
 
-  for (int k = 2; k <= animation.FrameCount(); ++k) {
-    if (!AdvanceExport(animation, callbacks, k, result)) return result;
-    Bitmap reflection = animation.Preview().Clone();
-    LimitBitmapColors(reflection, options.ColourCount, lfDither | lfApplyPalette | lfGivenPalette, shared);
-    gif.AppendFrame(reflection);
-    TGIFFrame& appended = gif.FrameAt(gif.ActiveFrame());
-    appended.SetOrigin({0, frame.ReflectionTop()});
-    appended.SetDelayMs(delayMs);
-  }
-  gif.SetLoopCount(0);
-  gif.SetLoopAnimation(true);
-  gif.SaveToFile(file);
+  // Frames 2 to n carry only the reflection rows. Workers render, reduce
+  // and pack them; the calling thread shows and writes them in order.
+  struct Slot {
+    Bitmap Reflection;
+    BackgroundRow Row;
+    TGIFItem Item;
+  };
+  const int threads = ExportThreads(options.Jobs);
+  std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
+  const OrderedFramesResult run = RunFramesInOrder(
+      threads, static_cast<int>(slots.size()), frameCount - 1,
+      [&](int number) { return StartExportFrame(callbacks, number + 1, result); },
+      [&](int index, int number) {
+        Slot& slot = slots[static_cast<std::size_t>(index)];
+        animation.RenderFrame(number, slot.Reflection, slot.Row);
+        Bitmap reduced = slot.Reflection.Clone();
+        LimitBitmapColors(reduced, options.ColourCount, lfDither | lfApplyPalette | lfGivenPalette, shared);
+        slot.Item = PackGifItem(reduced);
+      },
+      [&](int index, int number) {
+        Slot& slot = slots[static_cast<std::size_t>(index)];
+        animation.ShowFrame(number, slot.Reflection);
+        if (callbacks.FrameRendered) callbacks.FrameRendered();
+        gif.AddFrame(slot.Item, {0, reflectionTop}, delayMs);
+        slot.Item = TGIFItem();
+        return true;
+      });
+  if (run.Stopped) return result;
+  gif.Finish();
   result.Completed = true;
   return result;
 }

@@ -1,7 +1,11 @@
+#include <oneapi/tbb/enumerable_thread_specific.h>
+
 #include <cstdio>
+#include <vector>
 
 #include "export/ExportFrame.h"
 #include "export/ExportPipelines.h"
+#include "export/OrderedFrames.h"
 #include "imagefiles/BmpConvert.h"
 
 namespace vantel {
@@ -20,21 +24,49 @@ ExportResult ExportSequence(ReflectionAnimation& animation, const std::filesyste
                             const std::string& baseName, const ExportOptions& options,
                             const ExportCallbacks& callbacks) {
   ExportResult result;
-  ExportFrame frame(animation, options.WithPicture);
-  BeginExport(animation, frame, result);
-  for (int i = 1; i <= animation.FrameCount(); ++i) {
-    if (!AdvanceExport(animation, callbacks, i, result)) return result;
-    frame.DrawReflection(animation.Preview());
-    const std::filesystem::path file = folder / SequenceFileName(baseName, i - 1, options.SequenceExtension);
-    std::string reason;
-    if (SaveImage(file, frame.Frame(), &reason)) {
-      ++result.FilesWritten;
-    } else {
-      ++result.FilesFailed;
-      if (callbacks.FileFailed) callbacks.FileFailed(file, reason);
-    }
-  }
-  result.Completed = true;
+  BeginExport(animation, ExportFrame(animation, options.WithPicture), result);
+
+  // Each frame is rendered, composed and written by a worker, into a frame
+  // bitmap of that worker's thread; the files are told apart by name, so
+  // they may be written in any order. The calling thread then shows the
+  // frames and counts the files in order.
+  struct Slot {
+    Bitmap Reflection;
+    BackgroundRow Row;
+    bool Saved = false;
+    std::string Reason;
+  };
+  const int threads = ExportThreads(options.Jobs);
+  std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
+  tbb::enumerable_thread_specific<ExportFrame> frames([&] { return ExportFrame(animation, options.WithPicture); });
+  const auto fileOf = [&](int number) {
+    return folder / SequenceFileName(baseName, number - 1, options.SequenceExtension);
+  };
+
+  const OrderedFramesResult run = RunFramesInOrder(
+      threads, static_cast<int>(slots.size()), animation.FrameCount(),
+      [&](int number) { return StartExportFrame(callbacks, number, result); },
+      [&](int index, int number) {
+        Slot& slot = slots[static_cast<std::size_t>(index)];
+        animation.RenderFrame(number - 1, slot.Reflection, slot.Row);
+        ExportFrame& frame = frames.local();
+        frame.DrawReflection(slot.Reflection);
+        slot.Reason.clear();
+        slot.Saved = SaveImage(fileOf(number), frame.Frame(), &slot.Reason);
+      },
+      [&](int index, int number) {
+        Slot& slot = slots[static_cast<std::size_t>(index)];
+        animation.ShowFrame(number - 1, slot.Reflection);
+        if (callbacks.FrameRendered) callbacks.FrameRendered();
+        if (slot.Saved) {
+          ++result.FilesWritten;
+        } else {
+          ++result.FilesFailed;
+          if (callbacks.FileFailed) callbacks.FileFailed(fileOf(number), slot.Reason);
+        }
+        return true;
+      });
+  result.Completed = !run.Stopped;
   return result;
 }
 

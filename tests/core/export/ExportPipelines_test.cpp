@@ -242,7 +242,9 @@ TEST(ExportAvi, AFailedFileIsReportedWithTheWritersCode) {
   int frames = 0;
   ExportCallbacks callbacks;
   callbacks.Progress = [&](int) { return ++frames > 0; };
-  const ExportResult result = ExportAvi(animation, folder.Path() / "missing" / "v.avi", {}, callbacks);
+  ExportOptions options;
+  options.Jobs = 1;  // more threads ask about a few frames ahead
+  const ExportResult result = ExportAvi(animation, folder.Path() / "missing" / "v.avi", options, callbacks);
   EXPECT_FALSE(result.Completed);
   EXPECT_EQ(frames, 1);  // stops at the first failed frame
   EXPECT_NE(result.Error.find("code -1"), std::string::npos) << result.Error;
@@ -270,6 +272,68 @@ TEST(ExportPipelines, EveryExportStartsAtFrameZero) {
   ASSERT_TRUE(ExportGif(animation, folder.Path() / "a.gif", {}).Completed);
   ASSERT_TRUE(ExportGif(animation, folder.Path() / "b.gif", {}).Completed);
   EXPECT_EQ(ReadBytes(folder.Path() / "a.gif"), ReadBytes(folder.Path() / "b.gif"));
+}
+
+// One thread or several: the same files, the frames shown in order while
+// they are written, and the animation left at the same frame.
+TEST(ExportPipelines, AnyNumberOfThreadsWritesTheSameFiles) {
+  struct Case {
+    const char* Name;
+    ExportOptions Options;
+    RippleMode Mode;
+    int Frames;
+  };
+  const auto with = [](auto change) {
+    ExportOptions options;
+    change(options);
+    return options;
+  };
+  const Case cases[] = {
+      {"bmp", with([](ExportOptions&) {}), RippleMode::Perspective, 7},
+      {"jpg", with([](ExportOptions& o) { o.SequenceExtension = "jpg", o.WithPicture = false; }), RippleMode::Regular, 6},
+      {"gif", with([](ExportOptions&) {}), RippleMode::Perspective, 9},
+      {"gif", with([](ExportOptions& o) { o.ColourCount = 16, o.WithPicture = false; }), RippleMode::Regular, 5},
+      {"avi", with([](ExportOptions& o) { o.RepeatCount = 3; }), RippleMode::Perspective, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + " with " + std::to_string(c.Frames) + " frames");
+    std::vector<std::vector<std::uint8_t>> firstFiles;
+    std::vector<int> firstShown;
+    Bitmap firstPreview;
+    for (const int jobs : {1, 3, 0}) {
+      SCOPED_TRACE(std::to_string(jobs) + " jobs");
+      TempFolder folder;
+      ReflectionAnimation animation = Animation(37, 23, c.Frames);
+      animation.SetMode(c.Mode);
+      ExportOptions options = c.Options;
+      options.Jobs = jobs;
+      std::vector<int> shown;
+      ExportCallbacks callbacks;
+      callbacks.FrameRendered = [&] { shown.push_back(animation.FrameIndex()); };
+      const std::string kind = c.Name;
+      const ExportResult result =
+          kind == "gif"   ? ExportGif(animation, folder / "a.gif", options, callbacks)
+          : kind == "avi" ? ExportAvi(animation, folder / "a.avi", options, callbacks)
+                          : ExportSequence(animation, folder.Path(), "a", options, callbacks);
+      ASSERT_TRUE(result.Completed) << result.Error;
+      std::vector<std::vector<std::uint8_t>> files;
+      for (const std::string& name : folder.Names()) files.push_back(ReadBytes(folder / name));
+      ASSERT_EQ(files.size(), kind == "bmp" || kind == "jpg" ? static_cast<std::size_t>(c.Frames) : 1u);
+      if (jobs == 1) {
+        firstFiles = files;
+        firstShown = shown;
+        firstPreview = animation.Preview().Clone();
+        continue;
+      }
+      EXPECT_TRUE(files == firstFiles);
+      EXPECT_EQ(shown, firstShown);
+      ASSERT_EQ(animation.Preview().Height(), firstPreview.Height());
+      for (int y = 0; y < firstPreview.Height(); ++y) EXPECT_TRUE(RowsEqual(animation.Preview(), y, firstPreview, y));
+    }
+    std::vector<int> inOrder;
+    for (int i = 0; i < c.Frames * c.Options.RepeatCount; ++i) inOrder.push_back(i % c.Frames);
+    EXPECT_EQ(firstShown, inOrder);
+  }
 }
 
 }  // namespace
