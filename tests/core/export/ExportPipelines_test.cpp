@@ -155,6 +155,42 @@ TEST(ExportGif, FramesShareThePaletteAndCoverOnlyTheReflection) {
   for (const auto& frame : gif.Frames) EXPECT_EQ(frame.Delay, 12);
 }
 
+// A picture of fewer colours than the palette holds comes out exact, so
+// every frame can be compared with the reflection it should show.
+TEST(ExportGif, EachFrameShowsItsOwnReflection) {
+  // The eight corners of the colour cube, in diagonal stripes.
+  Bitmap picture(12, 10, PixelFormat::Bits24);
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const int corner = (x + 2 * y) % 8;
+      for (int c = 0; c < 3; ++c) picture.Row(y)[3 * x + c] = (corner >> c & 1) ? 255 : 0;
+    }
+  }
+  ReflectionAnimation animation;
+  ASSERT_TRUE(animation.SetPicture(picture.Clone()));
+  animation.SetFrameCount(6);
+  animation.SizePreview(90);
+  TempFolder folder;
+  ASSERT_TRUE(ExportGif(animation, folder.Path() / "f.gif", {}).Completed);
+  const DecodedGif gif = DecodeWithGiflib(ReadBytes(folder.Path() / "f.gif"));
+  ASSERT_EQ(gif.Frames.size(), 6u);
+  Bitmap expected;
+  BackgroundRow row;
+  for (int k = 0; k < 6; ++k) {
+    animation.RenderFrame(k, expected, row);
+    const test::DecodedFrame& frame = gif.Frames[static_cast<std::size_t>(k)];
+    const int top = k == 0 ? 10 : 0;  // the first frame holds the picture too
+    const GifColourTable& table = k == 0 ? gif.GlobalColors : frame.LocalColors;
+    for (int y = 0; y < expected.Height(); ++y) {
+      for (int x = 0; x < 12; ++x) {
+        const GifRgb& got = table.at(frame.Pixels.at(static_cast<std::size_t>((top + y) * frame.Width + x)));
+        EXPECT_EQ(MakeColour(got.Red, got.Green, got.Blue), PixelColour(expected, x, y))
+            << "frame " << k << " at " << x << ", " << y;
+      }
+    }
+  }
+}
+
 TEST(ExportGif, ReflectionOnlyPutsEveryFrameAtTheOrigin) {
   TempFolder folder;
   ReflectionAnimation animation = Animation(7, 10, 3);
