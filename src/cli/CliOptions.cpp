@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "export/OrderedFrames.h"
 #include "support/LowerCase.h"
 #include "support/ProductVersion.h"
 
@@ -17,6 +18,8 @@ constexpr NamedValue kFormatWords[] = {{"bmp", static_cast<int>(OutputFormat::Bm
                                        {"jpg", static_cast<int>(OutputFormat::Jpg)},
                                        {"gif", static_cast<int>(OutputFormat::Gif)},
                                        {"avi", static_cast<int>(OutputFormat::Avi)}};
+// More threads than this would only wait for one another.
+constexpr NumberSetting kJobsRange{1, 256, 1, 0};
 constexpr NamedValue kModeWords[] = {{"perspective", static_cast<int>(RippleMode::Perspective)},
                                      {"regular", static_cast<int>(RippleMode::Regular)}};
 
@@ -143,6 +146,11 @@ void Declare(Declared& d, CliOptions& o) {
   AddNumber(app, "--repeat", o.Repeat, kRepeatCountSetting, "times the animation is repeated in the AVI");
   AddFlag(app, "--html", o.Html, "also write the HTML test page beside the GIF");
   AddFlag(app, "--quiet", o.Quiet, "no progress line");
+  app.add_option("--jobs", o.Jobs,
+                 "threads to work on, default every core (" + std::to_string(ExportThreads(0)) +
+                     " here); the files are the same for any number")
+      ->type_name("N")
+      ->check(WholeNumberIn(kJobsRange));
 }
 
 }  // namespace

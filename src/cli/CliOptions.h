@@ -27,6 +27,8 @@ struct CliOptions {
   int Repeat = kRepeatCountSetting.Default;
   bool Html = false;
   bool Quiet = false;
+  // Threads the frames are worked on; 0 for every core.
+  int Jobs = 0;
 };
 
 struct ParseResult {

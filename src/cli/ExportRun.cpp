@@ -165,6 +165,7 @@ int RunExport(const CliOptions& options, bool showProgress) {
   exportOptions.ColourCount = options.Colours;
   exportOptions.RepeatCount = options.Repeat;
   exportOptions.IntervalMs = options.IntervalMs;
+  exportOptions.Jobs = options.Jobs;
   exportOptions.SequenceExtension = FormatName(options.Format);
 
   const int total = options.Format == OutputFormat::Avi ? options.Frames * options.Repeat : options.Frames;
