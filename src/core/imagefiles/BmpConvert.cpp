@@ -12,6 +12,7 @@
 #include "imagefiles/MagickReader.h"
 #include "imagefiles/PngReader.h"
 #include "support/LibLang.h"
+#include "support/LowerCase.h"
 
 namespace vantel {
 

@@ -108,7 +108,7 @@ bool AtomicFile::Open() {
   if (!MayReplace(Destination_, existing, exists)) return FailWith("not a regular file");
   // An unnamed file: whatever ends the process, nothing is left in the folder.
   Temporary_.clear();
-  const int descriptor = ::open(FolderOf(Destination_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  const int descriptor = ::open(FolderOf(Destination_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (descriptor >= 0) {
     Descriptor_ = descriptor;
   } else if (errno == EOPNOTSUPP || errno == EISDIR) {
@@ -127,7 +127,7 @@ bool AtomicFile::Open() {
 bool AtomicFile::CreateNamedTemporary() {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::filesystem::path temporary = TemporaryName(Destination_);
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int descriptor = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor >= 0) {
       Descriptor_ = descriptor;
       Temporary_ = std::move(temporary);
@@ -189,6 +189,27 @@ bool AtomicFile::WriteAt(std::uint64_t offset, const void* data, std::size_t siz
     offset += static_cast<std::uint64_t>(written);
   }
   return true;
+}
+
+std::int64_t AtomicFile::ReadAt(std::uint64_t offset, void* data, std::size_t size) {
+  if (!IsOpen()) {
+    Fail("read failed", EBADF);
+    return -1;
+  }
+  char* bytes = static_cast<char*>(data);
+  std::size_t done = 0;
+  while (done < size && offset + done < Size_) {
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size - done, Size_ - offset - done));
+    const ssize_t read = ::pread(Descriptor_, bytes + done, wanted, static_cast<off_t>(offset + done));
+    if (read < 0) {
+      if (errno == EINTR) continue;
+      Fail("read failed", errno);
+      return -1;
+    }
+    if (read == 0) break;
+    done += static_cast<std::size_t>(read);
+  }
+  return static_cast<std::int64_t>(done);
 }
 
 // The disk starts on what was written while the rest is still being made,
