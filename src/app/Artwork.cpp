@@ -101,8 +101,9 @@ QPixmap PaintIcon(int size) {
 
 }  // namespace
 
-QPixmap PaintToolImage(ToolImage image) {
-  QPixmap pixmap(kToolImageWidth, kToolImageHeight);
+QPixmap PaintToolImage(ToolImage image, qreal devicePixelRatio) {
+  QPixmap pixmap(qRound(kToolImageWidth * devicePixelRatio), qRound(kToolImageHeight * devicePixelRatio));
+  pixmap.setDevicePixelRatio(devicePixelRatio);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
