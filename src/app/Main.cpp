@@ -22,6 +22,7 @@
 #include "ErrorBox.h"
 #include "MyMenu.h"
 #include "OpenImage.h"
+#include "PictureDrop.h"
 #include "Platform.h"
 #include "Spin2.h"
 #include "ToolBarImages.h"
@@ -124,6 +125,7 @@ TFrmVantel::TFrmVantel(QWidget* parent) : QMainWindow(parent) {
   setWindowIcon(ProgramIcon());
   resize(590, 452);
   setMinimumSize(400, 300);
+  AcceptPictureDrops(*this);
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -365,9 +367,9 @@ void TFrmVantel::FormKeyUp(QObject* /*sender*/, int& /*key*/, Qt::KeyboardModifi
   EditPct->Increment = 5;
 }
 
-void TFrmVantel::OpenPicture() {
+void TFrmVantel::OpenPicture(const std::string& fileName) {
   Timer->stop();
-  std::string chosen;
+  std::string chosen = fileName;
   Bitmap picture;
   if (!OpenImage(chosen, picture, {})) return;
   if (!Animation.SetPicture(std::move(picture))) {

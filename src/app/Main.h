@@ -104,9 +104,10 @@ class TFrmVantel : public QMainWindow {
   void FormKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift);
   void InitTexts();
 
-  // Stops the animation and lets the user choose a picture; only a picture
-  // that was read replaces the one shown.
-  void OpenPicture();
+  // Stops the animation and lets the user choose a picture, or takes the
+  // named one (a file given on the command line or dropped on the window);
+  // only a picture that was read replaces the one shown.
+  void OpenPicture(const std::string& fileName = {});
   // Sizes the preview to the height setting, shows the unrippled mirror,
   // resets FrameIndex and updates panel 0.
   void SizePreview();

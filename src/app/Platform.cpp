@@ -17,9 +17,7 @@ bool IsWindowsXP() { return false; }
 
 void RequestThemedLook(bool themed) { themedLookRequested = themed; }
 
-bool ThemedLookRequested() {
-  return themedLookRequested || qEnvironmentVariable("VANTEL_THEMED") == QLatin1String("1");
-}
+bool ThemedLookRequested() { return themedLookRequested; }
 
 void MessageBeep() {
   ++beepCount;

@@ -19,11 +19,9 @@ extern bool XPThemed;
 // there, so this is always false.
 bool IsWindowsXP();
 
-// Asks for the themed look from the command line (vantel --themed); the
-// main window reads it when it is created.
+// Asks for the themed look, as the command line does for --themed or
+// VANTEL_THEMED=1; the main window reads it when it is created.
 void RequestThemedLook(bool themed);
-// True when RequestThemedLook(true) was called or the environment variable
-// VANTEL_THEMED is 1.
 bool ThemedLookRequested();
 
 // Gives a file or folder dialog the look of XPThemed: in the themed look

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "export/ExportPipelines.h"
-#include "export/GIFException.h"
+#include "palette/GIFException.h"
 #include "export/WriteTestPage.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/FoncUtils.h"

@@ -17,27 +17,11 @@ namespace {
 class ThemedLookTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    qunsetenv("VANTEL_THEMED");
     RequestThemedLook(false);
     XPThemed = false;
     RestoreDefaultTexts();
   }
 };
-
-TEST_F(ThemedLookTest, AskedForByTheOptionOrTheEnvironment) {
-  EXPECT_FALSE(ThemedLookRequested());
-  RequestThemedLook(true);
-  EXPECT_TRUE(ThemedLookRequested());
-  RequestThemedLook(false);
-  struct Case {
-    const char* value;
-    bool themed;
-  };
-  for (const Case c : {Case{"1", true}, Case{"0", false}, Case{"", false}, Case{"yes", false}}) {
-    qputenv("VANTEL_THEMED", c.value);
-    EXPECT_EQ(ThemedLookRequested(), c.themed) << c.value;
-  }
-}
 
 TEST_F(ThemedLookTest, TheWindowSetsTheFlagAndItsSpinEditsFollow) {
   struct Case {

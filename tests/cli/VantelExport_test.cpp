@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/export/GifTestSupport.h"
+#include "core/gif/GifTestSupport.h"
 #include "TestFiles.h"
-#include "core/export/RiffReader.h"
+#include "core/avi/RiffReader.h"
 #include "imagefiles/BmpConvert.h"
 
 namespace vantel {

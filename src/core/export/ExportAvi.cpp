@@ -1,6 +1,6 @@
 #include "export/ExportFrame.h"
 #include "export/ExportPipelines.h"
-#include "export/UAvi.h"
+#include "avi/UAvi.h"
 
 namespace vantel {
 

@@ -1,9 +1,9 @@
 #include <cstdint>
 
-#include "export/ColorReduction.h"
+#include "palette/ColorReduction.h"
 #include "export/ExportFrame.h"
 #include "export/ExportPipelines.h"
-#include "export/GifImage.h"
+#include "gif/GifImage.h"
 
 namespace vantel {
 

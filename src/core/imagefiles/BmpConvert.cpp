@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "export/SaveAsGif.h"
+#include "gif/SaveAsGif.h"
 #include "imagefiles/EpsPreview.h"
 #include "imagefiles/ImageFileErrors.h"
 #include "imagefiles/JpegCodec.h"

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "GifTestSupport.h"
+#include "core/gif/GifTestSupport.h"
 #include "TestFiles.h"
-#include "RiffReader.h"
-#include "export/GIFException.h"
+#include "core/avi/RiffReader.h"
+#include "palette/GIFException.h"
 #include "imagefiles/BmpConvert.h"
 
 namespace vantel {

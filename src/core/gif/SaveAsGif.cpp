@@ -1,9 +1,9 @@
-#include "export/SaveAsGif.h"
+#include "gif/SaveAsGif.h"
 
 #include <exception>
 
-#include "export/ColorReduction.h"
-#include "export/GifImage.h"
+#include "palette/ColorReduction.h"
+#include "gif/GifImage.h"
 
 namespace vantel {
 

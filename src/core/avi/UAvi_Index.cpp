@@ -1,10 +1,10 @@
 // The header block and the indexes of the AVI writer.
-#include "export/UAvi.h"
+#include "avi/UAvi.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "export/UAvi_Layout.h"
+#include "avi/UAvi_Layout.h"
 
 namespace vantel {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "export/ColorLookup.h"
+#include "palette/ColorLookup.h"
 
 namespace vantel {
 

@@ -1,10 +1,10 @@
-#include "export/UAvi.h"
+#include "avi/UAvi.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 
-#include "export/UAvi_Layout.h"
+#include "avi/UAvi_Layout.h"
 
 namespace vantel {
 

@@ -1,9 +1,9 @@
-#include "export/GifLzw.h"
+#include "gif/GifLzw.h"
 
 #include <array>
 #include <memory>
 
-#include "export/GIFException.h"
+#include "palette/GIFException.h"
 
 namespace vantel {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "export/Palette.h"
+#include "palette/Palette.h"
 #include "support/Bitmap.h"
 
 namespace vantel {

@@ -1,4 +1,4 @@
-#include "export/ColorLookup.h"
+#include "palette/ColorLookup.h"
 
 #include <gtest/gtest.h>
 

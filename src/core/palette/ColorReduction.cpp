@@ -1,4 +1,4 @@
-#include "export/ColorReduction.h"
+#include "palette/ColorReduction.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "export/ColorQuantizer.h"
-#include "export/ColorLookup.h"
-#include "export/DitherEngine.h"
-#include "export/GIFException.h"
+#include "palette/ColorQuantizer.h"
+#include "palette/ColorLookup.h"
+#include "palette/DitherEngine.h"
+#include "palette/GIFException.h"
 
 namespace vantel {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "export/GifLzw.h"
+#include "gif/GifLzw.h"
 #include "support/Bitmap.h"
 #include "support/Colour.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/Palette.h"
+#include "palette/Palette.h"
 #include "support/Bitmap.h"
 
 namespace vantel {

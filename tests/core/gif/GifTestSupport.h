@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "export/GifImage.h"
+#include "gif/GifImage.h"
 #include "support/Bitmap.h"
 
 namespace vantel::test {

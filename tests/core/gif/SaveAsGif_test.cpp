@@ -1,4 +1,4 @@
-#include "export/SaveAsGif.h"
+#include "gif/SaveAsGif.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "export/GifLzw.h"
+#include "gif/GifLzw.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "GifTestSupport.h"
-#include "export/GIFException.h"
+#include "palette/GIFException.h"
 
 namespace vantel {
 namespace {

@@ -1,4 +1,4 @@
-#include "export/GifImage.h"
+#include "gif/GifImage.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "GifTestSupport.h"
 #include "TestFiles.h"
-#include "export/ColorReduction.h"
-#include "export/GIFException.h"
+#include "palette/ColorReduction.h"
+#include "palette/GIFException.h"
 
 namespace vantel {
 namespace {

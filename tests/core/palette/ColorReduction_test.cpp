@@ -1,8 +1,8 @@
-#include "export/ColorReduction.h"
+#include "palette/ColorReduction.h"
 
 #include <gtest/gtest.h>
 
-#include "export/GIFException.h"
+#include "palette/GIFException.h"
 
 namespace vantel {
 namespace {

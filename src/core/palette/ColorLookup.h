@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "export/Palette.h"
+#include "palette/Palette.h"
 
 namespace vantel {
 

@@ -1,4 +1,4 @@
-#include "export/DitherEngine.h"
+#include "palette/DitherEngine.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "export/ColorQuantizer.h"
+#include "palette/ColorQuantizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "export/DitherEngine.h"
+#include "palette/DitherEngine.h"
 
 #include <gtest/gtest.h>
 
-#include "export/ColorReduction.h"
+#include "palette/ColorReduction.h"
 
 namespace vantel {
 namespace {

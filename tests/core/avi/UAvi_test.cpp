@@ -1,4 +1,4 @@
-#include "export/UAvi.h"
+#include "avi/UAvi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "export/GifImage.h"
+#include "gif/GifImage.h"
 
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
-#include "export/GIFException.h"
+#include "palette/GIFException.h"
 #include "support/AtomicFile.h"
 
 namespace vantel {
