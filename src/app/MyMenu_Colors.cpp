@@ -7,16 +7,13 @@
 #include <QRect>
 #include <QString>
 
+#include "QtColour.h"
+
 namespace vantel {
 
 namespace {
 
 constexpr Colour kDarkRed = MakeColour(51, 0, 17);
-
-Colour ToColour(const QColor& colour) {
-  return MakeColour(static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
-                    static_cast<std::uint8_t>(colour.blue()));
-}
 
 // Integer division truncates toward zero, as these mixes are defined.
 int Mix(int from, int to, int numerator, int denominator) { return from + ((to - from) * numerator) / denominator; }
@@ -54,8 +51,7 @@ void GradientFill(QPainter& painter, const QRect& rect, Colour from, Colour to) 
   const int width = rect.width();
   for (int a = 0; a < width; ++a) {
     const Colour colour = GradientColour(from, to, a, width);
-    painter.fillRect(QRect(rect.left() + a, rect.top(), 1, rect.height()),
-                     QColor(ColourRed(colour), ColourGreen(colour), ColourBlue(colour)));
+    painter.fillRect(QRect(rect.left() + a, rect.top(), 1, rect.height()), ToQColor(colour));
   }
 }
 

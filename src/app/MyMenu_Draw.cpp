@@ -13,6 +13,8 @@
 #include <array>
 #include <utility>
 
+#include "QtColour.h"
+
 namespace vantel {
 
 namespace {
@@ -27,13 +29,6 @@ constexpr int kCheckMarkSize = 7;
 // at least twice that high plus the line, so the line sits in its middle.
 constexpr int kSeparatorLineOffset = 4;
 constexpr int kSeparatorMinHeight = 2 * kSeparatorLineOffset + 1;
-
-QColor ToQColor(Colour colour) { return {ColourRed(colour), ColourGreen(colour), ColourBlue(colour)}; }
-
-Colour ToColour(const QColor& colour) {
-  return MakeColour(static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
-                    static_cast<std::uint8_t>(colour.blue()));
-}
 
 // The desktop colours the look is drawn with, from the menu's palette. A
 // disabled item's option carries the disabled colour group; the item is

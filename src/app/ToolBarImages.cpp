@@ -7,6 +7,7 @@
 #include <new>
 
 #include "Artwork.h"
+#include "QtColour.h"
 #include "support/Bitmap.h"
 #include "support/ImageEffects.h"
 
@@ -18,11 +19,6 @@ namespace {
 // the shadow under enabled ones gets at most.
 constexpr int kDisabledPercent = 50;
 constexpr int kShadowPercent = 33;
-
-Colour ToColour(QColor colour) {
-  return MakeColour(static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
-                    static_cast<std::uint8_t>(colour.blue()));
-}
 
 // Draws image over the bitmap with its top-left corner at (x, y), blending
 // its edges with what the bitmap holds there. Works in the image's own

@@ -14,17 +14,13 @@
 
 #include "Main.h"
 #include "Platform.h"
+#include "QtColour.h"
 #include "support/LibLang.h"
 
 namespace vantel {
 namespace {
 
 QRgb Rgb(Colour colour) { return qRgb(ColourRed(colour), ColourGreen(colour), ColourBlue(colour)); }
-
-Colour ToColour(const QColor& colour) {
-  return MakeColour(static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
-                    static_cast<std::uint8_t>(colour.blue()));
-}
 
 bool IsMaroonish(QRgb pixel) { return qRed(pixel) >= 100 && qGreen(pixel) <= 40 && qBlue(pixel) <= 40; }
 
