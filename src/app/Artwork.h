@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+class QPainter;
+
 // The program's own pictures, painted in code.
 namespace vantel {
 
@@ -18,5 +20,9 @@ QPixmap PaintToolImage(ToolImage image, qreal devicePixelRatio = 1.0);
 // The window icon: a small landscape over its rippled reflection, in the
 // sizes 16, 32 and 48.
 QIcon ProgramIcon();
+
+// The window icon's artwork, size × size from the painter's origin, on any
+// paint device (the desktop's icon files are drawn with it too).
+void PaintProgramIcon(QPainter& painter, int size);
 
 }  // namespace vantel

@@ -66,9 +66,9 @@ int MenuItemWidth(const QFontMetrics& metrics, const QString& caption, const QSt
 
 // Switches a main menu to the owner-drawn look: its pop-up menus at every
 // depth and, with attachToTopLevel, the menu bar's own items. The look stays
-// for the life of the menus. Menus added later are not reached.
+// for the life of the menus; menus added to them later take it too.
 void OwnerDrawMainMenu(QMenuBar* menu, bool attachToTopLevel);
-// Gives menu and every sub-menu under it the owner-drawn look.
+// Gives menu and every sub-menu under it, now and later, the owner-drawn look.
 void AttachMenuHandlers(QMenu* menu);
 
 }  // namespace vantel

@@ -1,5 +1,6 @@
 #include "MyMenu.h"
 
+#include <QActionEvent>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMenu>
@@ -238,22 +239,43 @@ MenuStyle* SharedMenuStyle() {
   return style.data();
 }
 
+// Gives the owner-drawn look to the sub-menus added to a menu or menu bar
+// once it has the look itself.
+class LateMenuWatcher : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ActionAdded) {
+      if (QMenu* subMenu = static_cast<QActionEvent*>(event)->action()->menu()) AttachMenuHandlers(subMenu);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+void AttachToSubMenus(QWidget* menu) {
+  const QList<QAction*> actions = menu->actions();
+  for (auto it = actions.rbegin(); it != actions.rend(); ++it) {
+    if (QMenu* subMenu = (*it)->menu()) AttachMenuHandlers(subMenu);
+  }
+  constexpr const char* kWatched = "vantelOwnerDrawWatched";
+  if (!menu->property(kWatched).toBool()) {
+    menu->setProperty(kWatched, true);
+    menu->installEventFilter(new LateMenuWatcher(menu));
+  }
+}
+
 }  // namespace
 
 void AttachMenuHandlers(QMenu* menu) {
   menu->setStyle(SharedMenuStyle());
-  const QList<QAction*> actions = menu->actions();
-  for (auto it = actions.rbegin(); it != actions.rend(); ++it) {
-    if (QMenu* subMenu = (*it)->menu()) AttachMenuHandlers(subMenu);
-  }
+  AttachToSubMenus(menu);
 }
 
 void OwnerDrawMainMenu(QMenuBar* menu, bool attachToTopLevel) {
   if (attachToTopLevel) menu->setStyle(SharedMenuStyle());
-  const QList<QAction*> actions = menu->actions();
-  for (auto it = actions.rbegin(); it != actions.rend(); ++it) {
-    if (QMenu* subMenu = (*it)->menu()) AttachMenuHandlers(subMenu);
-  }
+  AttachToSubMenus(menu);
 }
 
 }  // namespace vantel

@@ -21,6 +21,7 @@
 #include "BmpImage.h"
 #include "Main.h"
 #include "OpenImage.h"
+#include "PictureArea.h"
 
 namespace vantel {
 

@@ -103,6 +103,16 @@ TEST_F(MenuLookTest, ThemedMenusHaveTheSideBarTheFramedSelectionAndMaroonShortcu
   EXPECT_EQ(MaroonPixels(menu, open), 0);        // selected
 }
 
+TEST_F(MenuLookTest, MenusAddedLaterTakeTheLookOfTheirMenu) {
+  Start(true);
+  QStyle* look = Window->MenuFichier->style();
+  ASSERT_NE(look, QApplication::style());
+  QMenu* view = Window->menuBar()->addMenu(QStringLiteral("View"));
+  QMenu* deeper = view->addMenu(QStringLiteral("Scale"));
+  QMenu* inOption = Window->MenuOption->addMenu(QStringLiteral("More"));
+  for (QMenu* menu : {view, deeper, inOption}) EXPECT_EQ(menu->style(), look);
+}
+
 TEST_F(MenuLookTest, ThemedMenuBarItemsSitOnTheButtonFace) {
   Start(true);
   QMenuBar* bar = Window->menuBar();
