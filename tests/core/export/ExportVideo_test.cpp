@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "MediaTools.h"
+#include "core/video/MediaTools.h"
 #include "TestFiles.h"
 #include "export/ExportFrame.h"
 #include "export/ExportPipelines.h"
