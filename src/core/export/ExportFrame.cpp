@@ -27,6 +27,11 @@ void BeginExport(ReflectionAnimation& animation, const ExportFrame& frame, Expor
   result.Height = frame.Frame().Height();
 }
 
+void SettleOnFrame(ReflectionAnimation& animation, int frameIndex) {
+  animation.SetFrameIndex(frameIndex - 1);
+  animation.NextFrame();
+}
+
 bool StartExportFrame(const ExportCallbacks& callbacks, int frameNumber, ExportResult& result) {
   if (callbacks.Progress && !callbacks.Progress(frameNumber)) {
     result.Stopped = true;

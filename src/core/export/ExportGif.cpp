@@ -40,6 +40,7 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
     BackgroundRow Row;
     TGIFItem Item;
   };
+  const bool showEach = ShowsEachFrame(callbacks);
   const int threads = ExportThreads(options.Jobs);
   std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
   const OrderedFramesResult run = RunFramesInOrder(
@@ -47,19 +48,27 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
       [&](int number) { return StartExportFrame(callbacks, number + 1, result); },
       [&](int index, int number) {
         Slot& slot = slots[static_cast<std::size_t>(index)];
-        animation.RenderFrame(number, slot.Reflection, slot.Row);
-        Bitmap reduced = slot.Reflection.Clone();
+        Bitmap reduced;
+        if (showEach) {
+          animation.RenderFrame(number, slot.Reflection, slot.Row);
+          reduced = slot.Reflection.Clone();
+        } else {
+          animation.RenderFrame(number, reduced, slot.Row);
+        }
         LimitBitmapColors(reduced, options.ColourCount, lfDither | lfApplyPalette | lfGivenPalette, shared);
         slot.Item = PackGifItem(reduced);
       },
       [&](int index, int number) {
         Slot& slot = slots[static_cast<std::size_t>(index)];
-        animation.ShowFrame(number, slot.Reflection);
-        if (callbacks.FrameRendered) callbacks.FrameRendered();
+        if (showEach) {
+          animation.ShowFrame(number, slot.Reflection);
+          callbacks.FrameRendered();
+        }
         gif.AddFrame(slot.Item, {0, reflectionTop}, delayMs);
         slot.Item = TGIFItem();
         return true;
       });
+  if (!showEach && run.Emitted > 0) SettleOnFrame(animation, run.Emitted);
   if (run.Stopped) return result;
   gif.Finish();
   result.Completed = true;

@@ -36,9 +36,11 @@ ExportResult ExportSequence(ReflectionAnimation& animation, const std::filesyste
     bool Saved = false;
     std::string Reason;
   };
+  const bool showEach = ShowsEachFrame(callbacks);
   const int threads = ExportThreads(options.Jobs);
   std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
   tbb::enumerable_thread_specific<ExportFrame> frames([&] { return ExportFrame(animation, options.WithPicture); });
+  tbb::enumerable_thread_specific<Bitmap> reflections;
   const auto fileOf = [&](int number) {
     return folder / SequenceFileName(baseName, number - 1, options.SequenceExtension);
   };
@@ -48,16 +50,19 @@ ExportResult ExportSequence(ReflectionAnimation& animation, const std::filesyste
       [&](int number) { return StartExportFrame(callbacks, number, result); },
       [&](int index, int number) {
         Slot& slot = slots[static_cast<std::size_t>(index)];
-        animation.RenderFrame(number - 1, slot.Reflection, slot.Row);
+        Bitmap& reflection = showEach ? slot.Reflection : reflections.local();
+        animation.RenderFrame(number - 1, reflection, slot.Row);
         ExportFrame& frame = frames.local();
-        frame.DrawReflection(slot.Reflection);
+        frame.DrawReflection(reflection);
         slot.Reason.clear();
         slot.Saved = SaveImage(fileOf(number), frame.Frame(), &slot.Reason);
       },
       [&](int index, int number) {
         Slot& slot = slots[static_cast<std::size_t>(index)];
-        animation.ShowFrame(number - 1, slot.Reflection);
-        if (callbacks.FrameRendered) callbacks.FrameRendered();
+        if (showEach) {
+          animation.ShowFrame(number - 1, slot.Reflection);
+          callbacks.FrameRendered();
+        }
         if (slot.Saved) {
           ++result.FilesWritten;
         } else {
@@ -66,6 +71,7 @@ ExportResult ExportSequence(ReflectionAnimation& animation, const std::filesyste
         }
         return true;
       });
+  if (!showEach && run.Emitted > 0) SettleOnFrame(animation, run.Emitted - 1);
   result.Completed = !run.Stopped;
   return result;
 }

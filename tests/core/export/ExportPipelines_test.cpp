@@ -336,8 +336,11 @@ TEST(ExportPipelines, AnyNumberOfThreadsWritesTheSameFiles) {
     std::vector<std::vector<std::uint8_t>> firstFiles;
     std::vector<int> firstShown;
     Bitmap firstPreview;
-    for (const int jobs : {1, 3, 0}) {
-      SCOPED_TRACE(std::to_string(jobs) + " jobs");
+    // Without FrameRendered the workers render aside and the animation is
+    // brought to the last frame at the end.
+    const std::pair<int, bool> runs[] = {{1, true}, {3, true}, {0, true}, {3, false}};
+    for (const auto& [jobs, showing] : runs) {
+      SCOPED_TRACE(std::to_string(jobs) + " jobs" + (showing ? "" : ", frames not shown"));
       TempFolder folder;
       ReflectionAnimation animation = Animation(37, 23, c.Frames);
       animation.SetMode(c.Mode);
@@ -345,7 +348,7 @@ TEST(ExportPipelines, AnyNumberOfThreadsWritesTheSameFiles) {
       options.Jobs = jobs;
       std::vector<int> shown;
       ExportCallbacks callbacks;
-      callbacks.FrameRendered = [&] { shown.push_back(animation.FrameIndex()); };
+      if (showing) callbacks.FrameRendered = [&] { shown.push_back(animation.FrameIndex()); };
       const std::string kind = c.Name;
       const ExportResult result =
           kind == "gif"   ? ExportGif(animation, folder / "a.gif", options, callbacks)
@@ -362,7 +365,10 @@ TEST(ExportPipelines, AnyNumberOfThreadsWritesTheSameFiles) {
         continue;
       }
       EXPECT_TRUE(files == firstFiles);
-      EXPECT_EQ(shown, firstShown);
+      if (showing) {
+        EXPECT_EQ(shown, firstShown);
+      }
+      EXPECT_EQ(animation.FrameIndex(), firstShown.back());
       ASSERT_EQ(animation.Preview().Height(), firstPreview.Height());
       for (int y = 0; y < firstPreview.Height(); ++y) EXPECT_TRUE(RowsEqual(animation.Preview(), y, firstPreview, y));
     }
