@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "GifTestSupport.h"
 #include "TestFiles.h"
@@ -245,6 +246,15 @@ TEST(TGIFImage, FailuresThrowTheirMessageAndWriteNothing) {
   }
   TGIFImage image;
   ExpectGifError([&] { image.SetWidth(4); }, "Cannot change the Size of a GIF image");
+  // The canvas of a frame placed at the int limit is measured in 64 bits
+  // and refused, not wrapped around.
+  TGIFImage farOut;
+  farOut.FrameAt(farOut.AppendFrame(PaletteFrame(PixelFormat::Bits8, 2, 2, 0)))
+      .SetOrigin({std::numeric_limits<int>::max(), 0});
+  std::vector<std::uint8_t> stream;
+  ExpectGifError([&] { farOut.SaveToStream(stream); }, "GIF image encoding error");
+  EXPECT_EQ(farOut.CanvasWidth(), std::int64_t{std::numeric_limits<int>::max()} + 2);
+  EXPECT_TRUE(stream.empty());
   ExpectGifError([&] { image.SetHeight(4); }, "Cannot change the Size of a GIF image");
 }
 
