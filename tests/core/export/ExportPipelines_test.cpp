@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/gif/GifTestSupport.h"
 #include "TestFiles.h"
@@ -263,13 +266,28 @@ TEST(ExportAvi, StoppingLeavesNoFileAndKeepsAnOlderOne) {
 
 TEST(ExportPipelines, EveryExportStartsAtFrameZero) {
   TempFolder folder;
-  ReflectionAnimation animation = Animation(6, 8);
-  ASSERT_TRUE(ExportSequence(animation, folder.Path(), "one", {}).Completed);
-  ASSERT_TRUE(ExportSequence(animation, folder.Path(), "two", {}).Completed);
-  EXPECT_EQ(ReadBytes(folder.Path() / "one00.bmp"), ReadBytes(folder.Path() / "two00.bmp"));
-  ASSERT_TRUE(ExportGif(animation, folder.Path() / "a.gif", {}).Completed);
-  ASSERT_TRUE(ExportGif(animation, folder.Path() / "b.gif", {}).Completed);
-  EXPECT_EQ(ReadBytes(folder.Path() / "a.gif"), ReadBytes(folder.Path() / "b.gif"));
+  using Pipeline = std::function<ExportResult(ReflectionAnimation&, const ExportCallbacks&)>;
+  ExportOptions twice;
+  twice.RepeatCount = 2;
+  const std::pair<const char*, Pipeline> pipelines[] = {
+      {"sequence", [&](auto& a, const auto& c) { return ExportSequence(a, folder.Path(), "frame", {}, c); }},
+      {"gif", [&](auto& a, const auto& c) { return ExportGif(a, folder.Path() / "a.gif", {}, c); }},
+      {"avi", [&](auto& a, const auto& c) { return ExportAvi(a, folder.Path() / "a.avi", twice, c); }},
+  };
+  for (const auto& [name, pipeline] : pipelines) {
+    SCOPED_TRACE(name);
+    ReflectionAnimation animation = Animation(6, 8);
+    // Frame 2 of 5 was on screen; an export that went on from there would
+    // render 3, 4, 0, ...
+    animation.SetFrameIndex(2);
+    std::vector<int> rendered;
+    ExportCallbacks callbacks;
+    callbacks.FrameRendered = [&] { rendered.push_back(animation.FrameIndex()); };
+    ASSERT_TRUE(pipeline(animation, callbacks).Completed);
+    std::vector<int> expected = {0, 1, 2, 3, 4};
+    if (std::string(name) == "avi") expected.insert(expected.end(), {0, 1, 2, 3, 4});
+    EXPECT_EQ(rendered, expected);
+  }
 }
 
 }  // namespace
