@@ -86,7 +86,13 @@ int RunSequence(ReflectionAnimation& animation, const CliOptions& options, const
       ExportSequence(animation, options.Output, PictureBaseName(options.Picture), exportOptions, callbacks);
   progress.Finish();
   if (result.FilesFailed > 0) return kExitFailure;
-  return Finished(result);
+  if (result.Stopped) {
+    // Each frame file was complete when written, so they stay.
+    Report("interrupted; " + std::to_string(result.FilesWritten) + " of " + std::to_string(options.Frames) +
+           " frame files were written to " + options.Output.string() + " and stay there");
+    return kExitInterrupted;
+  }
+  return 0;
 }
 
 int RunGif(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
