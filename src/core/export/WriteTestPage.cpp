@@ -125,8 +125,8 @@ std::filesystem::path TestPagePath(const std::filesystem::path& gifPath) {
   return page.replace_extension(".htm");
 }
 
-bool WriteTestPage(const std::filesystem::path& gifPath, int width, int height, bool withPicture,
-                   const TestPagePicture& picture, std::string& error) {
+FileResult WriteTestPage(const std::filesystem::path& gifPath, int width, int height, bool withPicture,
+                         const TestPagePicture& picture) {
   std::vector<std::string> lines = {
       "<html>",
       "<head>",
@@ -156,10 +156,9 @@ bool WriteTestPage(const std::filesystem::path& gifPath, int width, int height, 
 
   AtomicFile file(TestPagePath(gifPath));
   if (!file.Open() || !file.Write(page.data(), page.size()) || !file.Commit()) {
-    error = file.Error();
-    return false;
+    return FailedWithText(file.Target(), file.Error());
   }
-  return true;
+  return {};
 }
 
 }  // namespace vantel

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/FileResult.h"
+
 namespace vantel {
 
 // The opened picture, shown above a GIF that holds the reflection only.
@@ -21,9 +23,9 @@ std::filesystem::path TestPagePath(const std::filesystem::path& gifPath);
 // alone; otherwise picture is shown above it. The page is plain ASCII with
 // CR LF line ends: names are HTML-escaped, non-ASCII characters written as
 // numeric references, and the images' sources are percent-encoded file URLs
-// of the absolute paths. Returns false with a reason naming the page when it
-// cannot be written; an older page then stays as it was.
-bool WriteTestPage(const std::filesystem::path& gifPath, int width, int height, bool withPicture,
-                   const TestPagePicture& picture, std::string& error);
+// of the absolute paths. A failure names the page; an older page then stays
+// as it was.
+FileResult WriteTestPage(const std::filesystem::path& gifPath, int width, int height, bool withPicture,
+                         const TestPagePicture& picture);
 
 }  // namespace vantel

@@ -266,11 +266,12 @@ void TGIFImage::SaveToStream(std::vector<std::uint8_t>& stream) {
   stream.insert(stream.end(), file.begin(), file.end());
 }
 
-void TGIFImage::SaveToFile(const std::filesystem::path& fileName) {
+FileResult TGIFImage::SaveToFile(const std::filesystem::path& fileName) {
   std::vector<std::uint8_t> bytes;
   SaveToStream(bytes);
   std::string error;
-  if (!WriteFileAtomically(fileName, bytes.data(), bytes.size(), error)) throw std::runtime_error(error);
+  if (WriteFileAtomically(fileName, bytes.data(), bytes.size(), error)) return {};
+  return FailedWithText(fileName, error);
 }
 
 }  // namespace vantel

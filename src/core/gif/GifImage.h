@@ -10,6 +10,7 @@
 #include "gif/GifLzw.h"
 #include "support/Bitmap.h"
 #include "support/Colour.h"
+#include "support/FileResult.h"
 
 namespace vantel {
 
@@ -173,9 +174,9 @@ class TGIFImage {
   // Writes the file through a temporary file in the same folder that
   // replaces fileName only once complete; on failure nothing is left
   // behind and an existing file is untouched. Throws what SaveToStream
-  // throws, and std::runtime_error naming the file and the reason when
-  // it cannot be written.
-  void SaveToFile(const std::filesystem::path& fileName);
+  // throws (before anything is written); returns the failure to write the
+  // file.
+  FileResult SaveToFile(const std::filesystem::path& fileName);
 
  private:
   friend class TGIFFrame;

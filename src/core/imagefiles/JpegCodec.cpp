@@ -10,7 +10,6 @@
 
 #include "imagefiles/BitmapRows.h"
 #include "imagefiles/BmpConvert.h"
-#include "imagefiles/ImageFileErrors.h"
 #include "imagefiles/MagickReader.h"
 #include "support/AtomicFile.h"
 
@@ -180,13 +179,12 @@ bool EncodeJpeg(const Bitmap& bitmap, std::vector<std::uint8_t>& bytes, std::str
   return true;
 }
 
-bool SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason) {
+FileResult SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitmap) {
   std::vector<std::uint8_t> bytes;
   std::string error;
-  if (!EncodeJpeg(bitmap, bytes, error)) return FailWith(reason, fileName, error);
-  if (WriteFileAtomically(fileName, bytes.data(), bytes.size(), error)) return true;
-  if (reason != nullptr) *reason = error;
-  return false;
+  if (!EncodeJpeg(bitmap, bytes, error)) return FileResult::Failed(fileName, error);
+  if (WriteFileAtomically(fileName, bytes.data(), bytes.size(), error)) return {};
+  return FailedWithText(fileName, error);
 }
 
 }  // namespace vantel

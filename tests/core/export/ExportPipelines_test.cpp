@@ -10,7 +10,6 @@
 #include "core/gif/GifTestSupport.h"
 #include "TestFiles.h"
 #include "core/avi/RiffReader.h"
-#include "palette/GIFException.h"
 #include "imagefiles/BmpConvert.h"
 
 namespace vantel {
@@ -101,9 +100,10 @@ TEST(ExportSequence, FailedFilesAreReportedAndTheLoopGoesOn) {
   ReflectionAnimation animation = Animation(4, 4);
   std::vector<std::filesystem::path> failed;
   ExportCallbacks callbacks;
-  callbacks.FileFailed = [&](const std::filesystem::path& file, const std::string& reason) {
-    failed.push_back(file);
-    EXPECT_FALSE(reason.empty());
+  callbacks.FileFailed = [&](const FileResult& failure) {
+    failed.push_back(failure.File());
+    EXPECT_FALSE(failure.Cause().empty());
+    EXPECT_EQ(failure.Reason().find(failure.File().string() + ": "), 0u) << failure.Reason();
   };
   const ExportResult result = ExportSequence(animation, folder.Path() / "missing", "p", {}, callbacks);
   EXPECT_EQ(result.FilesFailed, 5);
@@ -179,12 +179,10 @@ TEST(ExportGif, AReflectionOfNoRowsFailsAndLeavesNothing) {
   TempFolder folder;
   ReflectionAnimation animation = Animation(5, 1, 5, 30);
   ASSERT_EQ(animation.Preview().Height(), 0);
-  try {
-    ExportGif(animation, folder.Path() / "empty.gif", {});
-    ADD_FAILURE() << "no error raised";
-  } catch (const GIFException& error) {
-    EXPECT_STREQ(error.what(), "No GIF Data to write");
-  }
+  const ExportResult result = ExportGif(animation, folder.Path() / "empty.gif", {});
+  EXPECT_FALSE(result.Completed);
+  EXPECT_EQ(result.Failure.Cause(), "No GIF Data to write");
+  EXPECT_EQ(result.Failure.File(), folder.Path() / "empty.gif");
   EXPECT_TRUE(folder.Names().empty());
 }
 
@@ -217,7 +215,7 @@ TEST(ExportAvi, RepeatsTheAnimationAtTheRateOfTheSpeed) {
     return true;
   };
   const ExportResult result = ExportAvi(animation, folder.Path() / "v.avi", options, callbacks);
-  ASSERT_TRUE(result.Completed) << result.Error;
+  ASSERT_TRUE(result.Completed) << result.Failure.Reason();
   EXPECT_EQ(lastProgress, 15);
 
   const test::RiffFile file = test::ReadRiff(folder.Path() / "v.avi");
@@ -248,8 +246,10 @@ TEST(ExportAvi, AFailedFileIsReportedWithTheWritersCode) {
   const ExportResult result = ExportAvi(animation, folder.Path() / "missing" / "v.avi", {}, callbacks);
   EXPECT_FALSE(result.Completed);
   EXPECT_EQ(frames, 1);  // stops at the first failed frame
-  EXPECT_NE(result.Error.find("code -1"), std::string::npos) << result.Error;
-  EXPECT_NE(result.Error.find("v.avi"), std::string::npos) << result.Error;
+  EXPECT_NE(result.Failure.Cause().find("code -1"), std::string::npos) << result.Failure.Reason();
+  EXPECT_EQ(result.Failure.File(), folder.Path() / "missing" / "v.avi");
+  EXPECT_EQ(result.Failure.Reason().find(result.Failure.File().string(), 1), std::string::npos)
+      << "named once: " << result.Failure.Reason();
 }
 
 TEST(ExportAvi, StoppingLeavesNoFileAndKeepsAnOlderOne) {

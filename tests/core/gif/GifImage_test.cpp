@@ -357,27 +357,24 @@ TEST(TGIFImage, SavingReplacesTheFileOnlyWhenComplete) {
   { std::ofstream(target) << "old"; }
 
   TGIFImage empty;
-  ExpectGifError([&] { empty.SaveToFile(target); }, "No GIF Data to write");
+  ExpectGifError([&] { static_cast<void>(empty.SaveToFile(target)); }, "No GIF Data to write");
   EXPECT_EQ(test::ReadBytes(target), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 
   TGIFImage image;
   image.AppendFrame(PaletteFrame(PixelFormat::Bits4, 4, 4, 0));
-  image.SaveToFile(target);
+  EXPECT_TRUE(image.SaveToFile(target));
   EXPECT_EQ(test::ReadBytes(target), SaveToBytes(image));
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.gif"});
 
   // A folder in the way of the rename: the temporary file goes again.
   const std::filesystem::path blocked = folder.Path() / "blocked.gif";
   std::filesystem::create_directories(blocked / "inside");
-  try {
-    image.SaveToFile(blocked);
-    ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find(blocked.string()), std::string::npos) << error.what();
-  }
+  const FileResult saved = image.SaveToFile(blocked);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(saved.Reason().find(blocked.string() + ": "), 0u) << saved.Reason();
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"blocked.gif", "out.gif"}));
 
-  EXPECT_THROW(image.SaveToFile(folder.Path() / "missing" / "out.gif"), std::runtime_error);
+  EXPECT_FALSE(image.SaveToFile(folder.Path() / "missing" / "out.gif"));
 }
 
 }  // namespace

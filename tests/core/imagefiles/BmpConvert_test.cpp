@@ -184,8 +184,8 @@ TEST_F(ImageFilesTest, EveryFamilyReadsItsFixture) {
     const fs::path file = Folder / c.FileName;
     c.Make(file);
     Bitmap picture(1, 1, PixelFormat::Bits8);
-    std::string reason;
-    ASSERT_TRUE(LoadGraphic(file, picture, &reason)) << reason;
+    FileResult result;
+    ASSERT_TRUE((result = LoadGraphic(file, picture))) << result.Reason();
     EXPECT_EQ(picture.Format(), PixelFormat::Bits24);
     EXPECT_EQ(picture.Width(), c.Width);
     EXPECT_EQ(picture.Height(), c.Height);
@@ -221,8 +221,8 @@ TEST_F(ImageFilesTest, JpegVariantsAllBecomeColourPictures) {
     const std::vector<std::uint8_t> marker(c.MustContain.begin(), c.MustContain.end());
     ASSERT_NE(std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end()), bytes.end());
     Bitmap picture;
-    std::string reason;
-    ASSERT_TRUE(LoadGraphic(file, picture, &reason)) << reason;
+    FileResult result;
+    ASSERT_TRUE((result = LoadGraphic(file, picture))) << result.Reason();
     EXPECT_EQ(picture.Format(), PixelFormat::Bits24);
     ASSERT_EQ(picture.Width(), 32);
     for (const Probe& p : c.Probes) ExpectColourNear(picture, p.X, p.Y, p.Expected, c.Tolerance, c.FileName);
@@ -319,15 +319,16 @@ TEST_F(ImageFilesTest, BadInputFailsAndLeavesTheDestinationAlone) {
     c.Make(file);
     Bitmap picture(3, 2, PixelFormat::Bits24);
     picture.Row(1)[5] = 77;
-    std::string reason;
+    FileResult result;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(LoadGraphic(file, picture, &reason));
+    EXPECT_FALSE((result = LoadGraphic(file, picture)));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(picture.Width(), 3);
     EXPECT_EQ(picture.Height(), 2);
     EXPECT_EQ(picture.Row(1)[5], 77);
-    EXPECT_NE(reason.find("\"" + file.string() + "\": "), std::string::npos) << reason;
-    EXPECT_NE(reason.find(c.ReasonPart), std::string::npos) << reason;
+    EXPECT_EQ(result.Reason().find(file.string() + ": "), 0u) << result.Reason();
+    EXPECT_EQ(result.Reason().find(file.string(), 1), std::string::npos) << "named once: " << result.Reason();
+    EXPECT_NE(result.Reason().find(c.ReasonPart), std::string::npos) << result.Reason();
   }
 }
 
@@ -337,7 +338,7 @@ TEST_F(ImageFilesTest, NothingTheDecodersPrintReachesStderr) {
   WriteBytes(file, std::vector<std::uint8_t>(metafile.begin(), metafile.begin() + 40));
   Bitmap picture;
   testing::internal::CaptureStderr();
-  const bool loaded = LoadGraphic(file, picture);
+  const bool loaded = LoadGraphic(file, picture).Ok();
   const std::string printed = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(loaded);
   EXPECT_EQ(printed, "");
