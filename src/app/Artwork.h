@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+class QPainter;
+
 // The program's own pictures, painted in code.
 namespace vantel {
 
@@ -17,5 +19,9 @@ QPixmap PaintToolImage(ToolImage image);
 // The window icon: a small landscape over its rippled reflection, in the
 // sizes 16, 32 and 48.
 QIcon ProgramIcon();
+
+// The window icon's artwork, size × size from the painter's origin, on any
+// paint device (the desktop's icon files are drawn with it too).
+void PaintProgramIcon(QPainter& painter, int size);
 
 }  // namespace vantel

@@ -18,6 +18,7 @@
 #include "BmpImage.h"
 #include "Main.h"
 #include "OpenImage.h"
+#include "PictureArea.h"
 
 namespace vantel {
 

@@ -180,10 +180,12 @@ bool EncodeJpeg(const Bitmap& bitmap, std::vector<std::uint8_t>& bytes, std::str
 }
 
 FileResult SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitmap) {
-  std::vector<std::uint8_t> bytes;
+  if (bitmap.Empty()) return FileResult::Failed(fileName, "the picture is empty");
+  // The encoded file goes out from the encoder's own buffer in one write.
+  EncodedBuffer buffer;
   std::string error;
-  if (!EncodeJpeg(bitmap, bytes, error)) return FileResult::Failed(fileName, error);
-  if (WriteFileAtomically(fileName, bytes.data(), bytes.size(), error)) return {};
+  if (!RunEncoder(bitmap, buffer, error)) return FileResult::Failed(fileName, error);
+  if (WriteFileAtomically(fileName, buffer.Data, buffer.Size, error)) return {};
   return FailedWithText(fileName, error);
 }
 
