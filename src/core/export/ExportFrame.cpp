@@ -35,7 +35,8 @@ ExportResult RunExport(const std::filesystem::path& target, const std::function<
     cause = error.what();
   }
   result.Completed = false;
-  result.Failure = FileResult::Failed(target, cause);
+  // A writer's exception text may already name the file.
+  result.Failure = FailedWithText(target, cause);
   return result;
 }
 
