@@ -10,8 +10,9 @@
 
 #include "imagefiles/BitmapRows.h"
 #include "imagefiles/BmpConvert.h"
-#include "imagefiles/MagickReader.h"
+#include "imagefiles/DecodeLimits.h"
 #include "support/AtomicFile.h"
+#include "support/FileBytes.h"
 
 namespace vantel {
 

@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include "ImageFixtures.h"
+#include "imagefiles/DecodeLimits.h"
 #include "support/LibLang.h"
 
 namespace vantel {
@@ -307,6 +308,9 @@ TEST_F(ImageFilesTest, BadInputFailsAndLeavesTheDestinationAlone) {
       {"zero.bmp", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, "not a regular file"},
       {"huge.png", bytes(PngHeaderClaiming(20000, 20000)), "size limits"},
       {"huge.jpg", bytes(JpegClaiming(20000, 20000)), "size limits"},
+      // A header alone, refused at once with the limits it breaks.
+      {"huge.ppm", [](const fs::path& file) { WriteText(file, "P6\n100000 100000\n255\n"); },
+       "100000 x 100000 pixels is beyond the size limits (65535 pixels a side, 268435456 pixels in all)"},
       // The registry picks the coder by extension: a PNG named .tga is a
       // broken Targa file, never sniffed and read as PNG.
       {"disguised.tga", bytes(EncodeMagick(Quadrants(), "PNG")), ""},
@@ -341,6 +345,36 @@ TEST_F(ImageFilesTest, BadInputFailsAndLeavesTheDestinationAlone) {
     EXPECT_NE(result.Reason().find(c.ReasonPart), std::string::npos) << result.Reason();
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(ImageFilesTest, PicturesUpToOurLimitsOpenWhateverTheSystemPolicySays) {
+  // Wider than the 16,000 pixels of Debian's ImageMagick policy, through
+  // ImageMagick's portable map coder.
+  const fs::path file = Folder / "wide.ppm";
+  std::string ppm = "P6\n20000 2\n255\n";
+  ppm.append(std::size_t{3} * 20000 * 2, '\x40');
+  WriteText(file, ppm);
+  Bitmap picture;
+  const FileResult loaded = LoadGraphic(file, picture);
+  ASSERT_TRUE(loaded) << loaded.Reason();
+  EXPECT_EQ(picture.Width(), 20000);
+  EXPECT_EQ(picture.Row(1)[3 * 19999], 0x40);
+}
+
+TEST(DecodeLimits, SidesUpToTheGifLimitAndAreasUpTo2To28Pixels) {
+  struct Case {
+    std::uint64_t Width;
+    std::uint64_t Height;
+    bool Allowed;
+  };
+  const Case cases[] = {{65535, 4096, true},  {65536, 1, false},      {1, 65536, false},
+                        {16384, 16384, true}, {16385, 16384, false},  {20000, 12000, true},
+                        {65535, 65535, false}, {UINT32_MAX, UINT32_MAX, false}};
+  for (const Case& c : cases) {
+    std::string cause;
+    EXPECT_EQ(PictureSizeAllowed(c.Width, c.Height, cause), c.Allowed) << c.Width << " x " << c.Height;
+    EXPECT_EQ(cause.empty(), c.Allowed) << cause;
+  }
 }
 
 TEST_F(ImageFilesTest, MessagesNameTheFullPath) {
