@@ -98,10 +98,9 @@ int RunSequence(ReflectionAnimation& animation, const CliOptions& options, const
   return 0;
 }
 
-int RunGif(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
-           ProgressLine& progress) {
-  const ExportResult result = ExportGif(animation, options.Output, exportOptions, progress.Callbacks());
-  progress.Finish();
+// Reports a failed export; otherwise writes the test page when asked.
+int Finish(const ReflectionAnimation& animation, const CliOptions& options, const ExportResult& result,
+           TestPageMedia media) {
   if (!result.Failure) {
     Report(result.Failure.Reason());
     return kExitFailure;
@@ -111,13 +110,28 @@ int RunGif(ReflectionAnimation& animation, const CliOptions& options, const Expo
     const TestPagePicture picture{std::filesystem::absolute(options.Picture), animation.Picture().Width(),
                                   animation.Picture().Height()};
     if (const FileResult page = WriteTestPage(std::filesystem::absolute(options.Output), result.Width,
-                                              result.Height, options.WithPicture, picture);
+                                              result.Height, options.WithPicture, picture, media);
         !page) {
       Report(page.Reason());
       return kExitFailure;
     }
   }
   return 0;
+}
+
+int RunGif(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
+           ProgressLine& progress) {
+  const ExportResult result = ExportGif(animation, options.Output, exportOptions, progress.Callbacks());
+  progress.Finish();
+  return Finish(animation, options, result, TestPageMedia::Image);
+}
+
+int RunVideo(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
+             VideoKind kind, ProgressLine& progress) {
+  const ExportResult result = ExportVideo(animation, options.Output, kind, exportOptions, progress.Callbacks());
+  progress.Finish();
+  return Finish(animation, options, result,
+                TraitsOf(kind).LoopsForever ? TestPageMedia::Image : TestPageMedia::Video);
 }
 
 int RunAvi(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
@@ -164,14 +178,21 @@ int RunExport(const CliOptions& options, bool showProgress) {
   exportOptions.RepeatCount = options.Repeat;
   exportOptions.IntervalMs = options.IntervalMs;
   exportOptions.SequenceExtension = FormatName(options.Format);
+  exportOptions.Quality = options.Quality;
 
-  const int total = options.Format == OutputFormat::Avi ? options.Frames * options.Repeat : options.Frames;
+  const std::optional<VideoKind> kind = VideoKindOf(options.Format);
+  const bool repeated = options.Format == OutputFormat::Avi || (kind && !TraitsOf(*kind).LoopsForever);
+  const int total = repeated ? options.Frames * options.Repeat : options.Frames;
   ProgressLine progress(showProgress, total);
   switch (options.Format) {
     case OutputFormat::Bmp:
     case OutputFormat::Jpg: return RunSequence(animation, options, exportOptions, progress);
     case OutputFormat::Gif: return RunGif(animation, options, exportOptions, progress);
     case OutputFormat::Avi: return RunAvi(animation, options, exportOptions, progress);
+    case OutputFormat::Mp4:
+    case OutputFormat::WebM:
+    case OutputFormat::WebP:
+    case OutputFormat::Apng: return RunVideo(animation, options, exportOptions, *kind, progress);
   }
   return kExitFailure;
 }

@@ -6,9 +6,10 @@
 
 #include "render/ReflectionAnimation.h"
 #include "support/FileResult.h"
+#include "video/VideoKind.h"
 
-// The three exports of the animation: a numbered BMP or JPEG sequence, one
-// animated GIF, one uncompressed AVI. Each renders the frames from frame 0
+// The exports of the animation: a numbered BMP or JPEG sequence, one
+// animated GIF, one uncompressed AVI, one MP4, WebM, WebP or APNG. Each renders the frames from frame 0
 // on, whatever frame was shown before, and leaves FrameIndex on the last
 // frame it rendered. None of them throws: every failure comes back in the
 // result, as a FileResult that names the file as given and the cause.
@@ -27,6 +28,9 @@ struct ExportOptions {
   int RepeatCount = 1;
   // Milliseconds a frame: 200, 120 or 50. Gives the GIF delay and AVI rate.
   int IntervalMs = 120;
+  // MP4, WebM and WebP: the quality in the kind's range (VideoKindTraits),
+  // or -1 for the kind's default.
+  int Quality = -1;
 };
 
 struct ExportCallbacks {
@@ -56,7 +60,8 @@ struct ExportResult {
   // Sequence export: the files written and the files that failed.
   int FilesWritten = 0;
   int FilesFailed = 0;
-  // Size of the first frame (the GIF's logical screen).
+  // Size of the first frame (the GIF's logical screen); for MP4 and WebM
+  // the stored size, rounded up to even.
   int Width = 0;
   int Height = 0;
 };
@@ -83,5 +88,13 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
 // target.
 ExportResult ExportAvi(ReflectionAnimation& animation, const std::filesystem::path& file,
                        const ExportOptions& options, const ExportCallbacks& callbacks = {});
+
+// Writes one MP4, WebM, animated WebP or APNG file: FrameCount x RepeatCount
+// frames for the videos, which play once; FrameCount frames for WebP and
+// APNG, which loop forever. Stops at the first failure, whose cause is the
+// library's reason. A failed or stopped export leaves nothing
+// at the target and an older file untouched.
+ExportResult ExportVideo(ReflectionAnimation& animation, const std::filesystem::path& file, VideoKind kind,
+                         const ExportOptions& options, const ExportCallbacks& callbacks = {});
 
 }  // namespace vantel
