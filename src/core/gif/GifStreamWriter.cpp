@@ -19,10 +19,9 @@ constexpr std::uint16_t kMaxLoopCount = 30'000;
 // The graphic control block of a frame with a delay and nothing else: no
 // transparent colour, disposal 0, the delay in hundredths of a second.
 TExtension DelayBlock(std::uint16_t delayMs) {
-  const auto hundredths = static_cast<std::uint16_t>(delayMs / 10u);
-  return {ExtensionKind::GraphicControl,
-          {4, 0, static_cast<std::uint8_t>(hundredths & 0xFF), static_cast<std::uint8_t>(hundredths >> 8), 0, 0},
-          {}};
+  TExtension block{ExtensionKind::GraphicControl, {4, 0, 0, 0, 0, 0}, {}};
+  StoreLe16(block.BlockBytes.data() + 2, static_cast<std::uint16_t>(delayMs / 10u));
+  return block;
 }
 
 }  // namespace
