@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -56,6 +59,19 @@ void Grab(TFrmVantel& window, const QString& folder, const char* name) {
   window.grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
 }
 
+// The window with its File menu open over it and the first item selected.
+void GrabFileMenu(TFrmVantel& window, const QString& folder, const char* name) {
+  window.menuBar()->setActiveAction(window.MenuFichier->menuAction());
+  window.MenuFichier->setActiveAction(window.FichierOuvrir);
+  QApplication::processEvents();
+  QPixmap shot = window.grab();
+  QPainter painter(&shot);
+  painter.drawPixmap(window.mapFromGlobal(window.MenuFichier->pos()), window.MenuFichier->grab());
+  painter.end();
+  window.MenuFichier->close();
+  shot.save(QDir(folder).filePath(QString::fromLatin1(name)));
+}
+
 void Animate(TFrmVantel& window, int seconds) {
   // As much of the reflection on the screen as the screen allows, so that
   // the measure includes painting it.
@@ -100,6 +116,7 @@ void InstallProbes(TFrmVantel& window) {
       Grab(window, grabFolder, "2-picture-open.png");
       for (int frame = 0; frame < 3; ++frame) window.NextFrame();
       Grab(window, grabFolder, "3-animation-frame.png");
+      GrabFileMenu(window, grabFolder, "4-file-menu.png");
     }
     if (animateSeconds > 0) {
       Animate(window, animateSeconds);
