@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "Main.h"
@@ -30,6 +31,15 @@ int MaroonPixels(const QImage& image, const QRect& area) {
     for (int x = area.left(); x <= area.right(); ++x) count += IsMaroonish(image.pixel(x, y)) ? 1 : 0;
   }
   return count;
+}
+
+// The smallest HSV value of the pixels in area: how dark its darkest is.
+int DarkestValue(const QImage& image, const QRect& area) {
+  int darkest = 255;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) darkest = std::min(darkest, QColor(image.pixel(x, y)).value());
+  }
+  return darkest;
 }
 
 // The main window in the themed look or in the desktop's; OpenFileMenu
@@ -100,6 +110,11 @@ TEST_F(MenuLookTest, ThemedMenusHaveTheSideBarTheFramedSelectionAndMaroonShortcu
   // Maroon shortcuts only where the item is enabled and not selected.
   EXPECT_GT(MaroonPixels(menu, quitShortCut), 5);
   EXPECT_EQ(MaroonPixels(menu, exportItem), 0);  // disabled before a picture is open
+  // The disabled item's caption and shortcut are in the grey text colour:
+  // nothing in its row is darker, while the enabled item's text is.
+  const int grey = file->palette().color(QPalette::Disabled, QPalette::Text).value();
+  EXPECT_GE(DarkestValue(menu, exportItem.adjusted(kCheckColumnWidth, 0, 0, 0)), grey - 2);
+  EXPECT_LT(DarkestValue(menu, quit.adjusted(kCheckColumnWidth, 0, 0, 0)), grey - 40);
   EXPECT_EQ(MaroonPixels(menu, open), 0);        // selected
 }
 

@@ -23,57 +23,53 @@ std::string PictureBaseName(const std::filesystem::path& pictureFile) {
 ExportResult ExportSequence(ReflectionAnimation& animation, const std::filesystem::path& folder,
                             const std::string& baseName, const ExportOptions& options,
                             const ExportCallbacks& callbacks) {
-  ExportResult result;
-  BeginExport(animation, ExportFrame(animation, options.WithPicture), result);
+  return RunExport(folder, [&](ExportResult& result) {
+    BeginExport(animation, ExportFrame(animation, options.WithPicture), result);
 
-  // Each frame is rendered, composed and written by a worker, into a frame
-  // bitmap of that worker's thread; the files are told apart by name, so
-  // they may be written in any order. The calling thread then shows the
-  // frames and counts the files in order.
-  struct Slot {
-    Bitmap Reflection;
-    BackgroundRow Row;
-    bool Saved = false;
-    std::string Reason;
-  };
-  const bool showEach = ShowsEachFrame(callbacks);
-  const int threads = ExportThreads(options.Jobs);
-  std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
-  tbb::enumerable_thread_specific<ExportFrame> frames([&] { return ExportFrame(animation, options.WithPicture); });
-  tbb::enumerable_thread_specific<Bitmap> reflections;
-  const auto fileOf = [&](int number) {
-    return folder / SequenceFileName(baseName, number - 1, options.SequenceExtension);
-  };
+    // Each frame is rendered, composed and written by a worker, into a frame
+    // bitmap of that worker's thread; the files are told apart by name, so
+    // they may be written in any order. The calling thread then shows the
+    // frames and counts the files in order.
+    struct Slot {
+      Bitmap Reflection;
+      BackgroundRow Row;
+      FileResult Saved;
+    };
+    const bool showEach = ShowsEachFrame(callbacks);
+    const int threads = ExportThreads(options.Jobs);
+    std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
+    tbb::enumerable_thread_specific<ExportFrame> frames([&] { return ExportFrame(animation, options.WithPicture); });
+    tbb::enumerable_thread_specific<Bitmap> reflections;
 
-  const OrderedFramesResult run = RunFramesInOrder(
-      threads, static_cast<int>(slots.size()), animation.FrameCount(),
-      [&](int number) { return StartExportFrame(callbacks, number, result); },
-      [&](int index, int number) {
-        Slot& slot = slots[static_cast<std::size_t>(index)];
-        Bitmap& reflection = showEach ? slot.Reflection : reflections.local();
-        animation.RenderFrame(number - 1, reflection, slot.Row);
-        ExportFrame& frame = frames.local();
-        frame.DrawReflection(reflection);
-        slot.Reason.clear();
-        slot.Saved = SaveImage(fileOf(number), frame.Frame(), &slot.Reason);
-      },
-      [&](int index, int number) {
-        Slot& slot = slots[static_cast<std::size_t>(index)];
-        if (showEach) {
-          animation.ShowFrame(number - 1, slot.Reflection);
-          callbacks.FrameRendered();
-        }
-        if (slot.Saved) {
-          ++result.FilesWritten;
-        } else {
-          ++result.FilesFailed;
-          if (callbacks.FileFailed) callbacks.FileFailed(fileOf(number), slot.Reason);
-        }
-        return true;
-      });
-  if (!showEach && run.Emitted > 0) SettleOnFrame(animation, run.Emitted - 1);
-  result.Completed = !run.Stopped;
-  return result;
+    const OrderedFramesResult run = RunFramesInOrder(
+        threads, static_cast<int>(slots.size()), animation.FrameCount(),
+        [&](int number) { return StartExportFrame(callbacks, number, result); },
+        [&](int index, int number) {
+          Slot& slot = slots[static_cast<std::size_t>(index)];
+          Bitmap& reflection = showEach ? slot.Reflection : reflections.local();
+          animation.RenderFrame(number - 1, reflection, slot.Row);
+          ExportFrame& frame = frames.local();
+          frame.DrawReflection(reflection);
+          slot.Saved = SaveImage(folder / SequenceFileName(baseName, number - 1, options.SequenceExtension),
+                                 frame.Frame());
+        },
+        [&](int index, int number) {
+          Slot& slot = slots[static_cast<std::size_t>(index)];
+          if (showEach) {
+            animation.ShowFrame(number - 1, slot.Reflection);
+            callbacks.FrameRendered();
+          }
+          if (slot.Saved) {
+            ++result.FilesWritten;
+          } else {
+            ++result.FilesFailed;
+            if (callbacks.FileFailed) callbacks.FileFailed(slot.Saved);
+          }
+          return true;
+        });
+    if (!showEach && run.Emitted > 0) SettleOnFrame(animation, run.Emitted - 1);
+    result.Completed = !run.Stopped;
+  });
 }
 
 }  // namespace vantel
