@@ -54,7 +54,7 @@ void BM_Export(benchmark::State& state, Job job) {
             ? vantel::ExportGif(animation, folder.Path() / "a.gif", options)
             : vantel::ExportSequence(animation, folder.Path(), "a", options);
     if (!result.Completed) {
-      state.SkipWithError(("the export failed: " + result.Error).c_str());
+      state.SkipWithError(result.Failure.Reason().c_str());
       break;
     }
   }

@@ -372,7 +372,7 @@ TEST(ExportPipelines, AnyNumberOfThreadsWritesTheSameFiles) {
           kind == "gif"   ? ExportGif(animation, folder / "a.gif", options, callbacks)
           : kind == "avi" ? ExportAvi(animation, folder / "a.avi", options, callbacks)
                           : ExportSequence(animation, folder.Path(), "a", options, callbacks);
-      ASSERT_TRUE(result.Completed) << result.Error;
+      ASSERT_TRUE(result.Completed) << result.Failure.Reason();
       std::vector<std::vector<std::uint8_t>> files;
       for (const std::string& name : folder.Names()) files.push_back(ReadBytes(folder / name));
       ASSERT_EQ(files.size(), kind == "bmp" || kind == "jpg" ? static_cast<std::size_t>(c.Frames) : 1u);
