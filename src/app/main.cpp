@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "Exporter.h"
 #include "Main.h"
 #include "Probes.h"
 #include "imagefiles/BmpConvert.h"
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
   vantel::UseUserNumberFormat();
   vantel::TFrmVantel window;
   vantel::FrmVantel = &window;
+  vantel::TFrmExport exportDialog(&window);
+  vantel::FrmExport = &exportDialog;
   vantel::InstallProbes(window);
   window.show();
   return vantel::VantelApplication::exec();

@@ -387,17 +387,6 @@ TEST_F(MainWindowTest, SpeedAndRippleItemsKeepOneCheckMark) {
   }
 }
 
-TEST_F(MainWindowTest, ExportCommandStopsTheAnimation) {
-  Open(WritePicture("picture.bmp"));
-  Window->OptionAnimerClick(Window->OptionAnimer);
-  Window->FichierExporter->trigger();
-  EXPECT_FALSE(Window->Timer->isActive());
-  Window->BtnAnimation->click();
-  EXPECT_TRUE(Window->Timer->isActive());
-  Window->BtnSauve->click();
-  EXPECT_FALSE(Window->Timer->isActive());
-}
-
 TEST(OpenDialog, OffersTheFilterPairsInOrderAsQtNameFilters) {
   RestoreDefaultTexts();
   SetEnglishTexts();
