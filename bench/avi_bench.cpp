@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "export/UAvi.h"
+#include "avi/UAvi.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "export/ColorReduction.h"
-#include "export/GifLzw.h"
+#include "palette/ColorReduction.h"
+#include "gif/GifLzw.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+class QPainter;
+
 // The program's own pictures, painted in code.
 namespace vantel {
 
@@ -11,11 +13,16 @@ inline constexpr int kToolImageHeight = 34;
 
 enum class ToolImage { Open = 0, Export = 1, Animation = 2 };
 
-// One 39 × 34 tool-bar image on a transparent ground.
-QPixmap PaintToolImage(ToolImage image);
+// One 39 × 34 tool-bar image on a transparent ground, painted for the given
+// device pixel ratio (a 2 gives 78 × 68 pixels).
+QPixmap PaintToolImage(ToolImage image, qreal devicePixelRatio = 1.0);
 
 // The window icon: a small landscape over its rippled reflection, in the
 // sizes 16, 32 and 48.
 QIcon ProgramIcon();
+
+// The window icon's artwork, size × size from the painter's origin, on any
+// paint device (the desktop's icon files are drawn with it too).
+void PaintProgramIcon(QPainter& painter, int size);
 
 }  // namespace vantel

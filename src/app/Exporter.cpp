@@ -10,6 +10,7 @@
 
 #include "RadioGroup.h"
 #include "Spin2.h"
+#include "support/Settings.h"
 
 namespace vantel {
 
@@ -52,15 +53,18 @@ TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent) {
   Label2 = new QLabel(QString::fromUtf8("如果你只用于网页\n那就输出GIF格式\n使用16，32，64 色"), Panel1);
 
   RGCouleurs = new RadioGroup(QString::fromUtf8(" 颜色数 "), {"16 ", "32 ", "64 ", "256"}, 2, this);
-  RGCouleurs->SetItemIndex(3);
+  for (std::size_t i = 0; i < kColourCountSetting.Values.size(); ++i) {
+    if (kColourCountSetting.Values[i].Value == kColourCountSetting.Default) RGCouleurs->SetItemIndex(static_cast<int>(i));
+  }
 
   PnlNO = new QWidget(this);
   Label3 = new QLabel(QString::fromUtf8("指引 :"), PnlNO);
   SENO = new TSpinEdit2(PnlNO);
-  SENO->MinValue = 1;
-  SENO->MaxValue = 100;
+  SENO->MinValue = kRepeatCountSetting.Min;
+  SENO->MaxValue = kRepeatCountSetting.Max;
+  SENO->Increment = kRepeatCountSetting.Step;
   SENO->setMaxLength(3);
-  SENO->SetValue(1);
+  SENO->SetValue(kRepeatCountSetting.Default);
   Label3->setBuddy(SENO);
 
   BtnCancel = new QPushButton(QString::fromUtf8("取消"), this);
@@ -139,12 +143,11 @@ ExportOptions TFrmExport::Choices(int intervalMs) const {
   ExportOptions options;
   options.WithPicture = RBImage->isChecked();
   options.SequenceExtension = CmbExport->currentIndex() == kExportJpg ? "jpg" : "bmp";
-  switch (RGCouleurs->ItemIndex()) {
-    case 0: options.ColourCount = 16; break;
-    case 1: options.ColourCount = 32; break;
-    case 2: options.ColourCount = 64; break;
-    default: options.ColourCount = 256; break;
-  }
+  // The items stand for the colour counts in the table's order; none
+  // checked (which the group does not allow) reads as the last.
+  const auto& colours = kColourCountSetting.Values;
+  const auto item = static_cast<std::size_t>(RGCouleurs->ItemIndex());
+  options.ColourCount = item < colours.size() ? colours[item].Value : colours.back().Value;
   // A typed count is clamped only when the focus leaves the edit, which
   // Enter on the default button does not do.
   options.RepeatCount = SENO->CheckValue(SENO->Value());

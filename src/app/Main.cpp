@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include "Artwork.h"
@@ -22,20 +23,21 @@
 #include "ErrorBox.h"
 #include "MyMenu.h"
 #include "OpenImage.h"
+#include "PictureArea.h"
+#include "PictureDrop.h"
+#include "Platform.h"
 #include "Spin2.h"
+#include "ToolBarImages.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/FoncUtils.h"
 #include "support/LibLang.h"
+#include "support/Settings.h"
 
 namespace vantel {
 
 TFrmVantel* FrmVantel = nullptr;
 
 namespace {
-
-constexpr int kSlowInterval = 200;
-constexpr int kMediumInterval = 120;
-constexpr int kFastInterval = 50;
 
 constexpr std::uint16_t kShortCutOpen = 16463;    // Ctrl+O
 constexpr std::uint16_t kShortCutExport = 16467;  // Ctrl+S
@@ -52,6 +54,8 @@ constexpr int kRadioWidth = 97;
 constexpr int kRadioHeight = 17;
 // The smallest room kept between a label and its edit, or before a separator.
 constexpr int kMinGap = 6;
+constexpr int kMinWidth = 400;
+constexpr int kMinHeight = 300;
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -65,7 +69,9 @@ void SetHint(QWidget* widget, const std::string& hint) {
 }
 
 // The keys that a shortcut word of the menus stands for: Ctrl with a letter,
-// or Enter, which is both Return and the keypad's Enter.
+// or Enter, which is both Return and the keypad's Enter. The keypad's Enter
+// is bound without the keypad modifier: X11 does not offer the modified key
+// to the shortcuts, and Qt tries every keypad key without it as well.
 QList<QKeySequence> KeySequencesOf(std::uint16_t shortCut) {
   const int key = shortCut & 0xFF;
   Qt::KeyboardModifiers modifiers;
@@ -74,7 +80,7 @@ QList<QKeySequence> KeySequencesOf(std::uint16_t shortCut) {
   if ((shortCut & kShortCutAlt) != 0) modifiers |= Qt::AltModifier;
   if (key == 13) {
     return {QKeySequence(QKeyCombination(modifiers, Qt::Key_Return)),
-            QKeySequence(QKeyCombination(modifiers | Qt::KeypadModifier, Qt::Key_Enter))};
+            QKeySequence(QKeyCombination(modifiers, Qt::Key_Enter))};
   }
   if (key >= 'A' && key <= 'Z') return {QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_A + (key - 'A'))))};
   return {};
@@ -99,14 +105,30 @@ QToolButton* MakeToolButton(QWidget* parent, ToolImage image, int index) {
 }
 
 // A spin edit for one of the settings: arrows only, no typing.
-TSpinEdit2* MakeSetting(QWidget* parent, std::int32_t min, std::int32_t max, std::int32_t step, std::int32_t value) {
+TSpinEdit2* MakeSetting(QWidget* parent, const NumberSetting& setting) {
   auto* edit = new TSpinEdit2(parent);
-  edit->MinValue = min;
-  edit->MaxValue = max;
-  edit->Increment = step;
+  edit->MinValue = setting.Min;
+  edit->MaxValue = setting.Max;
+  edit->Increment = setting.Step;
   edit->EditorEnabled = false;
-  edit->SetValue(value);
+  edit->SetValue(setting.Default);
   return edit;
+}
+
+// The menu items of a choice list its values in the order of the settings
+// table: the value an item stands for, and the one item checked for a value.
+int ChoiceOf(const ChoiceSetting& setting, std::initializer_list<const QAction*> items, const QObject* sender) {
+  std::size_t index = 0;
+  for (const QAction* item : items) {
+    if (item == sender) return setting.Values[index].Value;
+    ++index;
+  }
+  return setting.Default;
+}
+
+void CheckChoice(const ChoiceSetting& setting, std::initializer_list<QAction*> items, int value) {
+  std::size_t index = 0;
+  for (QAction* item : items) item->setChecked(setting.Values[index++].Value == value);
 }
 
 QAction* AddCheckItem(QMenu* menu, const char* caption) {
@@ -121,7 +143,8 @@ TFrmVantel::TFrmVantel(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QStringLiteral("Reflection generator"));
   setWindowIcon(ProgramIcon());
   resize(590, 452);
-  setMinimumSize(400, 300);
+  setMinimumSize(kMinWidth, kMinHeight);
+  AcceptPictureDrops(*this);
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -137,7 +160,7 @@ TFrmVantel::TFrmVantel(QWidget* parent) : QMainWindow(parent) {
   CreateMenus();
 
   Timer = new QTimer(this);
-  Timer->setInterval(kMediumInterval);
+  Timer->setInterval(kSpeedSetting.Default);
   connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(Timer); });
 
   FormCreate(this);
@@ -179,11 +202,11 @@ void TFrmVantel::CreateOutils() {
   Bevel4 = MakeBevel(PnlOutils, QFrame::VLine);
 
   Label1 = new QLabel(QString::fromUtf8("图像 :"), PnlOutils);
-  EditFrames = MakeSetting(PnlOutils, 2, 30, 1, ReflectionAnimation::kDefaultFrameCount);
+  EditFrames = MakeSetting(PnlOutils, kFrameCountSetting);
   Label1->setBuddy(EditFrames);
 
   Label2 = new QLabel(QString::fromUtf8("高度 (%) :"), PnlOutils);
-  EditPct = MakeSetting(PnlOutils, 30, 100, 5, ReflectionAnimation::kDefaultPercent);
+  EditPct = MakeSetting(PnlOutils, kHeightPercentSetting);
   Label2->setBuddy(EditPct);
 
   RBPerspective = new QRadioButton(QString::fromUtf8("透视图"), PnlOutils);
@@ -224,12 +247,18 @@ void TFrmVantel::PlaceOutils() {
   const int radioHeight = std::max({kRadioHeight, RBPerspective->sizeHint().height(), RBRegul->sizeHint().height()});
   RBPerspective->setGeometry(radioLeft, 9 - (radioHeight - kRadioHeight) / 2, radioWidth, radioHeight);
   RBRegul->setGeometry(radioLeft, 27 - (radioHeight - kRadioHeight) / 2, radioWidth, radioHeight);
+  // The window never gets so narrow that a control of the panel is cut off.
+  setMinimumWidth(std::max(kMinWidth, RBRegul->geometry().right() + 1 + kMinGap));
+}
+
+void TFrmVantel::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) PlaceOutils();
 }
 
 void TFrmVantel::CreatePictureArea() {
-  ScrollBox = new QScrollArea(this);
+  ScrollBox = new PictureArea(this);
   ScrollBox->setBackgroundRole(QPalette::Dark);
-  ScrollBox->setFocusPolicy(Qt::StrongFocus);
   ScrollContent = new QWidget;
   ScrollContent->setBackgroundRole(QPalette::Dark);
   Image1 = new TBmpImage(ScrollContent);
@@ -271,18 +300,24 @@ void TFrmVantel::CreateMenus() {
   VitesseLente = AddCheckItem(OptionVitesse, "慢速");
   VitesseMoyenne = AddCheckItem(OptionVitesse, "中等");
   VitesseRapide = AddCheckItem(OptionVitesse, "快速");
-  VitesseMoyenne->setChecked(true);
+  CheckChoice(kSpeedSetting, {VitesseLente, VitesseMoyenne, VitesseRapide}, kSpeedSetting.Default);
   OptionVague = MenuOption->addMenu(QString::fromUtf8("波纹类型"));
   OndeCourte = AddCheckItem(OptionVague, "短波");
   OndeMoyenne = AddCheckItem(OptionVague, "中波");
   OndeLongue = AddCheckItem(OptionVague, "长波");
-  OndeMoyenne->setChecked(true);
+  CheckChoice(kRippleLengthSetting, {OndeCourte, OndeMoyenne, OndeLongue}, kRippleLengthSetting.Default);
 
   // The web link and the About box join with their own windows.
   MenuAide = menuBar()->addMenu(QString::fromUtf8("关于(&A)"));
   MenuWeb = MenuAide->addAction(QString::fromUtf8("官方网站"));
   MenuAide->addSeparator();
   MenuAPropos = MenuAide->addAction(QString::fromUtf8("关于 Vantel"));
+
+  // F10 opens the first menu, as on other desktops.
+  auto* menuKey = new QAction(this);
+  menuKey->setShortcut(Qt::Key_F10);
+  addAction(menuKey);
+  connect(menuKey, &QAction::triggered, this, [this] { menuBar()->setActiveAction(MenuFichier->menuAction()); });
 
   connect(FichierOuvrir, &QAction::triggered, this, [this] { FichierOuvrirClick(FichierOuvrir); });
   connect(FichierExporter, &QAction::triggered, this, [this] { FichierExporterClick(FichierExporter); });
@@ -304,15 +339,25 @@ void TFrmVantel::SetShortCut(QAction* action, std::uint16_t shortCut) {
 }
 
 void TFrmVantel::FormCreate(QObject* /*sender*/) {
+  // There is no visual style to ask about: the themed look is the program's
+  // own, on request. The spin edits place their arrows for it when the
+  // window is first shown.
+  XPThemed = ThemedLookRequested();
   Animation.SetFrameCount(EditFrames->Value());
   Animation.SetFrameIndex(0);
-  Animation.SetWaveLength(ReflectionAnimation::kDefaultWaveLength);
+  Animation.SetWaveLength(kRippleLengthSetting.Default);
+  // Shadowed pictures for enabled buttons, grey ones for disabled buttons.
+  const QList<QIcon> icons = MakeToolBarIcons(palette().color(QPalette::Button));
+  BtnOpen->setIcon(icons.at(static_cast<qsizetype>(ToolImage::Open)));
+  BtnSauve->setIcon(icons.at(static_cast<qsizetype>(ToolImage::Export)));
+  BtnAnimation->setIcon(icons.at(static_cast<qsizetype>(ToolImage::Animation)));
   InitTexts();
   // The shortcut texts name their keys with the texts just put in place.
   SetShortCut(FichierOuvrir, kShortCutOpen);
   SetShortCut(FichierExporter, kShortCutExport);
   SetShortCut(FichierQuitter, kShortCutQuit);
   SetShortCut(OptionAnimer, kShortCutAnimate);
+  if (XPThemed) OwnerDrawMainMenu(menuBar(), true);
   qApp->installEventFilter(this);
   ScrollBox->setFocus();
 }
@@ -353,9 +398,9 @@ void TFrmVantel::FormKeyUp(QObject* /*sender*/, int& /*key*/, Qt::KeyboardModifi
   EditPct->Increment = 5;
 }
 
-void TFrmVantel::OpenPicture() {
+void TFrmVantel::OpenPicture(const std::string& fileName) {
   Timer->stop();
-  std::string chosen;
+  std::string chosen = fileName;
   Bitmap picture;
   if (!OpenImage(chosen, picture, {})) return;
   if (!Animation.SetPicture(std::move(picture))) {
@@ -423,30 +468,14 @@ void TFrmVantel::BtnAnimationClick(QObject* sender) { OptionAnimerClick(sender);
 void TFrmVantel::MenuOptionClick(QObject* /*sender*/) { OptionAnimer->setChecked(Timer->isActive()); }
 
 void TFrmVantel::VitesseClick(QObject* sender) {
-  int interval = kFastInterval;
-  if (sender == VitesseLente) {
-    interval = kSlowInterval;
-  } else if (sender == VitesseMoyenne) {
-    interval = kMediumInterval;
-  }
   // A running timer restarts with the new interval at once.
-  Timer->setInterval(interval);
-  VitesseLente->setChecked(Timer->interval() == kSlowInterval);
-  VitesseMoyenne->setChecked(Timer->interval() == kMediumInterval);
-  VitesseRapide->setChecked(Timer->interval() == kFastInterval);
+  Timer->setInterval(ChoiceOf(kSpeedSetting, {VitesseLente, VitesseMoyenne, VitesseRapide}, sender));
+  CheckChoice(kSpeedSetting, {VitesseLente, VitesseMoyenne, VitesseRapide}, Timer->interval());
 }
 
 void TFrmVantel::OndeClick(QObject* sender) {
-  int waveLength = 3;
-  if (sender == OndeCourte) {
-    waveLength = 1;
-  } else if (sender == OndeMoyenne) {
-    waveLength = 2;
-  }
-  Animation.SetWaveLength(waveLength);
-  OndeCourte->setChecked(WaveLength() == 1);
-  OndeMoyenne->setChecked(WaveLength() == 2);
-  OndeLongue->setChecked(WaveLength() == 3);
+  Animation.SetWaveLength(ChoiceOf(kRippleLengthSetting, {OndeCourte, OndeMoyenne, OndeLongue}, sender));
+  CheckChoice(kRippleLengthSetting, {OndeCourte, OndeMoyenne, OndeLongue}, WaveLength());
 }
 
 void TFrmVantel::EditFramesChange(QObject* /*sender*/) { Animation.SetFrameCount(EditFrames->Value()); }

@@ -13,13 +13,13 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QRadioButton;
-class QScrollArea;
 class QStatusBar;
 class QTimer;
 class QToolButton;
 
 namespace vantel {
 
+class PictureArea;
 class TBmpImage;
 class TSpinEdit2;
 
@@ -54,7 +54,7 @@ class TFrmVantel : public QMainWindow {
 
   // The picture area: Image1 at (8, 8), Preview under it and the spacer
   // PnlImg at the preview's bottom-right corner, on ScrollContent.
-  QScrollArea* ScrollBox;
+  PictureArea* ScrollBox;
   QWidget* ScrollContent;
   TBmpImage* Image1;
   TBmpImage* Preview;
@@ -104,9 +104,10 @@ class TFrmVantel : public QMainWindow {
   void FormKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift);
   void InitTexts();
 
-  // Stops the animation and lets the user choose a picture; only a picture
-  // that was read replaces the one shown.
-  void OpenPicture();
+  // Stops the animation and lets the user choose a picture, or takes the
+  // named one (a file given on the command line or dropped on the window);
+  // only a picture that was read replaces the one shown.
+  void OpenPicture(const std::string& fileName = {});
   // Sizes the preview to the height setting, shows the unrippled mirror,
   // resets FrameIndex and updates panel 0.
   void SizePreview();
@@ -147,6 +148,7 @@ class TFrmVantel : public QMainWindow {
   void EditPctChange(QObject* sender);
 
  protected:
+  void changeEvent(QEvent* event) override;
   // Sees the keys of every widget of this window before the widget does.
   bool eventFilter(QObject* watched, QEvent* event) override;
 

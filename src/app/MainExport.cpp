@@ -41,16 +41,6 @@ QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 std::filesystem::path LocalPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
 
-// The cause in a reason that starts with the file's name, which the message
-// around it names already.
-std::string CauseOf(const std::string& reason, const std::filesystem::path& file) {
-  const std::string full = std::filesystem::absolute(file).string();
-  for (const std::string& prefix : {"\"" + full + "\": ", full + ": ", file.string() + ": "}) {
-    if (reason.size() > prefix.size() && reason.compare(0, prefix.size(), prefix) == 0) return reason.substr(prefix.size());
-  }
-  return reason;
-}
-
 void ShowStopped(TFrmVantel& window, const QString& notice) {
   window.StatusPanel1->setText(notice);
   QTimer::singleShot(kStoppedNoticeMs, &window, [&window, notice] {
@@ -59,10 +49,10 @@ void ShowStopped(TFrmVantel& window, const QString& notice) {
 }
 
 // Runs one pipeline as an export session of the window: each frame is shown
-// in the status bar and the preview as it is made, and Esc stops it. An
-// exception it throws (the GIF writer's errors, a frame too large for
-// memory) is reported as the application reports any, after the wait
-// cursor is gone; the result is empty then. The status bar shows the
+// in the status bar and the preview as it is made, and Esc stops it. The
+// pipelines report their failures in the result; anything that still
+// escapes (memory running out) is reported as the application reports any,
+// after the wait cursor is gone, and the result is empty then. The status bar shows the
 // picture's name again in every case.
 std::optional<ExportResult> RunPipeline(TFrmVantel& window, ExportCallbacks callbacks,
                                         const std::function<ExportResult(const ExportCallbacks&)>& pipeline) {
@@ -111,17 +101,21 @@ void TFrmVantel::ExportSequence(const std::string& ext) {
   ExportOptions options = FrmExport->Choices(Timer->interval());
   options.SequenceExtension = ext;
   ExportCallbacks callbacks;
-  callbacks.FileFailed = [](const std::filesystem::path& file, const std::string& reason) {
+  callbacks.FileFailed = [](const FileResult& failure) {
     // The box is the user's to answer: no wait cursor over it.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    ShowErrorBox(Utf8(LangError), Utf8(SaveErrorText(file) + "\n" + CauseOf(reason, file)));
+    ShowErrorBox(Utf8(LangError), Utf8(SaveErrorText(failure.File()) + "\n" + failure.Cause()));
     QApplication::restoreOverrideCursor();
   };
   const std::string baseName = PictureBaseName(FileName);
   const auto result = RunPipeline(*this, callbacks, [&](const ExportCallbacks& frameCallbacks) {
     return vantel::ExportSequence(Animation, LocalPath(folder), baseName, options, frameCallbacks);
   });
-  if (result && result->Stopped) {
+  if (!result) return;
+  if (!result->Failure) {
+    // Not one frame could be made.
+    ShowErrorBox(Utf8(LangError), Utf8(result->Failure.Reason()));
+  } else if (result->Stopped) {
     ShowStopped(*this, QStringLiteral("Export stopped: %1 of %2 images written")
                            .arg(result->FilesWritten)
                            .arg(Animation.FrameCount()));
@@ -138,8 +132,9 @@ void TFrmVantel::ExportGif() {
     return vantel::ExportGif(Animation, LocalPath(path), options, callbacks);
   });
   if (!result) return;
-  if (!result->Error.empty()) {
-    ReportError(Utf8(result->Error));
+  if (!result->Failure) {
+    // The reduction's and the writer's own messages come after the file.
+    ReportError(Utf8(result->Failure.Reason()));
     return;
   }
   if (result->Stopped) {
@@ -162,8 +157,8 @@ void TFrmVantel::ExportAvi() {
     return vantel::ExportAvi(Animation, LocalPath(path), options, callbacks);
   });
   if (!result) return;
-  if (!result->Error.empty()) {
-    ShowErrorBox(Utf8(LangError), Utf8(result->Error));
+  if (!result->Failure) {
+    ShowErrorBox(Utf8(LangError), Utf8(result->Failure.Reason()));
   } else if (result->Stopped) {
     ShowStopped(*this, QStringLiteral("Export stopped: no file was written"));
   }
@@ -173,10 +168,9 @@ void TFrmVantel::WriteTestPage(const std::string& path, int width, int height, b
   // The picture's own size, whatever the window shows it at.
   const TestPagePicture picture{std::filesystem::absolute(FileName), Animation.Picture().Width(),
                                 Animation.Picture().Height()};
-  std::string error;
   const std::filesystem::path gif = std::filesystem::absolute(path);
-  if (!vantel::WriteTestPage(gif, width, height, withPicture, picture, error)) {
-    ReportError(Utf8(error));
+  if (const FileResult page = vantel::WriteTestPage(gif, width, height, withPicture, picture); !page) {
+    ReportError(Utf8(page.Reason()));
     return;
   }
   OpenUrl(QUrl::fromLocalFile(Utf8(TestPagePath(gif).string())));

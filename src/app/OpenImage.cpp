@@ -17,6 +17,7 @@ namespace {
 QString ShowOpenDialog(const OpenDialogSetup& setup) {
   QFileDialog dialog(FindMainWindow());
   SetUpOpenDialog(dialog, setup);
+  SetUpDialogLook(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
 }
@@ -50,15 +51,15 @@ QStringList OpenDialogNameFilters() {
 bool OpenImage(std::string& fileName, Bitmap& destination, const std::string& initialFolder) {
   if (fileName.empty()) {
     const QString chosen = ChooseOpenFile({OpenDialogNameFilters(), QString::fromStdString(initialFolder)});
-    if (!chosen.isEmpty()) {
-      fileName = QFileInfo(chosen).absoluteFilePath().toStdString();
-      // The folder picker of the sequence export starts where the picture was.
-      QDir::setCurrent(QFileInfo(chosen).absolutePath());
-    }
+    if (!chosen.isEmpty()) fileName = chosen.toStdString();
     // Let the windows under the closed dialog repaint before a long read.
     QCoreApplication::processEvents();
   }
   if (fileName.empty()) return false;
+  const QFileInfo file(QString::fromStdString(fileName));
+  fileName = file.absoluteFilePath().toStdString();
+  // The folder picker of the sequence export starts where the picture was.
+  QDir::setCurrent(file.absolutePath());
   if (LoadGraphic(fileName, destination)) return true;
   ShowErrorBox(QString::fromStdString(LangError), QString::fromStdString(LoadErrorText(fileName)));
   return false;

@@ -35,9 +35,10 @@ extern std::function<QString(const OpenDialogSetup& setup)> ChooseOpenFile;
 // that last bracket, so it shows the display texts as they stand.
 QStringList OpenDialogNameFilters();
 
-// With an empty fileName, shows the open dialog first; afterwards the
-// process's current folder is the chosen file's folder. Reads the file into
-// destination and returns true with fileName the full path. Returns false
+// With an empty fileName, shows the open dialog first. Afterwards the
+// process's current folder is the file's folder (also when reading fails).
+// Reads the file into destination and returns true with fileName the full
+// path. Returns false
 // when the user cancels (no message) or when reading fails: the standard
 // error box with LoadErrorText has been shown and destination is unchanged.
 bool OpenImage(std::string& fileName, Bitmap& destination, const std::string& initialFolder);

@@ -8,6 +8,7 @@
 
 #include "export/ExportPipelines.h"
 #include "imagefiles/BmpConvert.h"
+#include "support/LowerCase.h"
 
 namespace vantel {
 

@@ -476,7 +476,7 @@ TEST_F(MainExportTest, AGifErrorIsReportedAndTheCursorComesBack) {
   Export({.Kind = kExportGif});
   ASSERT_EQ(Errors.size(), 1u);
   EXPECT_EQ(Errors[0].Title, QCoreApplication::applicationName());
-  EXPECT_EQ(Errors[0].Text, "No GIF Data to write");
+  EXPECT_EQ(Errors[0].Text, QString::fromStdString((Folder / "flat.gif").string() + ": No GIF Data to write"));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(Questions.empty());
   EXPECT_FALSE(fs::exists(Folder / "flat.gif"));

@@ -4,6 +4,7 @@
 
 #include "render/WaveRenderer.h"
 #include "support/Bitmap.h"
+#include "support/Settings.h"
 
 namespace vantel {
 
@@ -15,10 +16,6 @@ enum class RippleMode { Perspective, Regular };
 // from frame to frame.
 class ReflectionAnimation {
  public:
-  static constexpr int kDefaultFrameCount = 5;
-  static constexpr int kDefaultWaveLength = 2;
-  static constexpr int kDefaultPercent = 90;
-
   // Takes the opened picture, which must be 24-bit, and makes the mirror:
   // row y of the mirror is row H - 1 - y of the picture. The preview is
   // emptied; call SizePreview next. Returns false and changes nothing when
@@ -34,6 +31,18 @@ class ReflectionAnimation {
   // Advances FrameIndex, wrapping to 0 at FrameCount, and renders that frame
   // into the preview with the current mode, wave length and background.
   void NextFrame();
+
+  // Renders frame frameIndex (0 to FrameCount - 1) with the current mode,
+  // wave length and background into destination, which takes the preview's
+  // size. Changes nothing in the animation, so several threads may render at
+  // once, each into its own destination and row. Throws std::bad_alloc when
+  // the destination cannot be sized.
+  void RenderFrame(int frameIndex, Bitmap& destination, BackgroundRow& row) const;
+  // Makes a frame that RenderFrame drew the current one, as if NextFrame
+  // had rendered it: FrameIndex becomes frameIndex and the preview takes the
+  // rendered pixels. The two bitmaps trade places, so rendered then holds the
+  // preview's former pixels.
+  void ShowFrame(int frameIndex, Bitmap& rendered);
 
   // Also sets FrameIndex to -1, so that the next frame rendered is frame 0.
   // Counts below 1 are taken as 1.
@@ -64,9 +73,9 @@ class ReflectionAnimation {
   Bitmap MirrorBmp_;
   Bitmap Preview_;
   BackgroundRow Background_;
-  int FrameCount_ = kDefaultFrameCount;
+  int FrameCount_ = kFrameCountSetting.Default;
   int FrameIndex_ = 0;
-  int WaveLength_ = kDefaultWaveLength;
+  int WaveLength_ = kRippleLengthSetting.Default;
   RippleMode Mode_ = RippleMode::Perspective;
 };
 

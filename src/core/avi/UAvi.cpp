@@ -1,0 +1,172 @@
+#include "avi/UAvi.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "avi/UAvi_Layout.h"
+
+namespace vantel {
+
+static_assert(TCreateAvi::kMaxPieces == avi::kSuperIndexEntries);
+
+namespace {
+
+// Source of the zero bytes that pad every row to a multiple of 4, whatever
+// the bitmap holds in its own padding.
+constexpr std::uint8_t kRowPadding[4] = {};
+
+}  // namespace
+
+TCreateAvi::TCreateAvi(std::filesystem::path fileName, std::uint64_t pieceLimit)
+    : FileName_(std::move(fileName)), PieceLimit_(std::min(pieceLimit, kMaxPieceLimit)), File_(FileName_) {}
+
+void TCreateAvi::SetRate(int scale, int rate) {
+  if (State_ != State::Empty) return;
+  if (scale > 0) Scale_ = scale;
+  if (rate > 0) Rate_ = rate;
+}
+
+int TCreateAvi::Fail(int code, const std::string& reason) {
+  File_.Abandon();
+  State_ = State::Failed;
+  Failure_ = code;
+  Error_ = reason;
+  return code;
+}
+
+int TCreateAvi::AddFrame(const Bitmap& bitmap) {
+  if (State_ == State::Failed) return Failure_;
+  if (State_ == State::Closed) {
+    Error_ = FileName_.string() + ": the file is already closed";
+    return -4;
+  }
+  if (State_ == State::Empty) {
+    if (const int code = OpenStream(bitmap); code != 0) return code;
+    State_ = State::Open;
+  } else if (bitmap.Format() != PixelFormat::Bits24 || bitmap.Width() != Width_ || bitmap.Height() != Height_) {
+    return Fail(-4, FileName_.string() + ": a frame of " + std::to_string(bitmap.Width()) + " x " +
+                        std::to_string(bitmap.Height()) + " pixels does not match the first frame of " +
+                        std::to_string(Width_) + " x " + std::to_string(Height_) + " pixels");
+  }
+  if (FramesWritten_ == std::numeric_limits<int>::max()) {
+    return Fail(-4, FileName_.string() + ": too many frames for one file");
+  }
+  if (!FitsInPiece(Pieces_.back()) && !StartPiece()) return Failure_;
+  if (!WriteFrame(bitmap)) return Fail(-4, File_.Error());
+  ++FramesWritten_;
+  ++Pieces_.back().Frames;
+  return 0;
+}
+
+int TCreateAvi::OpenStream(const Bitmap& bitmap) {
+  if (bitmap.Format() != PixelFormat::Bits24 || bitmap.Empty()) {
+    return Fail(-3, FileName_.string() + ": frames must be non-empty 24-bit pictures");
+  }
+  const std::uint64_t imageSize = static_cast<std::uint64_t>(bitmap.Stride()) * static_cast<std::uint64_t>(bitmap.Height());
+  if (imageSize > kMaxImageSize) {
+    return Fail(-3, FileName_.string() + ": a frame of " + std::to_string(bitmap.Width()) + " x " +
+                        std::to_string(bitmap.Height()) + " pixels is too large for the file");
+  }
+  Width_ = bitmap.Width();
+  Height_ = bitmap.Height();
+  HeaderSize_ = avi::kFormatBytes;
+  ImageSize_ = static_cast<std::uint32_t>(imageSize);
+
+  if (!File_.Open()) return Fail(-1, File_.Error());
+
+  // Everything a frame needs is set up here once, so that AddFrame() does
+  // not allocate: the chunk header, one part per row and its padding, and
+  // room for every piece the super index can name.
+  const char chunkId[4] = {'0', '0', 'd', 'b'};
+  std::copy(chunkId, chunkId + 4, ChunkHeader_);
+  StoreLe32(ChunkHeader_ + 4, ImageSize_);
+  Parts_.resize(1 + 2 * static_cast<std::size_t>(Height_));
+  Pieces_.reserve(kMaxPieces);
+  Piece first;
+  first.MoviStart = avi::kFirstMoviStart;
+  Pieces_.push_back(first);
+
+  const std::vector<std::uint8_t> header = HeaderBlock();
+  if (!File_.Write(header.data(), header.size())) return Fail(-2, File_.Error());
+  return 0;
+}
+
+std::uint64_t TCreateAvi::FramePosition(const Piece& piece, std::int32_t frame) const {
+  // Frames follow each other in the piece's "movi" list without padding:
+  // ImageSize is a multiple of 4, so no chunk has an odd size.
+  return piece.MoviStart + 12 + static_cast<std::uint64_t>(frame) * (8 + std::uint64_t{ImageSize_});
+}
+
+bool TCreateAvi::FitsInPiece(const Piece& piece) const {
+  // A piece always takes at least one frame, even one larger than the limit.
+  if (piece.Frames == 0) return true;
+  const auto frames = static_cast<std::uint64_t>(piece.Frames) + 1;
+  std::uint64_t end = FramePosition(piece, piece.Frames + 1) + avi::kStandardIndexBytes +
+                      frames * avi::kStandardEntryBytes;
+  if (&piece == &Pieces_.front()) end += avi::kLegacyIndexBytes + frames * avi::kLegacyEntryBytes;
+  return end - piece.Start <= PieceLimit_;
+}
+
+bool TCreateAvi::StartPiece() {
+  if (Pieces_.size() >= static_cast<std::size_t>(kMaxPieces)) {
+    Fail(-4, FileName_.string() + ": the video needs more than " + std::to_string(kMaxPieces) +
+                 " RIFF pieces");
+    return false;
+  }
+  if (!EndPiece(Pieces_.back(), true)) {
+    Fail(-4, File_.Error());
+    return false;
+  }
+  Piece next;
+  next.Start = File_.Size();
+  next.MoviStart = next.Start + 12;
+  next.FirstFrame = FramesWritten_;
+  // The sizes stay 0 until Close() has written every index.
+  std::vector<std::uint8_t> header;
+  avi::PutFourCC(header, "RIFF");
+  AppendLe32(header, 0);
+  avi::PutFourCC(header, "AVIX");
+  avi::PutFourCC(header, "LIST");
+  AppendLe32(header, 0);
+  avi::PutFourCC(header, "movi");
+  if (!File_.Write(header.data(), header.size())) {
+    Fail(-4, File_.Error());
+    return false;
+  }
+  Pieces_.push_back(next);
+  return true;
+}
+
+bool TCreateAvi::WriteFrame(const Bitmap& bitmap) {
+  // Rows go bottom-up, as a positive height in the format says, straight
+  // from the bitmap's memory.
+  const std::size_t rowBytes = bitmap.RowBytes();
+  const std::size_t padding = bitmap.Stride() - rowBytes;
+  std::size_t count = 0;
+  Parts_[count++] = {ChunkHeader_, sizeof ChunkHeader_};
+  for (int y = Height_ - 1; y >= 0; --y) {
+    Parts_[count++] = {const_cast<std::uint8_t*>(bitmap.Row(y)), rowBytes};
+    if (padding > 0) Parts_[count++] = {const_cast<std::uint8_t*>(kRowPadding), padding};
+  }
+  return File_.Write(Parts_.data(), count);
+}
+
+int TCreateAvi::Close() {
+  switch (State_) {
+    case State::Failed:
+      return Failure_;
+    case State::Closed:
+      return 0;
+    case State::Empty:
+      State_ = State::Closed;
+      return 0;
+    case State::Open:
+      break;
+  }
+  if (!EndPiece(Pieces_.back(), Pieces_.size() > 1) || !PatchSizes() || !File_.Commit()) return Fail(-4, File_.Error());
+  State_ = State::Closed;
+  return 0;
+}
+
+}  // namespace vantel

@@ -1,0 +1,185 @@
+#include "palette/ColorReduction.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+#include "palette/ColorQuantizer.h"
+#include "palette/ColorLookup.h"
+#include "palette/DitherEngine.h"
+#include "palette/GIFException.h"
+
+namespace vantel {
+
+namespace {
+
+constexpr int kOctreeDepth = 8;
+
+Bitmap AllocateBitmap(int width, int height, PixelFormat format) {
+  try {
+    return Bitmap(width, height, format);
+  } catch (const std::length_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+  throw GIFException("Failed to allocate memory for GIF DIB");
+}
+
+void ConvertTo24Bits(Bitmap& bitmap) {
+  if (bitmap.Format() == PixelFormat::Bits24) return;
+  Bitmap converted = AllocateBitmap(bitmap.Width(), bitmap.Height(), PixelFormat::Bits24);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    std::uint8_t* out = converted.Row(y);
+    for (int x = 0; x < bitmap.Width(); ++x, out += 3) {
+      const Colour c = PixelColour(bitmap, x, y);
+      out[0] = ColourBlue(c);
+      out[1] = ColourGreen(c);
+      out[2] = ColourRed(c);
+    }
+  }
+  bitmap = std::move(converted);
+}
+
+// Calls go to the concrete walker type, so the per-pixel work is not
+// dispatched through the virtual table.
+template <class Walker>
+void MapRows(const Bitmap& source, Bitmap& result, Walker& walker) {
+  const int width = source.Width();
+  for (int y = 0; y < source.Height(); ++y) {
+    const std::uint8_t* in = source.Row(y);
+    std::uint8_t* out = result.Row(y);
+    for (int x = walker.Column(); x >= 0 && x < width; x = walker.Column()) {
+      const std::uint8_t* pixel = in + 3 * static_cast<std::size_t>(x);
+      out[x] = static_cast<std::uint8_t>(walker.MapPixel(pixel[2], pixel[1], pixel[0]));
+    }
+    walker.EndRow();
+  }
+}
+
+int ReductionBitsFor(int colorCount) {
+  if (colorCount <= 2) return 1;
+  if (colorCount <= 16) return 4;
+  int bits = 5;
+  while ((1 << bits) < colorCount) ++bits;
+  return bits;
+}
+
+PixelFormat FormatFor(int colorCount) {
+  if (colorCount <= 2) return PixelFormat::Bits1;
+  if (colorCount <= 16) return PixelFormat::Bits4;
+  return PixelFormat::Bits8;
+}
+
+// For every index of the reduced picture, the index into the first
+// tableSize entries whose colour is nearest by squared RGB distance (the
+// lowest index among equals); indices inside the table stay as they are.
+std::array<std::uint8_t, kMaxPaletteEntries> NearestInTable(const std::vector<PaletteEntry>& table,
+                                                            std::size_t tableSize) {
+  std::array<std::uint8_t, kMaxPaletteEntries> remap{};
+  for (std::size_t i = 0; i < remap.size(); ++i) {
+    if (i < tableSize) {
+      remap[i] = static_cast<std::uint8_t>(i);
+      continue;
+    }
+    const PaletteEntry& colour = table[i];
+    int bestDistance = -1;
+    for (std::size_t k = 0; k < tableSize; ++k) {
+      const int dr = table[k].Red - colour.Red;
+      const int dg = table[k].Green - colour.Green;
+      const int db = table[k].Blue - colour.Blue;
+      const int distance = dr * dr + dg * dg + db * db;
+      if (bestDistance < 0 || distance < bestDistance) {
+        bestDistance = distance;
+        remap[i] = static_cast<std::uint8_t>(k);
+      }
+    }
+  }
+  return remap;
+}
+
+Bitmap ApplyReduced(const Bitmap& reduced, PixelFormat format) {
+  Bitmap applied = AllocateBitmap(reduced.Width(), reduced.Height(), format);
+  const std::vector<PaletteEntry>& table = reduced.ColourTable();
+  const int bits = BitsPerPixel(format);
+  const std::size_t tableSize = std::size_t{1} << bits;
+  applied.SetColourTable(std::vector<PaletteEntry>(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(tableSize)));
+  if (format == PixelFormat::Bits8) {
+    for (int y = 0; y < reduced.Height(); ++y) std::memcpy(applied.Row(y), reduced.Row(y), reduced.RowBytes());
+    return applied;
+  }
+  const auto remap = NearestInTable(table, tableSize);
+  const int perByte = 8 / bits;
+  for (int y = 0; y < reduced.Height(); ++y) {
+    const std::uint8_t* in = reduced.Row(y);
+    std::uint8_t* out = applied.Row(y);
+    for (int x = 0; x < reduced.Width(); ++x) {
+      const int shift = 8 - bits * (x % perByte + 1);
+      out[x / perByte] = static_cast<std::uint8_t>(out[x / perByte] | (remap[in[x]] << shift));
+    }
+  }
+  return applied;
+}
+
+void DrawColours(const Bitmap& reduced, Bitmap& bitmap) {
+  const std::vector<PaletteEntry>& table = reduced.ColourTable();
+  for (int y = 0; y < reduced.Height(); ++y) {
+    const std::uint8_t* in = reduced.Row(y);
+    std::uint8_t* out = bitmap.Row(y);
+    for (int x = 0; x < reduced.Width(); ++x, out += 3) {
+      const PaletteEntry& e = table[in[x]];
+      out[0] = e.Blue;
+      out[1] = e.Green;
+      out[2] = e.Red;
+    }
+  }
+}
+
+}  // namespace
+
+Bitmap CreateReducedBitmap(Bitmap& source, ReductionKind kind, bool dither, int reductionBits,
+                           const Palette& givenPalette) {
+  if (reductionBits < 1 || reductionBits > 8) throw std::invalid_argument("reduction bits must be 1 to 8");
+  if (source.Empty()) throw GIFException("Invalid image dimensions");
+  ConvertTo24Bits(source);
+
+  Palette palette = kind == ReductionKind::rkOctree ? BuildOctreePalette(source, 1 << reductionBits, kOctreeDepth)
+                                                    : givenPalette;
+  if (palette.size() > kMaxPaletteEntries) palette.resize(kMaxPaletteEntries);
+  TFastColorLookup lookup(palette);
+  if (lookup.EntryCount() == 0) return Bitmap();
+
+  Bitmap result = AllocateBitmap(source.Width(), source.Height(), PixelFormat::Bits8);
+  // The colour table's fourth byte is reserved and always 0, whatever a
+  // given palette carried there.
+  for (PaletteEntry& entry : palette) entry.Reserved = 0;
+  palette.resize(kMaxPaletteEntries);
+  result.SetColourTable(std::move(palette));
+  if (dither) {
+    TFloydSteinbergDitherer walker(source.Width(), lookup);
+    MapRows(source, result, walker);
+  } else {
+    TDitherEngine walker(source.Width(), lookup);
+    MapRows(source, result, walker);
+  }
+  return result;
+}
+
+Palette LimitBitmapColors(Bitmap& bitmap, int colorCount, LimitFlags flags, const Palette& givenPalette) {
+  if (bitmap.Empty() || colorCount < 1 || colorCount > kMaxPaletteEntries) return {};
+  const ReductionKind kind = (flags & lfGivenPalette) ? ReductionKind::rkGivenPalette : ReductionKind::rkOctree;
+  const Bitmap reduced =
+      CreateReducedBitmap(bitmap, kind, (flags & lfDither) != 0, ReductionBitsFor(colorCount), givenPalette);
+  if (reduced.Empty()) return {};
+
+  if (flags & lfApplyPalette) {
+    bitmap = ApplyReduced(reduced, FormatFor(colorCount));
+  } else {
+    DrawColours(reduced, bitmap);
+  }
+  if (flags & lfReturnPalette) return reduced.ColourTable();
+  return {};
+}
+
+}  // namespace vantel

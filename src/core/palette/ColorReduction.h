@@ -1,0 +1,54 @@
+#pragma once
+
+#include "palette/Palette.h"
+#include "support/Bitmap.h"
+
+namespace vantel {
+
+// The flags of LimitBitmapColors, combined with |.
+using LimitFlags = unsigned;
+// Map with Floyd-Steinberg error diffusion; without it each pixel takes its
+// nearest colour.
+inline constexpr LimitFlags lfDither = 1;
+// Turn the bitmap into a palette bitmap of 1, 4 or 8 bits a pixel holding
+// the reduced picture; without it the bitmap stays 24-bit with the reduced
+// colours.
+inline constexpr LimitFlags lfApplyPalette = 2;
+// Return the reduced picture's palette.
+inline constexpr LimitFlags lfReturnPalette = 4;
+// Map onto the given palette instead of making one with the octree.
+inline constexpr LimitFlags lfGivenPalette = 8;
+
+enum class ReductionKind { rkOctree, rkGivenPalette };
+
+// Reduces the colours of the bitmap in place to at most colorCount (1 to
+// 256). With lfApplyPalette the bitmap becomes 1-bit (colorCount <= 2),
+// 4-bit (<= 16) or 8-bit, with the first 2, 16 or all 256 entries of the
+// reduced palette as its colour table; with 8 bits the indices are those of
+// the reduction, with fewer bits an index beyond the table becomes the
+// nearest table entry. With lfReturnPalette the result is the reduced
+// palette: 256 entries, the reduction's colours first and black after them;
+// otherwise the result is empty.
+//
+// Flags 7 make a palette for a first frame; flags 11 map a later frame onto
+// the palette returned for the first one.
+//
+// An empty bitmap, a colorCount out of range or an empty given palette
+// leaves the bitmap unchanged (apart from the conversion to 24 bits of a
+// palette bitmap in the last case) and returns an empty palette. Throws
+// GIFException "Failed to allocate memory for GIF DIB" when the reduced
+// picture does not fit in memory; the bitmap then keeps its pixels (a
+// palette bitmap may have been converted to 24 bits already).
+Palette LimitBitmapColors(Bitmap& bitmap, int colorCount, LimitFlags flags, const Palette& givenPalette = {});
+
+// An 8-bit picture of the source's size whose colour table has 256 entries:
+// the palette's first (made by the octree with 2^reductionBits colours, or
+// the given one), black after them. The source is first converted to 24
+// bits in place. Returns an empty bitmap when the palette is empty.
+// reductionBits: 1 to 8 (std::invalid_argument otherwise). Throws
+// GIFException "Invalid image dimensions" for an empty source and "Failed to
+// allocate memory for GIF DIB" when the picture does not fit in memory.
+Bitmap CreateReducedBitmap(Bitmap& source, ReductionKind kind, bool dither, int reductionBits,
+                           const Palette& givenPalette);
+
+}  // namespace vantel

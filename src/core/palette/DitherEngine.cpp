@@ -1,0 +1,65 @@
+#include "palette/DitherEngine.h"
+
+#include <algorithm>
+
+namespace vantel {
+
+TDitherEngine::TDitherEngine(int rowWidth, TFastColorLookup& matcher) : Matcher_(matcher), RowWidth_(rowWidth) {}
+
+int TDitherEngine::MapPixel(int red, int green, int blue) {
+  const int index = Matcher_.NearestIndex(red, green, blue);
+  Column_ += Step_;
+  return index;
+}
+
+void TDitherEngine::EndRow() {
+  Step_ = -Step_;
+  Column_ = Step_ == 1 ? 0 : RowWidth_ - 1;
+}
+
+TFloydSteinbergDitherer::TFloydSteinbergDitherer(int rowWidth, TFastColorLookup& matcher)
+    : TDitherEngine(rowWidth, matcher) {
+  for (Channel& channel : Channels_) channel.ErrorRow.assign(static_cast<std::size_t>(std::max(rowWidth, 0)) + 2, 0);
+}
+
+int TFloydSteinbergDitherer::MapPixel(int red, int green, int blue) {
+  const std::size_t cell = static_cast<std::size_t>(Cell_);
+  const int inputs[3] = {red, green, blue};
+  for (std::size_t c = 0; c < 3; ++c) {
+    Channel& channel = Channels_[c];
+    // C++ division truncates toward zero, as the rounding needs: an
+    // accumulated -12 sixteenths adds nothing, +12 adds one step.
+    const int t = inputs[c] + (channel.ErrorRow[cell] + channel.Carry + 8) / 16;
+    channel.Carry = std::clamp(t, 0, 255);
+  }
+  const int index = TDitherEngine::MapPixel(Channels_[0].Carry, Channels_[1].Carry, Channels_[2].Carry);
+  const PaletteEntry& chosen = Matcher().Entry(index);
+  const int chosenValues[3] = {chosen.Red, chosen.Green, chosen.Blue};
+  for (std::size_t c = 0; c < 3; ++c) {
+    Channel& channel = Channels_[c];
+    const int e = channel.Carry - chosenValues[c];
+    channel.Carry = e;
+    // An exact match leaves the row below and the running terms as they are.
+    if (e != 0) {
+      channel.ErrorRow[cell] = channel.UnderBehind + 3 * e;
+      channel.UnderBehind = channel.Under + 5 * e;
+      channel.Under = e;
+      channel.Carry = 7 * e;
+    }
+  }
+  Cell_ += Step();
+  return index;
+}
+
+void TFloydSteinbergDitherer::EndRow() {
+  for (Channel& channel : Channels_) {
+    channel.ErrorRow[static_cast<std::size_t>(Cell_)] = channel.UnderBehind;
+    channel.Carry = 0;
+    channel.Under = 0;
+    channel.UnderBehind = 0;
+  }
+  TDitherEngine::EndRow();
+  Cell_ = Step() == 1 ? 0 : RowWidth() + 1;
+}
+
+}  // namespace vantel

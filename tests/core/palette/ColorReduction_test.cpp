@@ -1,0 +1,158 @@
+#include "palette/ColorReduction.h"
+
+#include <gtest/gtest.h>
+
+#include "palette/GIFException.h"
+
+namespace vantel {
+namespace {
+
+PaletteEntry Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) { return {blue, green, red, 0}; }
+
+Bitmap Solid(int width, int height, Colour colour) {
+  Bitmap bitmap(width, height, PixelFormat::Bits24);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = bitmap.Row(y) + 3 * x;
+      p[0] = ColourBlue(colour);
+      p[1] = ColourGreen(colour);
+      p[2] = ColourRed(colour);
+    }
+  }
+  return bitmap;
+}
+
+// Smooth ramps in all three channels: thousands of colours.
+Bitmap Ramps(int size) {
+  Bitmap bitmap(size, size, PixelFormat::Bits24);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      std::uint8_t* p = bitmap.Row(y) + 3 * x;
+      p[0] = static_cast<std::uint8_t>(x * 255 / (size - 1));
+      p[1] = static_cast<std::uint8_t>(y * 255 / (size - 1));
+      p[2] = static_cast<std::uint8_t>((x + y) * 255 / (2 * size - 2));
+    }
+  }
+  return bitmap;
+}
+
+unsigned IndexAt(const Bitmap& bitmap, int x, int y) {
+  const int bits = BitsPerPixel(bitmap.Format());
+  const std::size_t bit = static_cast<std::size_t>(x) * static_cast<std::size_t>(bits);
+  return (bitmap.Row(y)[bit / 8] >> (8 - bits - static_cast<int>(bit % 8))) & ((1u << bits) - 1u);
+}
+
+TEST(LimitBitmapColors, TwoColourPictureBecomesFourBitsWithItsColoursFirst) {
+  const Colour red = MakeColour(200, 10, 10);
+  const Colour blue = MakeColour(10, 10, 200);
+  Bitmap bitmap = Solid(4, 3, red);
+  for (int x = 0; x < 4; ++x) std::copy_n(Solid(1, 1, blue).Row(0), 3, bitmap.Row(1) + 3 * x);
+  const Palette palette = LimitBitmapColors(bitmap, 16, lfDither | lfApplyPalette | lfReturnPalette);
+
+  EXPECT_EQ(bitmap.Format(), PixelFormat::Bits4);
+  ASSERT_EQ(bitmap.ColourTable().size(), 16u);
+  EXPECT_EQ(bitmap.ColourTable()[0], Rgb(10, 10, 200));
+  EXPECT_EQ(bitmap.ColourTable()[1], Rgb(200, 10, 10));
+  for (std::size_t i = 2; i < 16; ++i) EXPECT_EQ(bitmap.ColourTable()[i], PaletteEntry{});
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(PixelColour(bitmap, x, y), y == 1 ? blue : red);
+  }
+  ASSERT_EQ(palette.size(), 256u);
+  EXPECT_TRUE(std::equal(bitmap.ColourTable().begin(), bitmap.ColourTable().end(), palette.begin()));
+}
+
+TEST(LimitBitmapColors, ColourCountChoosesPixelFormatAndPaletteSize) {
+  struct Case {
+    int Count;
+    PixelFormat Format;
+    unsigned PaletteSize;  // entries the octree may fill; black after them
+  };
+  const Case cases[] = {
+      {1, PixelFormat::Bits1, 2},    {2, PixelFormat::Bits1, 2},    {3, PixelFormat::Bits4, 16},
+      {16, PixelFormat::Bits4, 16},  {17, PixelFormat::Bits8, 32},  {32, PixelFormat::Bits8, 32},
+      {33, PixelFormat::Bits8, 64},  {100, PixelFormat::Bits8, 128}, {256, PixelFormat::Bits8, 256},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Count);
+    Bitmap bitmap = Ramps(48);
+    const Palette palette = LimitBitmapColors(bitmap, c.Count, lfDither | lfApplyPalette | lfReturnPalette);
+    EXPECT_EQ(bitmap.Format(), c.Format);
+    EXPECT_EQ(bitmap.ColourTable().size(), std::size_t{1} << BitsPerPixel(c.Format));
+    ASSERT_EQ(palette.size(), 256u);
+    for (std::size_t i = c.PaletteSize; i < 256; ++i) ASSERT_EQ(palette[i], PaletteEntry{}) << i;
+    unsigned largest = 0;
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 48; ++x) largest = std::max(largest, IndexAt(bitmap, x, y));
+    }
+    EXPECT_LT(largest, c.PaletteSize);
+  }
+}
+
+TEST(LimitBitmapColors, OutOfRangeCountsAndEmptyPicturesChangeNothing) {
+  for (int count : {0, 257, -1}) {
+    Bitmap bitmap = Ramps(8);
+    const Bitmap before = bitmap.Clone();
+    EXPECT_TRUE(LimitBitmapColors(bitmap, count, lfDither | lfApplyPalette | lfReturnPalette).empty());
+    EXPECT_EQ(bitmap.Format(), PixelFormat::Bits24);
+    for (int y = 0; y < 8; ++y) EXPECT_TRUE(std::equal(bitmap.Row(y), bitmap.Row(y) + 24, before.Row(y)));
+  }
+  Bitmap empty(5, 0, PixelFormat::Bits24);
+  EXPECT_TRUE(LimitBitmapColors(empty, 16, lfDither | lfApplyPalette | lfReturnPalette).empty());
+  EXPECT_EQ(empty.Format(), PixelFormat::Bits24);
+
+  Bitmap bitmap = Ramps(8);
+  EXPECT_TRUE(LimitBitmapColors(bitmap, 16, lfApplyPalette | lfGivenPalette | lfReturnPalette, {}).empty());
+  EXPECT_EQ(bitmap.Format(), PixelFormat::Bits24);
+}
+
+TEST(LimitBitmapColors, GivenPaletteFillersAreFoldedIntoSmallTables) {
+  // The first 16 entries hold no near-black colour, so black pixels pick
+  // filler 16. With 4 bits it becomes the nearest of the 16 by squared
+  // distance: (30, 30, 30), although (80, 0, 0) is nearer by |dr|+|dg|+|db|.
+  Palette given(256, PaletteEntry{});
+  for (std::size_t i = 0; i < 16; ++i) given[i] = Rgb(255, 255, static_cast<std::uint8_t>(i * 16));
+  given[3] = Rgb(80, 0, 0);
+  given[9] = Rgb(30, 30, 30);
+
+  Bitmap four = Solid(3, 2, MakeColour(0, 0, 0));
+  EXPECT_TRUE(LimitBitmapColors(four, 16, lfDither | lfApplyPalette | lfGivenPalette, given).empty());
+  ASSERT_EQ(four.Format(), PixelFormat::Bits4);
+  EXPECT_TRUE(std::equal(four.ColourTable().begin(), four.ColourTable().end(), given.begin()));
+  EXPECT_EQ(IndexAt(four, 0, 0), 9u);
+  EXPECT_EQ(IndexAt(four, 2, 1), 9u);
+
+  // With 8 bits the table is all 256 entries and the index stays as mapped.
+  Bitmap eight = Solid(3, 2, MakeColour(0, 0, 0));
+  LimitBitmapColors(eight, 32, lfDither | lfApplyPalette | lfGivenPalette, given);
+  ASSERT_EQ(eight.Format(), PixelFormat::Bits8);
+  EXPECT_EQ(eight.Row(1)[2], 16);
+}
+
+TEST(LimitBitmapColors, WithoutApplyingThePictureKeepsItsFormatWithReducedColours) {
+  // A palette picture is read through 24 bits and comes back as 24 bits.
+  Bitmap bitmap(4, 1, PixelFormat::Bits8);
+  bitmap.SetColourTable({Rgb(250, 0, 0), Rgb(0, 0, 250), Rgb(240, 8, 8)});
+  for (int x = 0; x < 4; ++x) bitmap.Row(0)[x] = static_cast<std::uint8_t>(x % 3);
+  EXPECT_TRUE(LimitBitmapColors(bitmap, 2, 0).empty());
+  ASSERT_EQ(bitmap.Format(), PixelFormat::Bits24);
+  // The three reds share a leaf: (250 + 240 + 250) / 3, 8 / 3, 8 / 3. Blue
+  // keeps its own.
+  const Colour reds = MakeColour(246, 2, 2);
+  EXPECT_EQ(PixelColour(bitmap, 0, 0), reds);
+  EXPECT_EQ(PixelColour(bitmap, 1, 0), MakeColour(0, 0, 250));
+  EXPECT_EQ(PixelColour(bitmap, 2, 0), reds);
+  EXPECT_EQ(PixelColour(bitmap, 3, 0), reds);
+}
+
+TEST(CreateReducedBitmap, RefusesEmptyPictures) {
+  Bitmap empty;
+  try {
+    CreateReducedBitmap(empty, ReductionKind::rkOctree, true, 8, {});
+    FAIL() << "no error";
+  } catch (const GIFException& error) {
+    EXPECT_STREQ(error.what(), "Invalid image dimensions");
+  }
+}
+
+}  // namespace
+}  // namespace vantel
