@@ -88,6 +88,7 @@ TEST_F(VantelExportTest, UsageErrorsExitWithTwoAndSayWhatIsValid) {
       {{"--frames", "31", "a", "b.gif"}, "from 2 to 30"},
       {{"--height", "29", "a", "b.gif"}, "from 30 to 100"},
       {{"--repeat", "0", "a", "b.avi"}, "from 1 to 100"},
+      {{"--jobs", "0", "a", "b.gif"}, "from 1 to 256"},
       {{"--colors", "20", "a", "b.gif"}, "16|32|64|256"},
       {{"--speed", "warp", "a", "b.gif"}, "slow|medium|fast"},
       {{"--frames"}, "--frames: 1 required N (2-30) missing"},
@@ -111,7 +112,7 @@ TEST_F(VantelExportTest, HelpListsEveryOption) {
   const ToolRun run = Tool({"--help"});
   EXPECT_EQ(run.Status, 0);
   for (const char* option : {"--format", "--frames", "--height", "--mode", "--ripple", "--speed", "--colors",
-                             "--reflection-only", "--repeat", "--quality", "--html", "--quiet", "--version",
+                             "--reflection-only", "--repeat", "--quality", "--html", "--quiet", "--jobs", "--version",
                              "mp4|webm|webp|apng", "default 23", "default 31", "default 75", "padded"}) {
     EXPECT_NE(run.Out.find(option), std::string::npos) << option;
   }
@@ -226,6 +227,14 @@ TEST_F(VantelExportTest, GifDelaysFollowTheSpeedAndHtmlWritesThePage) {
   const std::string page = ReadText(Out("page.htm"));
   EXPECT_NE(page.find("page.gif"), std::string::npos) << page;
   EXPECT_NE(page.find("\r\n"), std::string::npos);
+}
+
+TEST_F(VantelExportTest, JobsLeaveTheFileAsItIs) {
+  for (const char* jobs : {"1", "4"}) {
+    const ToolRun run = Tool({"--jobs", jobs, "--frames", "12", Picture.string(), Out(std::string(jobs) + ".gif")});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+  }
+  EXPECT_EQ(test::ReadBytes(Out("1.gif")), test::ReadBytes(Out("4.gif")));
 }
 
 TEST_F(VantelExportTest, AviRepeatsTheAnimationAtTheSpeedsRate) {
