@@ -2,6 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <iterator>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -155,6 +162,43 @@ TEST_F(VantelExportTest, SequencesGoIntoAFolderMadeIfMissing) {
   Bitmap frame;
   ASSERT_TRUE(LoadGraphic(Folder.Path() / "jpegs" / "sunset04.jpg", frame));
   EXPECT_EQ(frame.Height(), 5);
+}
+
+// Ctrl-C in the middle of a sequence: the frame files written stay, and the
+// tool says so instead of claiming that it removed them.
+TEST_F(VantelExportTest, AnInterruptedSequenceKeepsItsFilesAndSaysSo) {
+  const fs::path big = Folder.Path() / "big.bmp";
+  ASSERT_TRUE(SaveAsBmp(big, Bitmap(2000, 1500, PixelFormat::Bits24)));
+  const fs::path err = Folder.Path() / ".err";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::freopen(err.c_str(), "w", stderr);
+    ::execl(VANTEL_EXPORT_PATH, VANTEL_EXPORT_PATH, "--format", "bmp", "--frames", "30", big.c_str(),
+            Out("frames").c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Interrupted once the first frame file is there.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists(Folder.Path() / "frames" / "big01.bmp") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(child, SIGINT);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  const std::size_t written = static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(Folder.Path() / "frames"), fs::directory_iterator()));
+  if (WEXITSTATUS(status) == 0) GTEST_SKIP() << "all 30 frames were written before the interrupt arrived";
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_GE(written, 2u);
+  EXPECT_LT(written, 30u);
+  const std::string said = ReadText(err);
+  EXPECT_NE(said.find("interrupted; " + std::to_string(written) + " of 30 frame files were written to " +
+                      Out("frames") + " and stay there"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("removed"), std::string::npos) << said;
 }
 
 TEST_F(VantelExportTest, GifDelaysFollowTheSpeedAndHtmlWritesThePage) {
