@@ -10,22 +10,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
+#include "BenchPictures.h"
 #include "Exporter.h"
 #include "Main.h"
 #include "MyMsgDlg.h"
@@ -46,44 +41,12 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kFrames = 30;
 
-// A sunset over hills with a little grain, so that the palette reduction
-// sees many colours, as in a photo.
-QImage PhotoLike() {
-  QImage image(kWidth, kHeight, QImage::Format_RGB888);
-  QPainter painter(&image);
-  QLinearGradient sky(0, 0, 0, kHeight);
-  sky.setColorAt(0, QColor(40, 90, 170));
-  sky.setColorAt(0.6, QColor(250, 160, 110));
-  painter.fillRect(image.rect(), sky);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(255, 215, 60));
-  painter.drawEllipse(QPoint(900, 380), 70, 70);
-  QPainterPath hills(QPointF(0, kHeight));
-  for (int x = 0; x <= kWidth; x += 20) hills.lineTo(x, 430 + 50 * std::sin(x * 0.008) + 20 * std::sin(x * 0.031));
-  hills.lineTo(kWidth, kHeight);
-  QLinearGradient grass(0, 400, 0, kHeight);
-  grass.setColorAt(0, QColor(60, 140, 50));
-  grass.setColorAt(1, QColor(20, 60, 25));
-  painter.setBrush(grass);
-  painter.drawPath(hills);
-  painter.end();
-  std::uint32_t noise = 12345;
-  for (int y = 0; y < kHeight; ++y) {
-    uchar* pixel = image.scanLine(y);
-    for (int i = 0; i < 3 * kWidth; ++i) {
-      noise = noise * 1664525u + 1013904223u;
-      pixel[i] = static_cast<uchar>(std::clamp(pixel[i] + static_cast<int>(noise >> 29) - 4, 0, 255));
-    }
-  }
-  return image;
-}
-
 // The picture and the folder the GIFs go to, made once.
 struct Files {
   QTemporaryDir Dir;
-  QString Picture = Dir.filePath(QStringLiteral("photo.png"));
+  QString Picture = Dir.filePath(QStringLiteral("photo.bmp"));
   QString Gif = Dir.filePath(QStringLiteral("photo.gif"));
-  Files() { PhotoLike().save(Picture); }
+  Files() { (void)SaveAsBmp(Picture.toStdString(), bench::PhotoLike(kWidth, kHeight)); }
 };
 
 Files& TheFiles() {
