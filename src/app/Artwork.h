@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 // The program's own pictures, painted in code.
@@ -17,5 +18,10 @@ QPixmap PaintToolImage(ToolImage image);
 // The window icon: a small landscape over its rippled reflection, in the
 // sizes 16, 32 and 48.
 QIcon ProgramIcon();
+
+// The scene of the About box's illustration, to be shown with its own
+// reflection under it: a coast with a lighthouse under an evening sky, its
+// bottom row the water line. 24-bit, blue-green-red.
+QImage PaintAboutScene(int width, int height);
 
 }  // namespace vantel

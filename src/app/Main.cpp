@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "Apropos.h"
 #include "Artwork.h"
 #include "BmpImage.h"
 #include "ErrorBox.h"
@@ -24,6 +25,8 @@
 #include "OpenImage.h"
 #include "PictureArea.h"
 #include "PictureDrop.h"
+#include "ProductInfo.h"
+#include "ShellOpen.h"
 #include "Spin2.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/FoncUtils.h"
@@ -291,7 +294,6 @@ void TFrmVantel::CreateMenus() {
   OndeLongue = AddCheckItem(OptionVague, "长波");
   OndeMoyenne->setChecked(true);
 
-  // The web link and the About box join with their own windows.
   MenuAide = menuBar()->addMenu(QString::fromUtf8("关于(&A)"));
   MenuWeb = MenuAide->addAction(QString::fromUtf8("官方网站"));
   MenuAide->addSeparator();
@@ -303,6 +305,8 @@ void TFrmVantel::CreateMenus() {
   addAction(menuKey);
   connect(menuKey, &QAction::triggered, this, [this] { menuBar()->setActiveAction(MenuFichier->menuAction()); });
 
+  connect(MenuWeb, &QAction::triggered, this, [this] { MenuWebClick(MenuWeb); });
+  connect(MenuAPropos, &QAction::triggered, this, [this] { MenuAProposClick(MenuAPropos); });
   connect(FichierOuvrir, &QAction::triggered, this, [this] { FichierOuvrirClick(FichierOuvrir); });
   connect(FichierExporter, &QAction::triggered, this, [this] { FichierExporterClick(FichierExporter); });
   connect(FichierQuitter, &QAction::triggered, this, [this] { FichierQuitterClick(FichierQuitter); });
@@ -475,5 +479,11 @@ void TFrmVantel::EditFramesChange(QObject* /*sender*/) { Animation.SetFrameCount
 void TFrmVantel::EditPctChange(QObject* /*sender*/) {
   if (Animation.HasPicture()) SizePreview();
 }
+
+void TFrmVantel::MenuAProposClick(QObject* /*sender*/) {
+  if (AProposForm != nullptr) AProposForm->exec();
+}
+
+void TFrmVantel::MenuWebClick(QObject* /*sender*/) { ShellOpen(QString::fromUtf8(kHomePageUrl)); }
 
 }  // namespace vantel

@@ -136,6 +136,10 @@ class TFrmVantel : public QMainWindow {
   void OndeClick(QObject* sender);
   void EditFramesChange(QObject* sender);
   void EditPctChange(QObject* sender);
+  // Shows the About box modally; it may open while the animation runs.
+  void MenuAProposClick(QObject* sender);
+  // Opens the project's home page in the browser.
+  void MenuWebClick(QObject* sender);
 
  protected:
   void changeEvent(QEvent* event) override;

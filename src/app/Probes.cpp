@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "Apropos.h"
 #include "BmpImage.h"
 #include "Main.h"
 #include "OpenImage.h"
@@ -100,6 +101,11 @@ void InstallProbes(TFrmVantel& window) {
       Grab(window, grabFolder, "2-picture-open.png");
       for (int frame = 0; frame < 3; ++frame) window.NextFrame();
       Grab(window, grabFolder, "3-animation-frame.png");
+      if (AProposForm != nullptr) {
+        AProposForm->show();
+        AProposForm->grab().save(QDir(grabFolder).filePath(QStringLiteral("4-about.png")));
+        AProposForm->hide();
+      }
     }
     if (animateSeconds > 0) {
       Animate(window, animateSeconds);

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "Application.h"
+#include "Apropos.h"
 #include "CommandLine.h"
 #include "GraphicalSession.h"
 #include "Main.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
   vantel::UseUserNumberFormat();
   vantel::TFrmVantel window;
   vantel::FrmVantel = &window;
+  vantel::TAProposForm about(&window);
+  vantel::AProposForm = &about;
   vantel::InstallProbes(window);
   window.show();
   vantel::OpenStartPicture(window, commandLine.PictureFile);
