@@ -94,12 +94,16 @@ QPixmap PaintIcon(int size) {
   QPixmap pixmap(size, size);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  PaintLandscape(p, QRectF(0.5, 0.5, size - 1.0, size - 1.0));
+  PaintProgramIcon(p, size);
   return pixmap;
 }
 
 }  // namespace
+
+void PaintProgramIcon(QPainter& painter, int size) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  PaintLandscape(painter, QRectF(0.5, 0.5, size - 1.0, size - 1.0));
+}
 
 QPixmap PaintToolImage(ToolImage image) {
   QPixmap pixmap(kToolImageWidth, kToolImageHeight);

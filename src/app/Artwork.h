@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPixmap>
 
+class QPainter;
+
 // The program's own pictures, painted in code.
 namespace vantel {
 
@@ -18,6 +20,10 @@ QPixmap PaintToolImage(ToolImage image);
 // The window icon: a small landscape over its rippled reflection, in the
 // sizes 16, 32 and 48.
 QIcon ProgramIcon();
+
+// The window icon's artwork, size × size from the painter's origin, on any
+// paint device (the desktop's icon files are drawn with it too).
+void PaintProgramIcon(QPainter& painter, int size);
 
 // The scene of the About box's illustration, to be shown with its own
 // reflection under it: a coast with a lighthouse under an evening sky, its

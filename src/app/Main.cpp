@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include "Apropos.h"
@@ -31,16 +32,13 @@
 #include "imagefiles/BmpConvert.h"
 #include "support/FoncUtils.h"
 #include "support/LibLang.h"
+#include "support/Settings.h"
 
 namespace vantel {
 
 TFrmVantel* FrmVantel = nullptr;
 
 namespace {
-
-constexpr int kSlowInterval = 200;
-constexpr int kMediumInterval = 120;
-constexpr int kFastInterval = 50;
 
 constexpr std::uint16_t kShortCutOpen = 16463;    // Ctrl+O
 constexpr std::uint16_t kShortCutExport = 16467;  // Ctrl+S
@@ -108,14 +106,30 @@ QToolButton* MakeToolButton(QWidget* parent, ToolImage image, int index) {
 }
 
 // A spin edit for one of the settings: arrows only, no typing.
-TSpinEdit2* MakeSetting(QWidget* parent, std::int32_t min, std::int32_t max, std::int32_t step, std::int32_t value) {
+TSpinEdit2* MakeSetting(QWidget* parent, const NumberSetting& setting) {
   auto* edit = new TSpinEdit2(parent);
-  edit->MinValue = min;
-  edit->MaxValue = max;
-  edit->Increment = step;
+  edit->MinValue = setting.Min;
+  edit->MaxValue = setting.Max;
+  edit->Increment = setting.Step;
   edit->EditorEnabled = false;
-  edit->SetValue(value);
+  edit->SetValue(setting.Default);
   return edit;
+}
+
+// The menu items of a choice list its values in the order of the settings
+// table: the value an item stands for, and the one item checked for a value.
+int ChoiceOf(const ChoiceSetting& setting, std::initializer_list<const QAction*> items, const QObject* sender) {
+  std::size_t index = 0;
+  for (const QAction* item : items) {
+    if (item == sender) return setting.Values[index].Value;
+    ++index;
+  }
+  return setting.Default;
+}
+
+void CheckChoice(const ChoiceSetting& setting, std::initializer_list<QAction*> items, int value) {
+  std::size_t index = 0;
+  for (QAction* item : items) item->setChecked(setting.Values[index++].Value == value);
 }
 
 QAction* AddCheckItem(QMenu* menu, const char* caption) {
@@ -147,7 +161,7 @@ TFrmVantel::TFrmVantel(QWidget* parent) : QMainWindow(parent) {
   CreateMenus();
 
   Timer = new QTimer(this);
-  Timer->setInterval(kMediumInterval);
+  Timer->setInterval(kSpeedSetting.Default);
   connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(Timer); });
 
   FormCreate(this);
@@ -189,11 +203,11 @@ void TFrmVantel::CreateOutils() {
   Bevel4 = MakeBevel(PnlOutils, QFrame::VLine);
 
   Label1 = new QLabel(QString::fromUtf8("图像 :"), PnlOutils);
-  EditFrames = MakeSetting(PnlOutils, 2, 30, 1, ReflectionAnimation::kDefaultFrameCount);
+  EditFrames = MakeSetting(PnlOutils, kFrameCountSetting);
   Label1->setBuddy(EditFrames);
 
   Label2 = new QLabel(QString::fromUtf8("高度 (%) :"), PnlOutils);
-  EditPct = MakeSetting(PnlOutils, 30, 100, 5, ReflectionAnimation::kDefaultPercent);
+  EditPct = MakeSetting(PnlOutils, kHeightPercentSetting);
   Label2->setBuddy(EditPct);
 
   RBPerspective = new QRadioButton(QString::fromUtf8("透视图"), PnlOutils);
@@ -287,12 +301,12 @@ void TFrmVantel::CreateMenus() {
   VitesseLente = AddCheckItem(OptionVitesse, "慢速");
   VitesseMoyenne = AddCheckItem(OptionVitesse, "中等");
   VitesseRapide = AddCheckItem(OptionVitesse, "快速");
-  VitesseMoyenne->setChecked(true);
+  CheckChoice(kSpeedSetting, {VitesseLente, VitesseMoyenne, VitesseRapide}, kSpeedSetting.Default);
   OptionVague = MenuOption->addMenu(QString::fromUtf8("波纹类型"));
   OndeCourte = AddCheckItem(OptionVague, "短波");
   OndeMoyenne = AddCheckItem(OptionVague, "中波");
   OndeLongue = AddCheckItem(OptionVague, "长波");
-  OndeMoyenne->setChecked(true);
+  CheckChoice(kRippleLengthSetting, {OndeCourte, OndeMoyenne, OndeLongue}, kRippleLengthSetting.Default);
 
   MenuAide = menuBar()->addMenu(QString::fromUtf8("关于(&A)"));
   MenuWeb = MenuAide->addAction(QString::fromUtf8("官方网站"));
@@ -329,7 +343,7 @@ void TFrmVantel::SetShortCut(QAction* action, std::uint16_t shortCut) {
 void TFrmVantel::FormCreate(QObject* /*sender*/) {
   Animation.SetFrameCount(EditFrames->Value());
   Animation.SetFrameIndex(0);
-  Animation.SetWaveLength(ReflectionAnimation::kDefaultWaveLength);
+  Animation.SetWaveLength(kRippleLengthSetting.Default);
   InitTexts();
   // The shortcut texts name their keys with the texts just put in place.
   SetShortCut(FichierOuvrir, kShortCutOpen);
@@ -448,30 +462,14 @@ void TFrmVantel::BtnAnimationClick(QObject* sender) { OptionAnimerClick(sender);
 void TFrmVantel::MenuOptionClick(QObject* /*sender*/) { OptionAnimer->setChecked(Timer->isActive()); }
 
 void TFrmVantel::VitesseClick(QObject* sender) {
-  int interval = kFastInterval;
-  if (sender == VitesseLente) {
-    interval = kSlowInterval;
-  } else if (sender == VitesseMoyenne) {
-    interval = kMediumInterval;
-  }
   // A running timer restarts with the new interval at once.
-  Timer->setInterval(interval);
-  VitesseLente->setChecked(Timer->interval() == kSlowInterval);
-  VitesseMoyenne->setChecked(Timer->interval() == kMediumInterval);
-  VitesseRapide->setChecked(Timer->interval() == kFastInterval);
+  Timer->setInterval(ChoiceOf(kSpeedSetting, {VitesseLente, VitesseMoyenne, VitesseRapide}, sender));
+  CheckChoice(kSpeedSetting, {VitesseLente, VitesseMoyenne, VitesseRapide}, Timer->interval());
 }
 
 void TFrmVantel::OndeClick(QObject* sender) {
-  int waveLength = 3;
-  if (sender == OndeCourte) {
-    waveLength = 1;
-  } else if (sender == OndeMoyenne) {
-    waveLength = 2;
-  }
-  Animation.SetWaveLength(waveLength);
-  OndeCourte->setChecked(WaveLength() == 1);
-  OndeMoyenne->setChecked(WaveLength() == 2);
-  OndeLongue->setChecked(WaveLength() == 3);
+  Animation.SetWaveLength(ChoiceOf(kRippleLengthSetting, {OndeCourte, OndeMoyenne, OndeLongue}, sender));
+  CheckChoice(kRippleLengthSetting, {OndeCourte, OndeMoyenne, OndeLongue}, WaveLength());
 }
 
 void TFrmVantel::EditFramesChange(QObject* /*sender*/) { Animation.SetFrameCount(EditFrames->Value()); }

@@ -1,200 +1,200 @@
 #include "cli/CliOptions.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
-#include <optional>
-#include <utility>
+#include <span>
+#include <string_view>
+
+#include "support/LowerCase.h"
+#include "support/ProductVersion.h"
 
 namespace vantel::cli {
 
 namespace {
 
-std::optional<int> ParseInt(const std::string& text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
-  return value;
+constexpr NamedValue kFormatWords[] = {{"bmp", static_cast<int>(OutputFormat::Bmp)},
+                                       {"jpg", static_cast<int>(OutputFormat::Jpg)},
+                                       {"gif", static_cast<int>(OutputFormat::Gif)},
+                                       {"avi", static_cast<int>(OutputFormat::Avi)}};
+constexpr NamedValue kModeWords[] = {{"perspective", static_cast<int>(RippleMode::Perspective)},
+                                     {"regular", static_cast<int>(RippleMode::Regular)}};
+
+std::string Words(std::span<const NamedValue> values) {
+  std::string words;
+  for (const NamedValue& value : values) words += (words.empty() ? "" : "|") + std::string(value.Word);
+  return words;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+std::string WordOf(const ChoiceSetting& setting) {
+  for (const NamedValue& value : setting.Values) {
+    if (value.Value == setting.Default) return std::string(value.Word);
   }
-  return text;
+  return {};
 }
 
-struct Choice {
-  const char* Word;
-  int Value;
+// The validators' texts follow CLI11's "--name: " in its error messages; an
+// empty description keeps them out of the help, which shows the values as
+// the option's type.
+CLI::Validator WholeNumberIn(const NumberSetting& setting) {
+  return CLI::Validator(
+      [setting](std::string& text) -> std::string {
+        int value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (!text.empty() && error == std::errc() && stop == end && value >= setting.Min && value <= setting.Max) {
+          return {};
+        }
+        return "takes a whole number from " + std::to_string(setting.Min) + " to " + std::to_string(setting.Max) +
+               ", not \"" + text + "\"";
+      },
+      "");
+}
+
+// Replaces the word by its value, so that the option reads it as a number.
+CLI::Validator OneOf(std::span<const NamedValue> values) {
+  return CLI::Validator(
+      [values](std::string& text) -> std::string {
+        for (const NamedValue& value : values) {
+          if (text == value.Word) {
+            text = std::to_string(value.Value);
+            return {};
+          }
+        }
+        return "takes " + Words(values) + ", not \"" + text + "\"";
+      },
+      "");
+}
+
+void AddNumber(CLI::App& app, const std::string& name, int& target, const NumberSetting& setting,
+               const std::string& what) {
+  target = setting.Default;
+  app.add_option(name, target,
+                 what + ", default " + std::to_string(setting.Default))
+      ->type_name("N (" + std::to_string(setting.Min) + "-" + std::to_string(setting.Max) + ")")
+      ->check(WholeNumberIn(setting));
+}
+
+CLI::Option* AddChoice(CLI::App& app, const std::string& name, int& target, std::span<const NamedValue> values,
+                       const std::string& what) {
+  return app.add_option(name, target, what)->type_name(Words(values))->transform(OneOf(values));
+}
+
+void AddChoice(CLI::App& app, const std::string& name, int& target, const ChoiceSetting& setting,
+               const std::string& what) {
+  target = setting.Default;
+  AddChoice(app, name, target, setting.Values, what + ", default " + WordOf(setting));
+}
+
+void AddFlag(CLI::App& app, const std::string& name, bool& target, const std::string& what) {
+  app.add_flag(name, target, what)->disable_flag_override();
+}
+
+// CLI11 reads "--flag=yes" as a request to set the flag to "yes"; the tool's
+// flags take no value at all.
+std::string GivenAValue(const CLI::App& app, const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--") break;
+    const std::size_t equals = argument.find('=');
+    if (argument.rfind("--", 0) != 0 || equals == std::string::npos) continue;
+    const std::string name = argument.substr(0, equals);
+    const CLI::Option* option = app.get_option_no_throw(name);
+    if (option != nullptr && option->get_expected_max() == 0) {
+      return name + " takes no value, not \"" + argument.substr(equals + 1) + "\"";
+    }
+  }
+  return {};
+}
+
+struct Declared {
+  CLI::App App{"", "vantel-export"};
+  std::string Picture;
+  std::string Output;
+  int Format = static_cast<int>(OutputFormat::Gif);
+  int Mode = static_cast<int>(RippleMode::Perspective);
+  bool ReflectionOnly = false;
+  CLI::Option* FormatOption = nullptr;
 };
 
-class Parser {
- public:
-  explicit Parser(const std::vector<std::string>& arguments) : Arguments_(arguments) {}
-
-  ParseResult Run() {
-    std::vector<std::string> positional;
-    bool formatGiven = false;
-    for (Next_ = 0; Next_ < Arguments_.size() && Result_.Error.empty();) {
-      const std::string argument = Arguments_[Next_++];
-      if (argument == "--") {
-        while (Next_ < Arguments_.size()) positional.push_back(Arguments_[Next_++]);
-        break;
-      }
-      if (argument.size() < 2 || argument[0] != '-') {
-        positional.push_back(argument);
-        continue;
-      }
-      std::string name = argument;
-      Inline_.reset();
-      if (const std::size_t equals = argument.find('='); equals != std::string::npos && argument.rfind("--", 0) == 0) {
-        name = argument.substr(0, equals);
-        Inline_ = argument.substr(equals + 1);
-      }
-      CliOptions& o = Result_.Options;
-      if (name == "-h" || name == "--help") {
-        o.ShowHelp = true;
-      } else if (name == "--version") {
-        o.ShowVersion = true;
-      } else if (name == "--reflection-only") {
-        o.WithPicture = false;
-      } else if (name == "--html") {
-        o.Html = true;
-      } else if (name == "--quiet") {
-        o.Quiet = true;
-      } else if (name == "--format") {
-        int format = 0;
-        if (ReadChoice(name, {{"bmp", 0}, {"jpg", 1}, {"gif", 2}, {"avi", 3}}, format)) {
-          o.Format = static_cast<OutputFormat>(format);
-          formatGiven = true;
-        }
-      } else if (name == "--frames") {
-        ReadNumber(name, 2, 30, o.Frames);
-      } else if (name == "--height") {
-        ReadNumber(name, 30, 100, o.HeightPercent);
-      } else if (name == "--repeat") {
-        ReadNumber(name, 1, 100, o.Repeat);
-      } else if (name == "--colors") {
-        ReadChoice(name, {{"16", 16}, {"32", 32}, {"64", 64}, {"256", 256}}, o.Colours);
-      } else if (name == "--mode") {
-        int mode = 0;
-        if (ReadChoice(name, {{"perspective", 0}, {"regular", 1}}, mode)) {
-          o.Mode = mode == 0 ? RippleMode::Perspective : RippleMode::Regular;
-        }
-      } else if (name == "--ripple") {
-        ReadChoice(name, {{"short", 1}, {"medium", 2}, {"long", 3}}, o.WaveLength);
-      } else if (name == "--speed") {
-        ReadChoice(name, {{"slow", 200}, {"medium", 120}, {"fast", 50}}, o.IntervalMs);
-      } else {
-        Result_.Error = "unknown option " + name;
-      }
-      if (Result_.Error.empty() && Inline_ && !Consumed_) Result_.Error = "option " + name + " takes no value";
-      Consumed_ = false;
-    }
-    if (!Result_.Error.empty()) return std::move(Result_);
-    if (Result_.Options.ShowHelp || Result_.Options.ShowVersion) {
-      Result_.Ok = true;
-      return std::move(Result_);
-    }
-    if (positional.size() != 2) {
-      Result_.Error = positional.size() < 2 ? "expected PICTURE and OUTPUT" : "too many arguments: expected PICTURE and OUTPUT";
-      return std::move(Result_);
-    }
-    Result_.Options.Picture = positional[0];
-    Result_.Options.Output = positional[1];
-    if (!formatGiven) {
-      const std::string extension = Lower(Result_.Options.Output.extension().string());
-      if (extension == ".gif") {
-        Result_.Options.Format = OutputFormat::Gif;
-      } else if (extension == ".avi") {
-        Result_.Options.Format = OutputFormat::Avi;
-      } else {
-        Result_.Error = "cannot tell the format from " + Result_.Options.Output.string() +
-                        ": give --format bmp|jpg|gif|avi (bmp and jpg write into a folder)";
-        return std::move(Result_);
-      }
-    }
-    Result_.Ok = true;
-    return std::move(Result_);
+void Declare(Declared& d, CliOptions& o) {
+  CLI::App& app = d.App;
+  app.footer(
+      "Writes the animated water reflection of PICTURE as numbered BMP or JPEG files into the\n"
+      "folder OUTPUT, one animated GIF or one uncompressed AVI video.\n");
+  app.set_version_flag("--version", std::string("vantel-export ") + kProductVersion, "show the version");
+  app.set_help_flag("-h,--help", "show this help");
+  app.add_option("PICTURE", d.Picture, "the picture to animate")->required();
+  app.add_option("OUTPUT", d.Output, "the GIF or AVI file to write, or the folder of a BMP or JPEG sequence")
+      ->required();
+  d.FormatOption = AddChoice(app, "--format", d.Format, kFormatWords,
+                             "default: from OUTPUT's extension (.gif, .avi); bmp and jpg make the folder "
+                             "OUTPUT if missing");
+  AddNumber(app, "--frames", o.Frames, kFrameCountSetting, "frames of the animation");
+  AddNumber(app, "--height", o.HeightPercent, kHeightPercentSetting, "reflection height in % of the picture");
+  AddChoice(app, "--mode", d.Mode, kModeWords, "ripple mode, default perspective");
+  AddChoice(app, "--ripple", o.WaveLength, kRippleLengthSetting, "ripple length (regular mode only)");
+  std::string speeds;
+  for (const NamedValue& speed : kSpeedSetting.Values) {
+    speeds += (speeds.empty() ? "" : ", ") + std::string(speed.Word) + " " + std::to_string(speed.Value);
   }
-
- private:
-  std::optional<std::string> Value(const std::string& name) {
-    Consumed_ = true;
-    if (Inline_) return Inline_;
-    if (Next_ < Arguments_.size()) return Arguments_[Next_++];
-    Result_.Error = "option " + name + " needs a value";
-    return std::nullopt;
-  }
-
-  bool ReadNumber(const std::string& name, int low, int high, int& target) {
-    const std::optional<std::string> text = Value(name);
-    if (!text) return false;
-    const std::optional<int> number = ParseInt(*text);
-    if (!number || *number < low || *number > high) {
-      Result_.Error = "option " + name + " takes a whole number from " + std::to_string(low) + " to " +
-                      std::to_string(high) + ", not \"" + *text + "\"";
-      return false;
-    }
-    target = *number;
-    return true;
-  }
-
-  bool ReadChoice(const std::string& name, std::initializer_list<Choice> choices, int& target) {
-    const std::optional<std::string> text = Value(name);
-    if (!text) return false;
-    std::string valid;
-    for (const Choice& choice : choices) {
-      if (*text == choice.Word) {
-        target = choice.Value;
-        return true;
-      }
-      valid += (valid.empty() ? "" : "|") + std::string(choice.Word);
-    }
-    Result_.Error = "option " + name + " takes " + valid + ", not \"" + *text + "\"";
-    return false;
-  }
-
-  const std::vector<std::string>& Arguments_;
-  std::size_t Next_ = 0;
-  std::optional<std::string> Inline_;
-  bool Consumed_ = false;
-  ParseResult Result_;
-};
+  AddChoice(app, "--speed", o.IntervalMs, kSpeedSetting, "milliseconds a frame: " + speeds);
+  AddChoice(app, "--colors", o.Colours, kColourCountSetting, "colours of the GIF");
+  AddFlag(app, "--reflection-only", d.ReflectionOnly, "write the reflection alone (default: picture and reflection)");
+  AddNumber(app, "--repeat", o.Repeat, kRepeatCountSetting, "times the animation is repeated in the AVI");
+  AddFlag(app, "--html", o.Html, "also write the HTML test page beside the GIF");
+  AddFlag(app, "--quiet", o.Quiet, "no progress line");
+}
 
 }  // namespace
 
-ParseResult ParseCommandLine(const std::vector<std::string>& arguments) { return Parser(arguments).Run(); }
-
-std::string FormatName(OutputFormat format) {
-  switch (format) {
-    case OutputFormat::Bmp: return "bmp";
-    case OutputFormat::Jpg: return "jpg";
-    case OutputFormat::Gif: return "gif";
-    case OutputFormat::Avi: return "avi";
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
+  ParseResult result;
+  Declared declared;
+  Declare(declared, result.Options);
+  result.Text = GivenAValue(declared.App, arguments);
+  if (!result.Text.empty()) return result;
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    declared.App.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    result.What = ParseResult::Outcome::ShowText;
+    result.Text = declared.App.help();
+    return result;
+  } catch (const CLI::CallForVersion& version) {
+    result.What = ParseResult::Outcome::ShowText;
+    result.Text = std::string(version.what()) + "\n";
+    return result;
+  } catch (const CLI::ParseError& error) {
+    result.Text = error.what();
+    return result;
   }
-  return "gif";
+
+  CliOptions& o = result.Options;
+  o.Picture = declared.Picture;
+  o.Output = declared.Output;
+  o.Mode = static_cast<RippleMode>(declared.Mode);
+  o.WithPicture = !declared.ReflectionOnly;
+  if (declared.FormatOption->count() > 0) {
+    o.Format = static_cast<OutputFormat>(declared.Format);
+  } else if (const std::string extension = LowerCaseExtension(o.Output); extension == ".gif") {
+    o.Format = OutputFormat::Gif;
+  } else if (extension == ".avi") {
+    o.Format = OutputFormat::Avi;
+  } else {
+    result.Text = "cannot tell the format from " + o.Output.string() + ": give --format " + Words(kFormatWords) +
+                  " (bmp and jpg write into a folder)";
+    return result;
+  }
+  result.What = ParseResult::Outcome::Run;
+  return result;
 }
 
-std::string UsageText() {
-  return "Usage: vantel-export [options] PICTURE OUTPUT\n"
-         "Writes the animated water reflection of PICTURE as numbered BMP or JPEG files,\n"
-         "one animated GIF or one uncompressed AVI video.\n"
-         "\n"
-         "  --format bmp|jpg|gif|avi    default: from OUTPUT's extension (.gif, .avi); required\n"
-         "                              for bmp and jpg, where OUTPUT is a folder (made if missing)\n"
-         "  --frames N                  frames of the animation, 2-30, default 5\n"
-         "  --height PCT                reflection height in % of the picture, 30-100, default 90\n"
-         "  --mode perspective|regular  ripple mode, default perspective\n"
-         "  --ripple short|medium|long  ripple length (regular mode only), default medium\n"
-         "  --speed slow|medium|fast    200, 120 or 50 ms a frame, default medium\n"
-         "  --colors 16|32|64|256       colours of the GIF, default 256\n"
-         "  --reflection-only           write the reflection alone (default: picture and reflection)\n"
-         "  --repeat N                  times the animation is repeated in the AVI, 1-100, default 1\n"
-         "  --html                      also write the HTML test page beside the GIF\n"
-         "  --quiet                     no progress line\n"
-         "  -h, --help                  show this help\n"
-         "  --version                   show the version\n";
+std::string FormatName(OutputFormat format) {
+  for (const NamedValue& word : kFormatWords) {
+    if (word.Value == static_cast<int>(format)) return std::string(word.Word);
+  }
+  return "gif";
 }
 
 }  // namespace vantel::cli

@@ -5,43 +5,44 @@
 #include <vector>
 
 #include "render/ReflectionAnimation.h"
+#include "support/Settings.h"
 
 namespace vantel::cli {
 
 enum class OutputFormat { Bmp, Jpg, Gif, Avi };
 
-// What one run of vantel-export is asked to do. The defaults are the
-// program's designed settings.
+// What one run of vantel-export is asked to do. The defaults are those of
+// the settings table.
 struct CliOptions {
   std::filesystem::path Picture;
   std::filesystem::path Output;
   OutputFormat Format = OutputFormat::Gif;
-  int Frames = 5;
-  int HeightPercent = 90;
+  int Frames = kFrameCountSetting.Default;
+  int HeightPercent = kHeightPercentSetting.Default;
   RippleMode Mode = RippleMode::Perspective;
-  int WaveLength = 2;
-  int IntervalMs = 120;
-  int Colours = 256;
+  int WaveLength = kRippleLengthSetting.Default;
+  int IntervalMs = kSpeedSetting.Default;
+  int Colours = kColourCountSetting.Default;
   bool WithPicture = true;
-  int Repeat = 1;
+  int Repeat = kRepeatCountSetting.Default;
   bool Html = false;
   bool Quiet = false;
-  bool ShowHelp = false;
-  bool ShowVersion = false;
 };
 
 struct ParseResult {
-  bool Ok = false;
+  enum class Outcome { Run, ShowText, UsageError };
+  Outcome What = Outcome::UsageError;
   CliOptions Options;
-  // Why the command line was refused, in one line, when Ok is false.
-  std::string Error;
+  // The help or version text to print when What is ShowText; why the command
+  // line was refused, in one line naming the option, when it is UsageError.
+  std::string Text;
 };
 
 // Parses the arguments after the program name. "--name value" and
-// "--name=value" are both accepted.
+// "--name=value" are both accepted; an option that takes a value may be
+// given once.
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
 
-std::string UsageText();
 std::string FormatName(OutputFormat format);
 
 }  // namespace vantel::cli

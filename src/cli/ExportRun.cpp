@@ -13,7 +13,6 @@
 #include "imagefiles/BmpConvert.h"
 #include "support/FoncUtils.h"
 #include "support/LibLang.h"
-#include "support/ProductVersion.h"
 
 namespace vantel::cli {
 
@@ -139,8 +138,6 @@ void InstallInterruptHandlers() {
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
 }
-
-std::string VersionText() { return kProductVersion; }
 
 int RunExport(const CliOptions& options, bool showProgress) {
   SetEnglishTexts();

@@ -18,6 +18,4 @@ void InstallInterruptHandlers();
 // tool's exit status.
 int RunExport(const CliOptions& options, bool showProgress);
 
-std::string VersionText();
-
 }  // namespace vantel::cli

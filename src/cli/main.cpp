@@ -1,11 +1,9 @@
 // vantel-export: the batch tool. Reads a picture and writes its animated
 // reflection as a BMP or JPEG sequence, an animated GIF or an AVI video.
-#include <csignal>
+#include <cerrno>
 #include <cstdio>
-#include <exception>
-#include <filesystem>
+#include <cstring>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -13,20 +11,30 @@
 #include "cli/CliOptions.h"
 #include "cli/ExportRun.h"
 
+namespace {
+
+// The help or version text; a write that fails (a full disk, a closed pipe)
+// is an error like any other.
+int PrintText(const std::string& text) {
+  errno = 0;
+  const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+  if (written) return 0;
+  std::fprintf(stderr, "vantel-export: cannot write to the standard output: %s\n",
+               std::strerror(errno != 0 ? errno : EIO));
+  return vantel::cli::kExitFailure;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   const vantel::cli::ParseResult parsed = vantel::cli::ParseCommandLine(arguments);
-  if (!parsed.Ok) {
-    std::fprintf(stderr, "vantel-export: %s\nTry 'vantel-export --help'.\n", parsed.Error.c_str());
-    return vantel::cli::kExitUsage;
-  }
-  if (parsed.Options.ShowHelp) {
-    std::fputs(vantel::cli::UsageText().c_str(), stdout);
-    return 0;
-  }
-  if (parsed.Options.ShowVersion) {
-    std::printf("vantel-export %s\n", vantel::cli::VersionText().c_str());
-    return 0;
+  switch (parsed.What) {
+    case vantel::cli::ParseResult::Outcome::UsageError:
+      std::fprintf(stderr, "vantel-export: %s\nTry 'vantel-export --help'.\n", parsed.Text.c_str());
+      return vantel::cli::kExitUsage;
+    case vantel::cli::ParseResult::Outcome::ShowText: return PrintText(parsed.Text);
+    case vantel::cli::ParseResult::Outcome::Run: break;
   }
   vantel::cli::InstallInterruptHandlers();
   const bool showProgress = !parsed.Options.Quiet && isatty(STDERR_FILENO) == 1;

@@ -76,16 +76,17 @@ TEST_F(VantelExportTest, UsageErrorsExitWithTwoAndSayWhatIsValid) {
     const char* Says;
   };
   const Case cases[] = {
-      {{"--bogus", "a", "b.gif"}, "unknown option --bogus"},
+      {{"--bogus", "a", "b.gif"}, "--bogus"},
       {{"--frames", "31", "a", "b.gif"}, "from 2 to 30"},
       {{"--height", "29", "a", "b.gif"}, "from 30 to 100"},
       {{"--repeat", "0", "a", "b.avi"}, "from 1 to 100"},
       {{"--colors", "20", "a", "b.gif"}, "16|32|64|256"},
       {{"--speed", "warp", "a", "b.gif"}, "slow|medium|fast"},
-      {{"--frames"}, "needs a value"},
-      {{"only-one-argument"}, "expected PICTURE and OUTPUT"},
+      {{"--frames"}, "--frames: 1 required N (2-30) missing"},
+      {{"--frames", "3", "--frames=4", "a", "b.gif"}, "--frames"},
+      {{"only-one-argument"}, "OUTPUT is required"},
       {{"a", "folder"}, "--format"},
-      {{"--quiet=yes", "a", "b.gif"}, "takes no value"},
+      {{"--quiet=yes", "a", "b.gif"}, "--quiet takes no value"},
   };
   for (const Case& c : cases) {
     const ToolRun run = Tool(c.Arguments);
@@ -102,6 +103,15 @@ TEST_F(VantelExportTest, HelpListsEveryOption) {
     EXPECT_NE(run.Out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(Tool({"--version"}).Status, 0);
+}
+
+TEST_F(VantelExportTest, HelpOrVersionThatCannotBeWrittenIsAFailure) {
+  for (const char* option : {"--help", "--version"}) {
+    const std::string command = Quote(VANTEL_EXPORT_PATH) + " " + option + " >/dev/full 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << option;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << option;
+  }
 }
 
 TEST_F(VantelExportTest, AnUnreadablePictureExitsWithOneNamingTheFile) {

@@ -80,7 +80,7 @@ int TCreateAvi::OpenStream(const Bitmap& bitmap) {
   // room for every piece the super index can name.
   const char chunkId[4] = {'0', '0', 'd', 'b'};
   std::copy(chunkId, chunkId + 4, ChunkHeader_);
-  avi::StoreU32(ChunkHeader_ + 4, ImageSize_);
+  StoreLe32(ChunkHeader_ + 4, ImageSize_);
   Parts_.resize(1 + 2 * static_cast<std::size_t>(Height_));
   Pieces_.reserve(kMaxPieces);
   Piece first;
@@ -125,10 +125,10 @@ bool TCreateAvi::StartPiece() {
   // The sizes stay 0 until Close() has written every index.
   std::vector<std::uint8_t> header;
   avi::PutFourCC(header, "RIFF");
-  avi::PutU32(header, 0);
+  AppendLe32(header, 0);
   avi::PutFourCC(header, "AVIX");
   avi::PutFourCC(header, "LIST");
-  avi::PutU32(header, 0);
+  AppendLe32(header, 0);
   avi::PutFourCC(header, "movi");
   if (!File_.Write(header.data(), header.size())) {
     Fail(-4, File_.Error());

@@ -32,101 +32,101 @@ std::vector<std::uint8_t> TCreateAvi::HeaderBlock() const {
   std::vector<std::uint8_t> out;
   out.reserve(kHeaderBlockBytes);
   PutFourCC(out, "RIFF");
-  PutU32(out, first.End != 0 ? Size32(first.End - 8) : 0);
+  AppendLe32(out, first.End != 0 ? Size32(first.End - 8) : 0);
   PutFourCC(out, "AVI ");
 
   PutFourCC(out, "LIST");
-  PutU32(out, Size32(kFirstMoviStart - kHdrlStart - 8));
+  AppendLe32(out, Size32(kFirstMoviStart - kHdrlStart - 8));
   PutFourCC(out, "hdrl");
 
   PutFourCC(out, "avih");
-  PutU32(out, kMainHeaderBytes);
-  PutU32(out, ClampToU32((1000000 * scale + rate / 2) / rate));  // microseconds a frame
-  PutU32(out, ClampToU32((ImageSize_ * rate + scale - 1) / scale));  // bytes a second
-  PutU32(out, 0);  // padding granularity
-  PutU32(out, kAvifHasIndex);
+  AppendLe32(out, kMainHeaderBytes);
+  AppendLe32(out, ClampToU32((1000000 * scale + rate / 2) / rate));  // microseconds a frame
+  AppendLe32(out, ClampToU32((ImageSize_ * rate + scale - 1) / scale));  // bytes a second
+  AppendLe32(out, 0);  // padding granularity
+  AppendLe32(out, kAvifHasIndex);
   // An OpenDML file counts here the frames of the first piece only, the ones
   // that an AVI 1.0 reader finds through "idx1"; "dmlh" holds the total.
-  PutU32(out, static_cast<std::uint32_t>(first.Frames));
-  PutU32(out, 0);  // initial frames
-  PutU32(out, 1);  // streams
-  PutU32(out, ImageSize_);
-  PutU32(out, static_cast<std::uint32_t>(Width_));
-  PutU32(out, static_cast<std::uint32_t>(Height_));
+  AppendLe32(out, static_cast<std::uint32_t>(first.Frames));
+  AppendLe32(out, 0);  // initial frames
+  AppendLe32(out, 1);  // streams
+  AppendLe32(out, ImageSize_);
+  AppendLe32(out, static_cast<std::uint32_t>(Width_));
+  AppendLe32(out, static_cast<std::uint32_t>(Height_));
   PutZeros(out, 16);
 
   PutFourCC(out, "LIST");
-  PutU32(out, Size32(kOdmlStart - kStrlStart - 8));
+  AppendLe32(out, Size32(kOdmlStart - kStrlStart - 8));
   PutFourCC(out, "strl");
 
   PutFourCC(out, "strh");
-  PutU32(out, kStreamHeaderBytes);
+  AppendLe32(out, kStreamHeaderBytes);
   PutFourCC(out, "vids");
-  PutU32(out, 0);  // handler: none, the frames are uncompressed
-  PutU32(out, 0);  // flags
-  PutU16(out, 0);  // priority
-  PutU16(out, 0);  // language
-  PutU32(out, 0);  // initial frames
-  PutU32(out, static_cast<std::uint32_t>(Scale_));
-  PutU32(out, static_cast<std::uint32_t>(Rate_));
-  PutU32(out, 0);  // start
-  PutU32(out, static_cast<std::uint32_t>(FramesWritten_));
-  PutU32(out, ImageSize_);
-  PutU32(out, 0);  // quality
-  PutU32(out, 0);  // sample size
+  AppendLe32(out, 0);  // handler: none, the frames are uncompressed
+  AppendLe32(out, 0);  // flags
+  AppendLe16(out, 0);  // priority
+  AppendLe16(out, 0);  // language
+  AppendLe32(out, 0);  // initial frames
+  AppendLe32(out, static_cast<std::uint32_t>(Scale_));
+  AppendLe32(out, static_cast<std::uint32_t>(Rate_));
+  AppendLe32(out, 0);  // start
+  AppendLe32(out, static_cast<std::uint32_t>(FramesWritten_));
+  AppendLe32(out, ImageSize_);
+  AppendLe32(out, 0);  // quality
+  AppendLe32(out, 0);  // sample size
   // The frame rectangle has 16-bit fields; the format below holds the true
   // size of wider frames.
-  PutU16(out, 0);
-  PutU16(out, 0);
-  PutU16(out, static_cast<std::uint32_t>(std::min(Width_, 0x7FFF)));
-  PutU16(out, static_cast<std::uint32_t>(std::min(Height_, 0x7FFF)));
+  AppendLe16(out, 0);
+  AppendLe16(out, 0);
+  AppendLe16(out, static_cast<std::uint16_t>(std::min(Width_, 0x7FFF)));
+  AppendLe16(out, static_cast<std::uint16_t>(std::min(Height_, 0x7FFF)));
 
   // BITMAPINFOHEADER: a positive height means rows from the bottom up.
   PutFourCC(out, "strf");
-  PutU32(out, HeaderSize_);
-  PutU32(out, HeaderSize_);
-  PutU32(out, static_cast<std::uint32_t>(Width_));
-  PutU32(out, static_cast<std::uint32_t>(Height_));
-  PutU16(out, 1);   // planes
-  PutU16(out, 24);  // bits a pixel
-  PutU32(out, 0);   // BI_RGB
-  PutU32(out, ImageSize_);
+  AppendLe32(out, HeaderSize_);
+  AppendLe32(out, HeaderSize_);
+  AppendLe32(out, static_cast<std::uint32_t>(Width_));
+  AppendLe32(out, static_cast<std::uint32_t>(Height_));
+  AppendLe16(out, 1);   // planes
+  AppendLe16(out, 24);  // bits a pixel
+  AppendLe32(out, 0);   // BI_RGB
+  AppendLe32(out, ImageSize_);
   PutZeros(out, 16);  // resolution and colour counts
 
   if (openDml) {
     PutFourCC(out, "indx");
-    PutU32(out, kSuperIndexBytes);
-    PutU16(out, 4);  // longs an entry
+    AppendLe32(out, kSuperIndexBytes);
+    AppendLe16(out, 4);  // longs an entry
     PutU8(out, 0);
     PutU8(out, kIndexOfIndexes);
-    PutU32(out, static_cast<std::uint32_t>(Pieces_.size()));
+    AppendLe32(out, static_cast<std::uint32_t>(Pieces_.size()));
     PutFourCC(out, "00db");
     PutZeros(out, 12);
     for (const Piece& piece : Pieces_) {
-      PutU64(out, piece.IndexStart);
-      PutU32(out, piece.IndexBytes);
-      PutU32(out, static_cast<std::uint32_t>(piece.Frames));
+      AppendLe64(out, piece.IndexStart);
+      AppendLe32(out, piece.IndexBytes);
+      AppendLe32(out, static_cast<std::uint32_t>(piece.Frames));
     }
     PutZeros(out, 16 * (kSuperIndexEntries - Pieces_.size()));
 
     PutFourCC(out, "LIST");
-    PutU32(out, kOdmlListBytes);
+    AppendLe32(out, kOdmlListBytes);
     PutFourCC(out, "odml");
     PutFourCC(out, "dmlh");
-    PutU32(out, kDmlhBytes);
-    PutU32(out, static_cast<std::uint32_t>(FramesWritten_));
+    AppendLe32(out, kDmlhBytes);
+    AppendLe32(out, static_cast<std::uint32_t>(FramesWritten_));
     PutZeros(out, kDmlhBytes - 4);
   } else {
     PutFourCC(out, "JUNK");
-    PutU32(out, kSuperIndexBytes);
+    AppendLe32(out, kSuperIndexBytes);
     PutZeros(out, kSuperIndexBytes);
     PutFourCC(out, "JUNK");
-    PutU32(out, kOdmlListBytes);
+    AppendLe32(out, kOdmlListBytes);
     PutZeros(out, kOdmlListBytes);
   }
 
   PutFourCC(out, "LIST");
-  PutU32(out, first.MoviEnd != 0 ? Size32(first.MoviEnd - first.MoviStart - 8) : 0);
+  AppendLe32(out, first.MoviEnd != 0 ? Size32(first.MoviEnd - first.MoviStart - 8) : 0);
   PutFourCC(out, "movi");
   return out;
 }
@@ -137,19 +137,19 @@ bool TCreateAvi::WriteStandardIndex(Piece& piece) {
   piece.IndexBytes = Size32(kStandardIndexBytes + static_cast<std::uint64_t>(piece.Frames) * kStandardEntryBytes);
   std::vector<std::uint8_t> out;
   PutFourCC(out, "ix00");
-  PutU32(out, piece.IndexBytes - 8);
-  PutU16(out, 2);  // longs an entry
+  AppendLe32(out, piece.IndexBytes - 8);
+  AppendLe16(out, 2);  // longs an entry
   PutU8(out, 0);
   PutU8(out, kIndexOfChunks);
-  PutU32(out, static_cast<std::uint32_t>(piece.Frames));
+  AppendLe32(out, static_cast<std::uint32_t>(piece.Frames));
   PutFourCC(out, "00db");
-  PutU64(out, piece.MoviStart);
-  PutU32(out, 0);
+  AppendLe64(out, piece.MoviStart);
+  AppendLe32(out, 0);
   for (std::int32_t frame = 0; frame < piece.Frames; ++frame) {
     // Offsets point at the frame's pixels, past its chunk header; a clear
     // top bit of the size marks a key frame.
-    PutU32(out, Size32(FramePosition(piece, frame) + 8 - piece.MoviStart));
-    PutU32(out, ImageSize_);
+    AppendLe32(out, Size32(FramePosition(piece, frame) + 8 - piece.MoviStart));
+    AppendLe32(out, ImageSize_);
     if ((frame + 1) % kEntriesPerBatch == 0) {
       if (!File_.Write(out.data(), out.size())) return false;
       out.clear();
@@ -162,15 +162,15 @@ bool TCreateAvi::WriteLegacyIndex(const Piece& piece) {
   using namespace avi;
   std::vector<std::uint8_t> out;
   PutFourCC(out, "idx1");
-  PutU32(out, Size32(static_cast<std::uint64_t>(piece.Frames) * kLegacyEntryBytes));
+  AppendLe32(out, Size32(static_cast<std::uint64_t>(piece.Frames) * kLegacyEntryBytes));
   // Offsets count from the "movi" list type, the usual choice of AVI 1.0
   // writers, and point at the chunk header.
   const std::uint64_t base = piece.MoviStart + 8;
   for (std::int32_t frame = 0; frame < piece.Frames; ++frame) {
     PutFourCC(out, "00db");
-    PutU32(out, kAviifKeyframe);
-    PutU32(out, Size32(FramePosition(piece, frame) - base));
-    PutU32(out, ImageSize_);
+    AppendLe32(out, kAviifKeyframe);
+    AppendLe32(out, Size32(FramePosition(piece, frame) - base));
+    AppendLe32(out, ImageSize_);
     if ((frame + 1) % kEntriesPerBatch == 0) {
       if (!File_.Write(out.data(), out.size())) return false;
       out.clear();
@@ -193,9 +193,9 @@ bool TCreateAvi::PatchSizes() {
   for (std::size_t i = 1; i < Pieces_.size(); ++i) {
     const Piece& piece = Pieces_[i];
     std::uint8_t size[4];
-    avi::StoreU32(size, Size32(piece.End - piece.Start - 8));
+    StoreLe32(size, Size32(piece.End - piece.Start - 8));
     if (!File_.WriteAt(piece.Start + 4, size, sizeof size)) return false;
-    avi::StoreU32(size, Size32(piece.MoviEnd - piece.MoviStart - 8));
+    StoreLe32(size, Size32(piece.MoviEnd - piece.MoviStart - 8));
     if (!File_.WriteAt(piece.MoviStart + 4, size, sizeof size)) return false;
   }
   return true;

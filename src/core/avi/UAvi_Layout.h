@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/ByteOrder.h"
+
 namespace vantel::avi {
 
 // The header block at the start of the file: RIFF "AVI ", LIST "hdrl" with
@@ -47,27 +49,10 @@ constexpr std::uint8_t kIndexOfChunks = 0x01;
 
 inline void PutU8(std::vector<std::uint8_t>& out, std::uint8_t value) { out.push_back(value); }
 
-inline void PutU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-inline void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-inline void PutU64(std::vector<std::uint8_t>& out, std::uint64_t value) {
-  for (int shift = 0; shift < 64; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
 inline void PutFourCC(std::vector<std::uint8_t>& out, const char (&code)[5]) {
   out.insert(out.end(), code, code + 4);
 }
 
 inline void PutZeros(std::vector<std::uint8_t>& out, std::size_t count) { out.insert(out.end(), count, 0); }
-
-inline void StoreU32(std::uint8_t* at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 }  // namespace vantel::avi

@@ -7,6 +7,7 @@
 
 #include "palette/GIFException.h"
 #include "support/AtomicFile.h"
+#include "support/ByteOrder.h"
 
 namespace vantel {
 
@@ -24,8 +25,7 @@ constexpr std::uint8_t kTrailer = 0x3B;
 // cannot be written without corrupting the picture.
 void Put16(std::vector<std::uint8_t>& out, std::int64_t value) {
   if (value < 0 || value > 0xFFFF) throw GIFException("GIF image encoding error");
-  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+  AppendLe16(out, static_cast<std::uint16_t>(value));
 }
 
 void PutLines(std::vector<std::uint8_t>& out, const std::vector<std::string>& lines) {
@@ -170,8 +170,7 @@ void TGIFImage::UpdateControlBlock(TGIFFrame& frame) {
       bytes[0] = 4;
     }
     const unsigned hundredths = frame.DelayMs_ / 10u;
-    bytes[2] = static_cast<std::uint8_t>(hundredths & 0xFF);
-    bytes[3] = static_cast<std::uint8_t>(hundredths >> 8);
+    StoreLe16(bytes.data() + 2, static_cast<std::uint16_t>(hundredths));
     const GifColourTable& colours = frame.Encoded_.ColorTable;
     const auto clear = frame.ClearColor_
                            ? std::find_if(colours.begin(), colours.end(),
@@ -229,8 +228,9 @@ void TGIFImage::SaveToStream(std::vector<std::uint8_t>& stream) {
     const std::string application = "NETSCAPE2.0";
     file.insert(file.end(), {kExtensionIntroducer, 0xFF, 0x0B});
     file.insert(file.end(), application.begin(), application.end());
-    file.insert(file.end(), {0x03, 0x01, static_cast<std::uint8_t>(LoopCount_ & 0xFF),
-                             static_cast<std::uint8_t>(LoopCount_ >> 8), 0x00});
+    file.insert(file.end(), {0x03, 0x01});
+    AppendLe16(file, static_cast<std::uint16_t>(LoopCount_));
+    file.push_back(0x00);
   }
 
   for (const auto& frame : FrameList_) {

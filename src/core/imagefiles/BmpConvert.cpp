@@ -11,6 +11,7 @@
 #include "imagefiles/JpegCodec.h"
 #include "imagefiles/MagickReader.h"
 #include "support/LibLang.h"
+#include "support/LowerCase.h"
 
 namespace vantel {
 

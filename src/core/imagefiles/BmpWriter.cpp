@@ -7,6 +7,7 @@
 #include "imagefiles/BmpConvert.h"
 #include "imagefiles/ImageFileErrors.h"
 #include "support/AtomicFile.h"
+#include "support/ByteOrder.h"
 
 namespace vantel {
 
@@ -14,16 +15,6 @@ namespace {
 
 constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::size_t kInfoHeaderBytes = 40;
-
-void Put16(std::uint8_t* at, std::uint32_t value) {
-  at[0] = static_cast<std::uint8_t>(value);
-  at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void Put32(std::uint8_t* at, std::uint32_t value) {
-  Put16(at, value);
-  Put16(at + 2, value >> 16);
-}
 
 }  // namespace
 
@@ -42,20 +33,20 @@ bool SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap, std:
   std::uint8_t* file = header.data();
   file[0] = 'B';
   file[1] = 'M';
-  Put32(file + 2, static_cast<std::uint32_t>(pixelsAt + imageBytes));
-  Put32(file + 10, static_cast<std::uint32_t>(pixelsAt));
+  StoreLe32(file + 2, static_cast<std::uint32_t>(pixelsAt + imageBytes));
+  StoreLe32(file + 10, static_cast<std::uint32_t>(pixelsAt));
   std::uint8_t* info = file + kFileHeaderBytes;
-  Put32(info + 0, kInfoHeaderBytes);
-  Put32(info + 4, static_cast<std::uint32_t>(bitmap.Width()));
+  StoreLe32(info + 0, kInfoHeaderBytes);
+  StoreLe32(info + 4, static_cast<std::uint32_t>(bitmap.Width()));
   // A positive height: rows are stored bottom-up.
-  Put32(info + 8, static_cast<std::uint32_t>(bitmap.Height()));
-  Put16(info + 12, 1);
-  Put16(info + 14, static_cast<std::uint32_t>(bits));
+  StoreLe32(info + 8, static_cast<std::uint32_t>(bitmap.Height()));
+  StoreLe16(info + 12, 1);
+  StoreLe16(info + 14, static_cast<std::uint16_t>(bits));
   // Compression 0 (none) at 16. The image size is filled in although BMP
   // allows 0 for uncompressed rows; the resolution at 24 and 28 stays 0,
   // "not given", as the program knows nothing about it.
-  Put32(info + 20, static_cast<std::uint32_t>(imageBytes));
-  Put32(info + 32, static_cast<std::uint32_t>(colours));
+  StoreLe32(info + 20, static_cast<std::uint32_t>(imageBytes));
+  StoreLe32(info + 32, static_cast<std::uint32_t>(colours));
 
   AtomicFile out(fileName);
   bool written = out.Open() && out.Write(header.data(), header.size());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imagefiles/MagickReader.h"
+#include "support/ByteOrder.h"
 
 namespace vantel {
 
@@ -25,18 +26,13 @@ struct Section {
   std::size_t Length = 0;
 };
 
-std::uint32_t LittleEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[at + 2]) << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
-}
-
 bool FindTiffPreview(const std::vector<std::uint8_t>& file, Section& section, std::string& reason) {
   if (file.size() < kHeaderBytes || !std::equal(std::begin(kMagic), std::end(kMagic), file.begin())) {
     reason = "not an EPS file with a binary header and preview";
     return false;
   }
-  const std::uint64_t offset = LittleEndian32(file, kTiffOffsetAt);
-  const std::uint64_t length = LittleEndian32(file, kTiffLengthAt);
+  const std::uint64_t offset = LoadLe32(file.data() + kTiffOffsetAt);
+  const std::uint64_t length = LoadLe32(file.data() + kTiffLengthAt);
   if (offset == 0 || length == 0) {
     reason = "the EPS file has no TIFF preview";
     return false;

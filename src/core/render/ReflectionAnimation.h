@@ -4,6 +4,7 @@
 
 #include "render/WaveRenderer.h"
 #include "support/Bitmap.h"
+#include "support/Settings.h"
 
 namespace vantel {
 
@@ -15,10 +16,6 @@ enum class RippleMode { Perspective, Regular };
 // from frame to frame.
 class ReflectionAnimation {
  public:
-  static constexpr int kDefaultFrameCount = 5;
-  static constexpr int kDefaultWaveLength = 2;
-  static constexpr int kDefaultPercent = 90;
-
   // Takes the opened picture, which must be 24-bit, and makes the mirror:
   // row y of the mirror is row H - 1 - y of the picture. The preview is
   // emptied; call SizePreview next. Returns false and changes nothing when
@@ -64,9 +61,9 @@ class ReflectionAnimation {
   Bitmap MirrorBmp_;
   Bitmap Preview_;
   BackgroundRow Background_;
-  int FrameCount_ = kDefaultFrameCount;
+  int FrameCount_ = kFrameCountSetting.Default;
   int FrameIndex_ = 0;
-  int WaveLength_ = kDefaultWaveLength;
+  int WaveLength_ = kRippleLengthSetting.Default;
   RippleMode Mode_ = RippleMode::Perspective;
 };
 

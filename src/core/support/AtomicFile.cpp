@@ -52,7 +52,7 @@ bool AtomicFile::Open() {
     const std::string name = ".vantel-" + std::to_string(::getpid()) + "-" +
                              std::to_string(TemporaryCounter.fetch_add(1)) + ".part";
     std::filesystem::path temporary = Destination_.parent_path() / name;
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int descriptor = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor >= 0) {
       // A replaced file keeps its permissions.
       struct ::stat existing {};
@@ -119,6 +119,27 @@ bool AtomicFile::WriteAt(std::uint64_t offset, const void* data, std::size_t siz
     offset += static_cast<std::uint64_t>(written);
   }
   return true;
+}
+
+std::int64_t AtomicFile::ReadAt(std::uint64_t offset, void* data, std::size_t size) {
+  if (!IsOpen()) {
+    Fail("read failed", EBADF);
+    return -1;
+  }
+  char* bytes = static_cast<char*>(data);
+  std::size_t done = 0;
+  while (done < size && offset + done < Size_) {
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size - done, Size_ - offset - done));
+    const ssize_t read = ::pread(Descriptor_, bytes + done, wanted, static_cast<off_t>(offset + done));
+    if (read < 0) {
+      if (errno == EINTR) continue;
+      Fail("read failed", errno);
+      return -1;
+    }
+    if (read == 0) break;
+    done += static_cast<std::size_t>(read);
+  }
+  return static_cast<std::int64_t>(done);
 }
 
 bool AtomicFile::Commit() {

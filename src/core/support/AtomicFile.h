@@ -34,6 +34,9 @@ class AtomicFile {
   bool Write(iovec* parts, std::size_t count);
   // Overwrites bytes that were already written.
   bool WriteAt(std::uint64_t offset, const void* data, std::size_t size);
+  // Reads back up to size bytes written so far, from offset on; returns how
+  // many were read (fewer at the end), or -1 after a read error.
+  std::int64_t ReadAt(std::uint64_t offset, void* data, std::size_t size);
   // Bytes appended so far.
   std::uint64_t Size() const { return Size_; }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LowerCase.h"
+
 namespace vantel {
 namespace {
 

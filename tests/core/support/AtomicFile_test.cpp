@@ -35,6 +35,9 @@ TEST_F(AtomicFileTest, CommitReplacesTheTargetWithTheFullContent) {
     EXPECT_TRUE(file.Write("dat?", 4));
     EXPECT_TRUE(file.WriteAt(7, "a", 1));
     EXPECT_EQ(file.Size(), 8u);
+    char back[16] = {};
+    EXPECT_EQ(file.ReadAt(5, back, sizeof back), 3);  // stops at what was written
+    EXPECT_EQ(std::string(back), "ata");
     EXPECT_EQ(Contents(target), "old content that is longer");  // untouched until the commit
     EXPECT_TRUE(file.Commit()) << file.Error();
     EXPECT_FALSE(file.Commit());

@@ -1,0 +1,40 @@
+#include "video/VideoKind.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace vantel {
+
+namespace {
+
+// CRF 23 is x264's own default and CRF 31 the value suggested for VP9 around
+// 720p. WebP's 75 is libwebp's default; its 100 switches to the lossless
+// coder, since lossy quality 100 still loses detail.
+constexpr VideoKindTraits kTraits[] = {
+    {VideoKind::Mp4, "MP4", "mp4", "libx264", true, 0, 51, 23, true, -1, false, true},
+    {VideoKind::WebM, "WebM", "webm", "libvpx-vp9", true, 0, 63, 31, true, -1, false, true},
+    {VideoKind::WebP, "WebP", "webp", "libwebp", true, 0, 100, 75, false, 100, true, false},
+    {VideoKind::Apng, "APNG", "apng", "apng", false, 0, 0, 0, false, -1, true, false},
+};
+
+}  // namespace
+
+const VideoKindTraits& TraitsOf(VideoKind kind) { return kTraits[static_cast<int>(kind)]; }
+
+std::optional<VideoKind> VideoKindNamed(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const VideoKindTraits& traits : kTraits) {
+    if (lower == traits.Extension) return traits.Kind;
+  }
+  return std::nullopt;
+}
+
+int FramesPerSecond(int intervalMs) {
+  if (intervalMs <= 0 || intervalMs > 1000) return 1;
+  return 1000 / intervalMs;
+}
+
+}  // namespace vantel

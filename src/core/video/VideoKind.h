@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace vantel {
+
+// The compressed animations: MP4 and WebM videos and APNG through FFmpeg's
+// libraries, animated WebP through libwebp.
+enum class VideoKind { Mp4, WebM, WebP, Apng };
+
+// What a kind is and which quality values it takes.
+struct VideoKindTraits {
+  VideoKind Kind;
+  const char* Name;       // "MP4", for messages and lists
+  const char* Extension;  // "mp4", without the dot
+  const char* Encoder;    // the library encoder that writes it
+  // A kind without a quality setting (APNG) is always lossless.
+  bool HasQuality;
+  int MinQuality;
+  int MaxQuality;
+  int DefaultQuality;
+  // CRF values grow as the quality falls; WebP's quality grows with it.
+  bool LowerIsBetter;
+  // The quality value that stores every pixel exactly, or -1 when none does.
+  int LosslessQuality;
+  // The file plays in an endless loop (the videos play once).
+  bool LoopsForever;
+  // The codec stores only even sizes: an odd width or height is padded by
+  // repeating the last column or row.
+  bool EvenSize;
+};
+
+const VideoKindTraits& TraitsOf(VideoKind kind);
+
+// The kind whose name or extension this is ("mp4", "webm", "webp", "apng";
+// any case), if any.
+std::optional<VideoKind> VideoKindNamed(std::string_view name);
+
+// Frames a second of the videos for a frame interval in ms, rounded down as
+// for the AVI export: 200 gives 5, 120 gives 8, 50 gives 20. At least 1.
+int FramesPerSecond(int intervalMs);
+
+}  // namespace vantel

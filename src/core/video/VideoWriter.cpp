@@ -1,0 +1,91 @@
+#include "video/VideoWriter.h"
+
+#include <utility>
+
+#include "video/EvenFrame.h"
+#include "video/VideoEncoder.h"
+
+namespace vantel {
+
+namespace {
+
+std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+}  // namespace
+
+VideoWriter::VideoWriter(std::filesystem::path file, VideoSettings settings)
+    : File_(std::move(file)), Settings_(std::move(settings)) {}
+
+VideoWriter::~VideoWriter() = default;
+
+bool VideoWriter::Fail(const std::string& reason) {
+  if (Error_.empty()) Error_ = File_.Error().empty() ? File_.Target().string() + ": " + reason : File_.Error();
+  Encoder_.reset();
+  File_.Abandon();
+  State_ = State::Failed;
+  return false;
+}
+
+bool VideoWriter::Start(const Bitmap& frame) {
+  const VideoKindTraits& traits = TraitsOf(Settings_.Kind);
+  if (Settings_.IntervalMs < 1 || Settings_.IntervalMs > 1000) {
+    return Fail("the frame interval " + std::to_string(Settings_.IntervalMs) + " ms is outside 1 to 1000 ms");
+  }
+  if (!traits.HasQuality || Settings_.Quality == VideoSettings::kDefaultQuality) {
+    Settings_.Quality = traits.DefaultQuality;
+  } else if (Settings_.Quality < traits.MinQuality || Settings_.Quality > traits.MaxQuality) {
+    return Fail("the " + std::string(traits.Name) + " quality " + std::to_string(Settings_.Quality) + " is outside " +
+                std::to_string(traits.MinQuality) + " to " + std::to_string(traits.MaxQuality));
+  }
+  Width_ = frame.Width();
+  Height_ = frame.Height();
+  EncodedWidth_ = traits.EvenSize ? RoundUpToEven(Width_) : Width_;
+  EncodedHeight_ = traits.EvenSize ? RoundUpToEven(Height_) : Height_;
+
+  if ((EncodedWidth_ != Width_ || EncodedHeight_ != Height_) &&
+      !Padded_.Allocate(EncodedWidth_, EncodedHeight_, PixelFormat::Bits24)) {
+    return Fail("not enough memory for a frame of " + SizeText(EncodedWidth_, EncodedHeight_));
+  }
+  Encoder_ = Settings_.Kind == VideoKind::WebP ? MakeWebPEncoder(Settings_, File_) : MakeFFmpegEncoder(Settings_, File_);
+  if (!File_.Open()) return Fail("");
+  std::string reason;
+  if (!Encoder_->Open(EncodedWidth_, EncodedHeight_, reason)) return Fail(reason);
+  State_ = State::Open;
+  return true;
+}
+
+bool VideoWriter::AddFrame(const Bitmap& frame) {
+  if (State_ == State::Failed) return false;
+  if (State_ == State::Closed) return Fail("the file is already complete");
+  if (frame.Format() != PixelFormat::Bits24 || frame.Empty()) return Fail("a frame is not a 24-bit picture");
+  if (State_ == State::Empty && !Start(frame)) return false;
+  if (frame.Width() != Width_ || frame.Height() != Height_) {
+    return Fail("frame " + std::to_string(FramesWritten_ + 1) + " is " + SizeText(frame.Width(), frame.Height()) +
+                ", not " + SizeText(Width_, Height_) + " as the first");
+  }
+  std::string reason;
+  bool encoded = false;
+  if (EncodedWidth_ == Width_ && EncodedHeight_ == Height_) {
+    encoded = Encoder_->Encode(frame, reason);
+  } else {
+    CopyPadded(frame, Padded_);
+    encoded = Encoder_->Encode(Padded_, reason);
+  }
+  if (!encoded) return Fail(reason);
+  ++FramesWritten_;
+  return true;
+}
+
+bool VideoWriter::Close() {
+  if (State_ == State::Failed) return false;
+  if (State_ == State::Closed) return true;
+  if (State_ == State::Empty) return Fail("no frame to write");
+  std::string reason;
+  if (!Encoder_->Finish(reason)) return Fail(reason);
+  Encoder_.reset();
+  if (!File_.Commit()) return Fail("");
+  State_ = State::Closed;
+  return true;
+}
+
+}  // namespace vantel

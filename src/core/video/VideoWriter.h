@@ -1,0 +1,82 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "support/AtomicFile.h"
+#include "support/Bitmap.h"
+#include "video/VideoKind.h"
+
+namespace vantel {
+
+class VideoEncoder;
+
+struct VideoSettings {
+  VideoKind Kind = VideoKind::Mp4;
+  // Milliseconds a frame, 1 to 1000: the exact frame duration of WebP and
+  // APNG; the videos run at FramesPerSecond(IntervalMs).
+  int IntervalMs = 120;
+  // In the kind's range (VideoKindTraits), or kDefaultQuality for the kind's
+  // default. Kinds without a quality setting ignore it.
+  int Quality = kDefaultQuality;
+  // The library encoder to use; empty for the kind's own.
+  std::string Encoder;
+
+  static constexpr int kDefaultQuality = -1;
+};
+
+// Writes one animation of 24-bit frames as a file of one of the video kinds.
+//
+// Use: construct with the file and settings, AddFrame() for every frame in
+// order, then Close(). The first frame fixes the size; the videos pad an odd
+// width or height by repeating the last column or row. The file is written
+// under a temporary name beside the target and takes the target's place only
+// when Close() succeeds; a writer destroyed before that, or one that failed,
+// leaves nothing behind and an existing file of that name untouched.
+//
+// After a failure every later call fails too; Error() names the file and the
+// reason, with the library's own message where it gave one.
+class VideoWriter {
+ public:
+  VideoWriter(std::filesystem::path file, VideoSettings settings);
+  VideoWriter(const VideoWriter&) = delete;
+  VideoWriter& operator=(const VideoWriter&) = delete;
+  ~VideoWriter();
+
+  bool AddFrame(const Bitmap& frame);
+  // Flushes the encoder, completes the file and puts it in place. A writer
+  // that got no frame fails and writes nothing.
+  bool Close();
+
+  const std::filesystem::path& FileName() const { return File_.Target(); }
+  const VideoSettings& Settings() const { return Settings_; }
+  int FramesWritten() const { return FramesWritten_; }
+  // The stored size: the frames' size, rounded up to even for the videos.
+  int EncodedWidth() const { return EncodedWidth_; }
+  int EncodedHeight() const { return EncodedHeight_; }
+  const std::string& Error() const { return Error_; }
+
+ private:
+  enum class State { Empty, Open, Closed, Failed };
+
+  bool Start(const Bitmap& frame);
+  bool Fail(const std::string& reason);
+
+  AtomicFile File_;
+  VideoSettings Settings_;
+  // Declared after File_: the encoder, which may still write to the file, is
+  // destroyed first.
+  std::unique_ptr<VideoEncoder> Encoder_;
+  State State_ = State::Empty;
+  int Width_ = 0;
+  int Height_ = 0;
+  int EncodedWidth_ = 0;
+  int EncodedHeight_ = 0;
+  int FramesWritten_ = 0;
+  // The frame grown to the stored size, when that is larger.
+  Bitmap Padded_;
+  std::string Error_;
+};
+
+}  // namespace vantel
