@@ -62,6 +62,10 @@ void Animate(TFrmVantel& window, int seconds) {
   // the measure includes painting it.
   if (const QScreen* screen = window.screen()) window.resize(screen->availableSize());
   QApplication::processEvents();
+  const QString scale = qEnvironmentVariable("VANTEL_PROBE_SCALE");
+  if (scale == "50") window.SetViewScale(ViewScale::Half);
+  if (scale == "25") window.SetViewScale(ViewScale::Quarter);
+  if (scale == "fit") window.SetViewScale(ViewScale::Fit);
   window.ScrollBox->verticalScrollBar()->setValue(window.Preview->y());
   window.VitesseClick(window.VitesseRapide);
   auto frames = std::make_shared<int>(0);
@@ -72,9 +76,9 @@ void Animate(TFrmVantel& window, int seconds) {
   QTimer::singleShot(seconds * 1000, &window, [&window, frames, cpuStart, wallStart] {
     const double cpu = CpuSeconds() - cpuStart;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf("picture %s, preview %dx%d: %d frames in %.2f s, CPU %.2f s (%.1f %% of one core, %.2f ms a frame)\n",
-                window.StatusPanel0->text().toUtf8().constData(), window.Animation.Preview().Width(),
-                window.Animation.Preview().Height(), *frames, wall, cpu, 100.0 * cpu / wall,
+    std::printf("picture %s at %.1f %%, shown %dx%d: %d frames in %.2f s, CPU %.2f s (%.1f %% of one core, %.2f ms a frame)\n",
+                window.StatusPanel0->text().toUtf8().constData(), 100.0 * window.ScaleFactor,
+                window.Preview->width(), window.Preview->height(), *frames, wall, cpu, 100.0 * cpu / wall,
                 *frames > 0 ? 1000.0 * cpu / *frames : 0.0);
     std::fflush(stdout);
     QApplication::quit();

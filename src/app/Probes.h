@@ -15,7 +15,8 @@ class TFrmVantel;
 //   VANTEL_PROBE_ANIMATE=<s>    animate at 50 ms a frame for s seconds in
 //                               a window as large as the screen, scrolled to
 //                               the reflection; print the frames and the
-//                               CPU time used, quit.
+//                               CPU time used, quit;
+//   VANTEL_PROBE_SCALE=50|25|fit  animate at that view scale.
 void InstallProbes(TFrmVantel& window);
 
 }  // namespace vantel

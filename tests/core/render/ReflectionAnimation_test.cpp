@@ -107,6 +107,28 @@ TEST(ReflectionAnimation, SameFrameAndSettingsGiveTheSamePicture) {
   }
 }
 
+TEST(ReflectionAnimation, AnAdvancedFrameIsTheRenderedOneOnceItsPixelsAreRead) {
+  ReflectionAnimation advanced, rendered;
+  for (ReflectionAnimation* animation : {&advanced, &rendered}) {
+    ASSERT_TRUE(animation->SetPicture(Gradient(16, 64)));
+    animation->SizePreview(70);
+  }
+  for (int i = 0; i < static_cast<int>(advanced.ShownRows().size()); ++i) {
+    ASSERT_EQ(advanced.ShownRows()[static_cast<std::size_t>(i)], i) << "unrippled";
+  }
+  for (RippleMode mode : {RippleMode::Perspective, RippleMode::Regular}) {
+    advanced.SetMode(mode);
+    rendered.SetMode(mode);
+    for (int frame = 0; frame < 7; ++frame) {
+      advanced.AdvanceFrame();
+      rendered.NextFrame();
+      EXPECT_EQ(advanced.FrameIndex(), rendered.FrameIndex());
+      EXPECT_EQ(advanced.ShownRows(), rendered.ShownRows());
+      EXPECT_TRUE(SamePixels(advanced.Preview(), rendered.Preview())) << frame;
+    }
+  }
+}
+
 TEST(ReflectionAnimation, BackgroundIsTheTopLeftPixelReadEachFrame) {
   Bitmap picture = Gradient(4, 4);
   picture.Row(0)[0] = 0x33;
