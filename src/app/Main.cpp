@@ -28,10 +28,12 @@
 #include "OpenImage.h"
 #include "PictureArea.h"
 #include "PictureDrop.h"
+#include "Platform.h"
 #include "ProductInfo.h"
 #include "ShellOpen.h"
-#include "ViewScale.h"
 #include "Spin2.h"
+#include "ToolBarImages.h"
+#include "ViewScale.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/FoncUtils.h"
 #include "support/LibLang.h"
@@ -391,9 +393,18 @@ void TFrmVantel::SetShortCut(QAction* action, std::uint16_t shortCut) {
 }
 
 void TFrmVantel::FormCreate(QObject* /*sender*/) {
+  // There is no visual style to ask about: the themed look is the program's
+  // own, on request. The spin edits place their arrows for it when the
+  // window is first shown.
+  XPThemed = ThemedLookRequested();
   Animation.SetFrameCount(EditFrames->Value());
   Animation.SetFrameIndex(0);
   Animation.SetWaveLength(kRippleLengthSetting.Default);
+  // Shadowed pictures for enabled buttons, grey ones for disabled buttons.
+  const QList<QIcon> icons = MakeToolBarIcons(palette().color(QPalette::Button));
+  BtnOpen->setIcon(icons.at(static_cast<qsizetype>(ToolImage::Open)));
+  BtnSauve->setIcon(icons.at(static_cast<qsizetype>(ToolImage::Export)));
+  BtnAnimation->setIcon(icons.at(static_cast<qsizetype>(ToolImage::Animation)));
   InitTexts();
   // The shortcut texts name their keys with the texts just put in place.
   SetShortCut(FichierOuvrir, kShortCutOpen);
@@ -407,6 +418,7 @@ void TFrmVantel::FormCreate(QObject* /*sender*/) {
   ViewZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   ViewZoomOut->setText(Caption(ViewZoomOut) + u'\t' + Utf8(LangCtrl) + u'-');
   ViewZoomOut->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+  if (XPThemed) OwnerDrawMainMenu(menuBar(), true);
   qApp->installEventFilter(this);
   ScrollBox->setFocus();
 }

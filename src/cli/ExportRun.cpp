@@ -120,6 +120,30 @@ int RunGif(ReflectionAnimation& animation, const CliOptions& options, const Expo
   return 0;
 }
 
+int RunVideo(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
+             VideoKind kind, ProgressLine& progress) {
+  ExportCallbacks callbacks = progress.Callbacks();
+  const ExportResult result = ExportVideo(animation, options.Output, kind, exportOptions, callbacks);
+  progress.Finish();
+  if (!result.Error.empty()) {
+    Report(result.Error);
+    return kExitFailure;
+  }
+  if (!result.Completed) return Finished(result);
+  if (options.Html) {
+    const TestPagePicture picture{std::filesystem::absolute(options.Picture), animation.Picture().Width(),
+                                  animation.Picture().Height()};
+    const TestPageMedia media = TraitsOf(kind).LoopsForever ? TestPageMedia::Image : TestPageMedia::Video;
+    std::string reason;
+    if (!WriteTestPage(std::filesystem::absolute(options.Output), result.Width, result.Height, options.WithPicture,
+                       picture, reason, media)) {
+      Report(reason);
+      return kExitFailure;
+    }
+  }
+  return 0;
+}
+
 int RunAvi(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
            ProgressLine& progress) {
   ExportCallbacks callbacks = progress.Callbacks();
@@ -166,8 +190,11 @@ int RunExport(const CliOptions& options, bool showProgress) {
   exportOptions.RepeatCount = options.Repeat;
   exportOptions.IntervalMs = options.IntervalMs;
   exportOptions.SequenceExtension = FormatName(options.Format);
+  exportOptions.Quality = options.Quality;
 
-  const int total = options.Format == OutputFormat::Avi ? options.Frames * options.Repeat : options.Frames;
+  const std::optional<VideoKind> kind = VideoKindOf(options.Format);
+  const bool repeated = options.Format == OutputFormat::Avi || (kind && !TraitsOf(*kind).LoopsForever);
+  const int total = repeated ? options.Frames * options.Repeat : options.Frames;
   ProgressLine progress(showProgress, total);
   try {
     switch (options.Format) {
@@ -175,6 +202,10 @@ int RunExport(const CliOptions& options, bool showProgress) {
       case OutputFormat::Jpg: return RunSequence(animation, options, exportOptions, progress);
       case OutputFormat::Gif: return RunGif(animation, options, exportOptions, progress);
       case OutputFormat::Avi: return RunAvi(animation, options, exportOptions, progress);
+      case OutputFormat::Mp4:
+      case OutputFormat::WebM:
+      case OutputFormat::WebP:
+      case OutputFormat::Apng: return RunVideo(animation, options, exportOptions, *kind, progress);
     }
   } catch (const std::exception& failure) {
     progress.Finish();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render/ReflectionAnimation.h"
+#include "video/VideoKind.h"
 
 namespace vantel {
 
@@ -21,6 +22,9 @@ struct ExportOptions {
   int RepeatCount = 1;
   // Milliseconds a frame: 200, 120 or 50. Gives the GIF delay and AVI rate.
   int IntervalMs = 120;
+  // MP4, WebM and WebP: the quality in the kind's range (VideoKindTraits),
+  // or -1 for the kind's default.
+  int Quality = -1;
 };
 
 struct ExportCallbacks {
@@ -46,7 +50,8 @@ struct ExportResult {
   // Sequence export: the files written and the files that failed.
   int FilesWritten = 0;
   int FilesFailed = 0;
-  // Size of the first frame (the GIF's logical screen).
+  // Size of the first frame (the GIF's logical screen); for MP4 and WebM
+  // the stored size, rounded up to even.
   int Width = 0;
   int Height = 0;
 };
@@ -73,5 +78,13 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
 // A failed or stopped export leaves nothing at the target.
 ExportResult ExportAvi(ReflectionAnimation& animation, const std::filesystem::path& file,
                        const ExportOptions& options, const ExportCallbacks& callbacks = {});
+
+// Writes one MP4, WebM, animated WebP or APNG file: FrameCount x RepeatCount
+// frames for the videos, which play once; FrameCount frames for WebP and
+// APNG, which loop forever. Stops at the first failure; Error then names the
+// file and the library's reason. A failed or stopped export leaves nothing
+// at the target and an older file untouched.
+ExportResult ExportVideo(ReflectionAnimation& animation, const std::filesystem::path& file, VideoKind kind,
+                         const ExportOptions& options, const ExportCallbacks& callbacks = {});
 
 }  // namespace vantel

@@ -113,6 +113,11 @@ std::string ImageLine(const std::filesystem::path& path, int width, int height) 
          std::to_string(height) + "\">";
 }
 
+std::string VideoLine(const std::filesystem::path& path, int width, int height) {
+  return "<video src=\"" + HtmlText(FileUrl(path)) + "\" width=\"" + std::to_string(width) + "\" height=\"" +
+         std::to_string(height) + "\" autoplay loop muted playsinline></video>";
+}
+
 std::string Caption(const std::filesystem::path& path, int width, int height) {
   return HtmlText(path.string()) + " (" + std::to_string(width) + " x " + std::to_string(height) +
          " pixels / " + HtmlText(SizeToText(FileSizeOf(path))) + ")";
@@ -126,7 +131,9 @@ std::filesystem::path TestPagePath(const std::filesystem::path& gifPath) {
 }
 
 bool WriteTestPage(const std::filesystem::path& gifPath, int width, int height, bool withPicture,
-                   const TestPagePicture& picture, std::string& error) {
+                   const TestPagePicture& picture, std::string& error, TestPageMedia media) {
+  const std::string mediaLine =
+      media == TestPageMedia::Video ? VideoLine(gifPath, width, height) : ImageLine(gifPath, width, height);
   std::vector<std::string> lines = {
       "<html>",
       "<head>",
@@ -137,13 +144,13 @@ bool WriteTestPage(const std::filesystem::path& gifPath, int width, int height, 
       "<tr><td align=\"center\">",
   };
   if (withPicture) {
-    lines.push_back(ImageLine(gifPath, width, height));
+    lines.push_back(mediaLine);
     lines.push_back("</td></tr>");
     lines.push_back("<tr><td align=\"center\">");
     lines.push_back(Caption(gifPath, width, height));
   } else {
     lines.push_back(ImageLine(picture.FileName, picture.Width, picture.Height) + "<br>");
-    lines.push_back(ImageLine(gifPath, width, height));
+    lines.push_back(mediaLine);
     lines.push_back("</td></tr>");
     lines.push_back("<tr><td align=\"center\">");
     lines.push_back(Caption(picture.FileName, picture.Width, picture.Height) + "<br>" +

@@ -12,6 +12,10 @@ struct TestPagePicture {
   int Height = 0;
 };
 
+// How the page shows the exported file: as an image (GIF, WebP, APNG), or as
+// a video that starts by itself, muted, and loops (MP4, WebM).
+enum class TestPageMedia { Image, Video };
+
 // Where the test page of a GIF goes: the GIF's path with ".htm" as extension.
 std::filesystem::path TestPagePath(const std::filesystem::path& gifPath);
 
@@ -22,8 +26,10 @@ std::filesystem::path TestPagePath(const std::filesystem::path& gifPath);
 // CR LF line ends: names are HTML-escaped, non-ASCII characters written as
 // numeric references, and the images' sources are percent-encoded file URLs
 // of the absolute paths. Returns false with a reason naming the page when it
-// cannot be written; an older page then stays as it was.
+// cannot be written; an older page then stays as it was. The page of another
+// kind of file has the same lines, the file in a <video> element when it is
+// a video.
 bool WriteTestPage(const std::filesystem::path& gifPath, int width, int height, bool withPicture,
-                   const TestPagePicture& picture, std::string& error);
+                   const TestPagePicture& picture, std::string& error, TestPageMedia media = TestPageMedia::Image);
 
 }  // namespace vantel

@@ -10,6 +10,7 @@
 #include "imagefiles/ImageFileErrors.h"
 #include "imagefiles/JpegCodec.h"
 #include "imagefiles/MagickReader.h"
+#include "imagefiles/PngReader.h"
 #include "support/LibLang.h"
 #include "support/LowerCase.h"
 
@@ -62,7 +63,7 @@ void FillRegistry(FormatRegistry& registry) {
   // counts as images; reading all of them gives the base resolution.
   Register(registry, "Photo-CD", {"pcd"}, MagickReader("PCD", false));
   Register(registry, "Dr. Halo", {"cut"}, MagickReader("CUT"));
-  Register(registry, "PNG", {"png"}, MagickReader("PNG"));
+  Register(registry, "PNG", {"png"}, MakeReader(ReadPngFile));
   Register(registry, "GIF", {"gif"}, MagickReader("GIF"));
 }
 

@@ -181,10 +181,12 @@ bool EncodeJpeg(const Bitmap& bitmap, std::vector<std::uint8_t>& bytes, std::str
 }
 
 bool SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason) {
-  std::vector<std::uint8_t> bytes;
+  if (bitmap.Empty()) return FailWith(reason, fileName, "the picture is empty");
+  // The encoded file goes out from the encoder's own buffer in one write.
+  EncodedBuffer buffer;
   std::string error;
-  if (!EncodeJpeg(bitmap, bytes, error)) return FailWith(reason, fileName, error);
-  if (WriteFileAtomically(fileName, bytes.data(), bytes.size(), error)) return true;
+  if (!RunEncoder(bitmap, buffer, error)) return FailWith(reason, fileName, error);
+  if (WriteFileAtomically(fileName, buffer.Data, buffer.Size, error)) return true;
   if (reason != nullptr) *reason = error;
   return false;
 }

@@ -9,7 +9,11 @@
 #include <climits>
 #include <cstdio>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <system_error>
+
+#include "imagefiles/QuietStderrStream.h"
 
 namespace vantel {
 
@@ -18,33 +22,6 @@ namespace {
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
 
 std::string SystemMessage(int error) { return std::generic_category().message(error); }
-
-// Sends stderr to /dev/null while it lives. libwmf, which ImageMagick calls
-// for metafiles, prints its errors straight to stderr; no other route turns
-// that off. The redirection is process-wide, which is fine for a program
-// that reads pictures on one thread.
-class SilencedStderr {
- public:
-  SilencedStderr() {
-    std::fflush(stderr);
-    Saved_ = ::dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (Saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-  }
-  ~SilencedStderr() {
-    std::fflush(stderr);
-    if (Saved_ >= 0) {
-      ::dup2(Saved_, STDERR_FILENO);
-      ::close(Saved_);
-    }
-  }
-  SilencedStderr(const SilencedStderr&) = delete;
-  SilencedStderr& operator=(const SilencedStderr&) = delete;
-
- private:
-  int Saved_ = -1;
-};
 
 // ImageMagick's messages read "client: reason `file' @ error/coder.c/Func/line";
 // the reason is what a user or a log wants.
@@ -126,7 +103,10 @@ bool PictureSizeAllowed(std::uint64_t width, std::uint64_t height, std::string& 
 }
 
 bool ReadFileBytes(const std::filesystem::path& fileName, std::vector<std::uint8_t>& bytes, std::string& reason) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer, for ever
+  // and deaf to signals; what is not a regular file is refused below. A
+  // regular file ignores the flag.
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     reason = SystemMessage(errno);
     return false;
@@ -171,7 +151,11 @@ bool DecodeWithMagick(const std::vector<std::uint8_t>& bytes, const char* coder,
     reason = "the file is empty";
     return false;
   }
-  SilencedStderr silenced;
+  // libwmf, which ImageMagick calls for metafiles, prints its complaints
+  // about a damaged file to stderr; every other coder reports through
+  // ImageMagick's exceptions.
+  std::optional<QuietStderrStream> quiet;
+  if (std::string_view(coder) == "WMF") quiet.emplace();
   try {
     Magick::Image image;
     // Warnings are not thrown; a picture that decodes with a warning is kept.

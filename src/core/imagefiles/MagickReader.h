@@ -27,7 +27,8 @@ bool ReadFileBytes(const std::filesystem::path& fileName, std::vector<std::uint8
 // firstImageOnly, a file of several images (animation, pages, icon sizes)
 // gives its first. A picture with transparency is composited over white.
 // The destination becomes a 24-bit picture; on failure it is left alone.
-// Nothing that ImageMagick or its delegates print reaches stderr.
+// What ImageMagick's metafile delegate prints to the stream stderr is
+// dropped; nothing else is hidden.
 bool DecodeWithMagick(const std::vector<std::uint8_t>& bytes, const char* coder, bool firstImageOnly,
                       Bitmap& destination, std::string& reason);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace vantel {
@@ -78,12 +79,25 @@ const Bitmap& ReflectionAnimation::Preview() const {
 void ReflectionAnimation::NextFrame() {
   Advance();
   PreviewPending_ = false;
-  if (Mode_ == RippleMode::Perspective) {
-    RenderPerspective(MirrorBmp_, Preview_, FrameIndex_, FrameCount_, BackgroundColor(), Background_);
-  } else {
-    RenderRegular(MirrorBmp_, Preview_, FrameIndex_, FrameCount_, WaveLength_, BackgroundColor(),
-                  Background_);
+  RenderFrame(FrameIndex_, Preview_, Background_);
+}
+
+void ReflectionAnimation::RenderFrame(int frameIndex, Bitmap& destination, BackgroundRow& row) const {
+  if (destination.Width() != Preview_.Width() || destination.Height() != Preview_.Height()) {
+    if (!destination.Allocate(Preview_.Width(), Preview_.Height(), PixelFormat::Bits24)) throw std::bad_alloc();
   }
+  if (Mode_ == RippleMode::Perspective) {
+    RenderPerspective(MirrorBmp_, destination, frameIndex, FrameCount_, BackgroundColor(), row);
+  } else {
+    RenderRegular(MirrorBmp_, destination, frameIndex, FrameCount_, WaveLength_, BackgroundColor(), row);
+  }
+}
+
+void ReflectionAnimation::ShowFrame(int frameIndex, Bitmap& rendered) {
+  FrameIndex_ = frameIndex;
+  std::swap(Preview_, rendered);
+  PreviewPending_ = false;
+  FindShownRows();
 }
 
 void ReflectionAnimation::SetFrameCount(int frameCount) {

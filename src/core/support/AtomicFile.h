@@ -9,12 +9,17 @@
 
 namespace vantel {
 
-// A file written under a temporary name beside its target, which takes the
-// target's place only when Commit() succeeds. Until then an existing file of
-// that name stays as it was; an abandoned or failed file leaves nothing
-// behind. A replaced file keeps its permissions, and a target that is a
-// symbolic link is written through (the link stays). The first error is
-// kept, with the target's name, in Error().
+// A file written unnamed (or, where the file system cannot, under a hidden
+// temporary name) in its target's folder, which takes the target's place
+// only when Commit() succeeds. Until then an existing file of that name stays
+// as it was; an abandoned, failed or killed write leaves nothing behind.
+// Only a regular file or a missing name is ever replaced: a device, a FIFO,
+// a folder or a socket is refused when the file is opened. A target that is
+// a symbolic link is written through (the link stays; a dangling link gets
+// its file, a loop is refused). A replaced file keeps its permissions, and
+// its owner and group where the process may set them. The committed file
+// and its folder entry are flushed to the disk. The first error is kept,
+// with the target's name, in Error().
 class AtomicFile {
  public:
   explicit AtomicFile(std::filesystem::path target);
@@ -23,7 +28,8 @@ class AtomicFile {
   // Abandons the file unless it was committed.
   ~AtomicFile();
 
-  // Creates the temporary file. False when the folder does not take it.
+  // Creates the temporary file. False when the target may not be replaced
+  // or the folder does not take the file.
   bool Open();
   bool IsOpen() const { return Descriptor_ >= 0; }
 
@@ -40,7 +46,7 @@ class AtomicFile {
   // Bytes appended so far.
   std::uint64_t Size() const { return Size_; }
 
-  // Closes the file and renames it onto the target.
+  // Flushes the file to the disk, gives it the target's name and closes it.
   bool Commit();
   // Closes and removes the temporary file; does nothing when none is open.
   void Abandon() noexcept;
@@ -50,12 +56,18 @@ class AtomicFile {
 
  private:
   bool Fail(const std::string& what, int error);
+  bool FailWith(const std::string& why);
+  bool CreateNamedTemporary();
+  bool LinkUnnamed(const std::filesystem::path& name);
+  bool MoveIntoPlace();
+  void StartWriteBack();
 
   std::filesystem::path Target_;
-  std::filesystem::path Destination_;  // Target_ with symbolic links resolved
-  std::filesystem::path Temporary_;
+  std::filesystem::path Destination_;  // Target_ with symbolic links followed
+  std::filesystem::path Temporary_;    // empty while the file has no name
   int Descriptor_ = -1;
   std::uint64_t Size_ = 0;
+  std::uint64_t WrittenBack_ = 0;  // bytes handed to the disk so far
   std::string Error_;
 };
 

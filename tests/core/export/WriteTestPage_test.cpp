@@ -104,6 +104,25 @@ TEST_F(WriteTestPageTest, AReflectionOnlyGifGetsTheSixteenLinePageWithThePicture
               });
 }
 
+// A video takes the image's place in the same lines, playing by itself in a
+// loop, muted (browsers start only muted videos by themselves).
+TEST_F(WriteTestPageTest, AVideoPageHasTheSameLinesWithAVideoElement) {
+  const auto video = Folder / "lake&sea.webm";
+  WriteText(video, "12345");
+  const TestPagePicture picture{Folder / "lake.jpg", 400, 300};
+  ASSERT_TRUE(WriteTestPage(video, 400, 120, false, picture, Error, TestPageMedia::Video)) << Error;
+
+  const std::string f = Folder.Path().string();
+  const std::vector<std::string> lines = PageLines(Folder / "lake&sea.htm");
+  ASSERT_EQ(lines.size(), 16u);
+  EXPECT_EQ(lines[2], "<title>Test de lake&amp;sea.webm</title>");
+  EXPECT_EQ(lines[7], "<img src=\"file://" + f + "/lake.jpg\" width=\"400\" height=\"300\"><br>");
+  EXPECT_EQ(lines[8], "<video src=\"file://" + f + "/lake%26sea.webm\" width=\"400\" height=\"120\" autoplay loop muted "
+                      "playsinline></video>");
+  EXPECT_EQ(lines[11], f + "/lake.jpg (400 x 300 pixels / -1 octet)<br>" + f +
+                           "/lake&amp;sea.webm (400 x 120 pixels / 5 octets)");
+}
+
 TEST_F(WriteTestPageTest, NamesAreEscapedAndSourcesArePercentEncodedFileUrls) {
   // Markup characters, URL delimiters, a backslash, UTF-8 and a byte that is
   // not UTF-8 at all, given as a path relative to the working folder.

@@ -115,6 +115,29 @@ TEST_F(ImageSavingTest, BmpOfAOnePixelWideFrameHasRowsOfFourBytes) {
   for (int y = 0; y < 3; ++y) EXPECT_EQ(MagickPixel(back, 0, y), colours[y]) << "row " << y;
 }
 
+// More rows than one gathered write takes: every row arrives in its place.
+TEST_F(ImageSavingTest, TallPaddedBmpKeepsEveryRow) {
+  constexpr int kWidth = 5;  // 15 bytes of pixels, 1 of padding
+  constexpr int kHeight = 1500;
+  Bitmap frame(kWidth, kHeight, PixelFormat::Bits24);
+  for (int y = 0; y < kHeight; ++y) {
+    for (std::size_t i = 0; i < frame.RowBytes(); ++i) frame.Row(y)[i] = static_cast<std::uint8_t>(static_cast<std::size_t>(y) * 7 + i);
+    frame.Row(y)[frame.RowBytes()] = 0xEE;
+  }
+  const fs::path file = Folder / "tall.bmp";
+  std::string reason;
+  ASSERT_TRUE(SaveAsBmp(file, frame, &reason)) << reason;
+  EXPECT_EQ(fs::file_size(file), 54u + 16u * kHeight);
+
+  Magick::Image back("BMP:" + file.string());
+  ASSERT_EQ(back.rows(), static_cast<std::size_t>(kHeight));
+  std::vector<std::uint8_t> bgr(std::size_t{3} * kWidth * kHeight);
+  back.write(0, 0, kWidth, kHeight, "BGR", Magick::CharPixel, bgr.data());
+  for (int y = 0; y < kHeight; ++y) {
+    ASSERT_TRUE(std::equal(frame.Row(y), frame.Row(y) + frame.RowBytes(), bgr.begin() + 3 * kWidth * y)) << "row " << y;
+  }
+}
+
 TEST_F(ImageSavingTest, PalettePicturesKeepTheirColourTable) {
   const std::vector<PaletteEntry> table = {{0, 0, 255, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}};  // red, blue, green
   for (PixelFormat format : {PixelFormat::Bits1, PixelFormat::Bits4, PixelFormat::Bits8}) {

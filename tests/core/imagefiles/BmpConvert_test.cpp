@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include "ImageFixtures.h"
@@ -211,6 +212,8 @@ TEST_F(ImageFilesTest, JpegVariantsAllBecomeColourPictures) {
       {"cmyk.jpe", [](Magick::Image& image) { image.colorSpace(MagickCore::CMYKColorspace); }, QuadrantProbes(), 6,
        "Adobe"},
   };
+  // No decoder prints its complaints.
+  testing::internal::CaptureStderr();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.FileName);
     Magick::Image image = Quadrants();
@@ -297,6 +300,11 @@ TEST_F(ImageFilesTest, BadInputFailsAndLeavesTheDestinationAlone) {
       {"no extension", [](const fs::path& file) { WriteText(file, "text"); }, "no extension"},
       {"missing.png", [](const fs::path&) {}, "No such file or directory"},
       {"folder.png", [](const fs::path& file) { fs::create_directory(file); }, "Is a directory"},
+      // Opening a FIFO must not wait for a writer that never comes.
+      {"pipe.png", [](const fs::path& file) { ::mkfifo(file.c_str(), 0644); }, "not a regular file"},
+      {"pipe.jpg", [](const fs::path& file) { ::mkfifo(file.c_str(), 0644); }, "not a regular file"},
+      {"pipe.eps", [](const fs::path& file) { ::mkfifo(file.c_str(), 0644); }, "not a regular file"},
+      {"zero.bmp", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, "not a regular file"},
       {"huge.png", bytes(PngHeaderClaiming(20000, 20000)), "size limits"},
       {"huge.jpg", bytes(JpegClaiming(20000, 20000)), "size limits"},
       // The registry picks the coder by extension: a PNG named .tga is a
@@ -313,6 +321,8 @@ TEST_F(ImageFilesTest, BadInputFailsAndLeavesTheDestinationAlone) {
        "outside the file"},
       {"broken.wmf", bytes({metafile.begin(), metafile.begin() + 40}), ""},
   };
+  // No decoder prints its complaints.
+  testing::internal::CaptureStderr();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.FileName);
     const fs::path file = Folder / c.FileName;
@@ -329,18 +339,7 @@ TEST_F(ImageFilesTest, BadInputFailsAndLeavesTheDestinationAlone) {
     EXPECT_NE(reason.find("\"" + file.string() + "\": "), std::string::npos) << reason;
     EXPECT_NE(reason.find(c.ReasonPart), std::string::npos) << reason;
   }
-}
-
-TEST_F(ImageFilesTest, NothingTheDecodersPrintReachesStderr) {
-  const fs::path file = Folder / "broken.wmf";
-  const std::vector<std::uint8_t> metafile = MetafileBytes();
-  WriteBytes(file, std::vector<std::uint8_t>(metafile.begin(), metafile.begin() + 40));
-  Bitmap picture;
-  testing::internal::CaptureStderr();
-  const bool loaded = LoadGraphic(file, picture);
-  const std::string printed = testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(loaded);
-  EXPECT_EQ(printed, "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(ImageFilesTest, MessagesNameTheFullPath) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -66,16 +69,86 @@ TEST_F(AtomicFileTest, FailuresNameTheFileAndLeaveNothingBehind) {
   EXPECT_NE(missingFolder.Error().find("no such folder"), std::string::npos) << missingFolder.Error();
   EXPECT_NE(missingFolder.Error().find("No such file or directory"), std::string::npos) << missingFolder.Error();
 
-  // Renaming a file over a folder fails at the very end.
-  const fs::path folderTarget = Folder / "taken";
-  fs::create_directory(folderTarget);
-  AtomicFile overFolder(folderTarget);
-  ASSERT_TRUE(overFolder.Open());
-  overFolder.Write("x", 1);
-  EXPECT_FALSE(overFolder.Commit());
-  EXPECT_NE(overFolder.Error().find("taken"), std::string::npos) << overFolder.Error();
-  EXPECT_TRUE(fs::is_directory(folderTarget));
-  EXPECT_EQ(Entries(), 1u);
+  EXPECT_EQ(Entries(), 0u);
+}
+
+TEST_F(AtomicFileTest, OnlyRegularFilesAreReplaced) {
+  const fs::path fifo = Folder / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  fs::create_directory(Folder / "folder");
+  fs::create_symlink("loop-b", Folder / "loop-a");
+  fs::create_symlink("loop-a", Folder / "loop-b");
+  fs::create_symlink("pipe", Folder / "link-to-pipe");
+  struct Case {
+    fs::path Target;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {"/dev/null", "not a regular file"},
+      {fifo, "not a regular file"},
+      {Folder / "folder", "not a regular file"},
+      {Folder / "link-to-pipe", "not a regular file"},
+      {Folder / "loop-a", "Too many levels of symbolic links"},
+  };
+  for (const Case& c : cases) {
+    AtomicFile file(c.Target);
+    EXPECT_FALSE(file.Open()) << c.Target;
+    EXPECT_NE(file.Error().find(c.Target.string() + ": "), std::string::npos) << file.Error();
+    EXPECT_NE(file.Error().find(c.Says), std::string::npos) << file.Error();
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_directory(Folder / "folder"));
+
+  // A FIFO that takes the name while the file is written is not replaced either.
+  const fs::path late = Folder / "late";
+  AtomicFile file(late);
+  ASSERT_TRUE(file.Open()) << file.Error();
+  file.Write("x", 1);
+  ASSERT_EQ(::mkfifo(late.c_str(), 0644), 0);
+  EXPECT_FALSE(file.Commit());
+  EXPECT_NE(file.Error().find("not a regular file"), std::string::npos) << file.Error();
+  EXPECT_TRUE(fs::is_fifo(late));
+  EXPECT_EQ(Entries(), 6u);
+}
+
+TEST_F(AtomicFileTest, ADanglingLinkGetsItsFile) {
+  fs::create_directory(Folder / "sub");
+  fs::create_symlink("sub/made.gif", Folder / "link.gif");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(Folder / "link.gif", "gif", 3, error)) << error;
+  EXPECT_TRUE(fs::is_symlink(Folder / "link.gif"));
+  EXPECT_EQ(Contents(Folder / "sub" / "made.gif"), "gif");
+}
+
+TEST_F(AtomicFileTest, AKilledWriteLeavesNothingBehind) {
+  const fs::path target = Folder / "big.avi";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    AtomicFile file(target);
+    const std::string block(1 << 20, 'x');
+    if (file.Open() && file.Write(block.data(), block.size())) ::kill(::getpid(), SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not write";
+  EXPECT_EQ(Entries(), 0u);
+}
+
+TEST_F(AtomicFileTest, ReplacingKeepsTheOwnerWhereAllowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  const fs::path target = Folder / "theirs.gif";
+  std::ofstream(target) << "old";
+  ASSERT_EQ(::chown(target.c_str(), 4321, 4322), 0);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(target, "new", 3, error)) << error;
+  struct ::stat status {};
+  ASSERT_EQ(::stat(target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 4321u);
+  EXPECT_EQ(status.st_gid, 4322u);
+  EXPECT_EQ(Contents(target), "new");
 }
 
 TEST_F(AtomicFileTest, TheNewFileGetsTheUsualPermissions) {
