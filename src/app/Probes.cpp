@@ -57,6 +57,9 @@ class FirstPaintProbe : public QObject {
 };
 
 void Grab(TFrmVantel& window, const QString& folder, const char* name) {
+  // The scroll area shows or hides its scroll bars once the events that the
+  // last change posted have run.
+  QApplication::processEvents();
   window.grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
 }
 
@@ -73,15 +76,20 @@ void GrabFileMenu(TFrmVantel& window, const QString& folder, const char* name) {
   shot.save(QDir(folder).filePath(QString::fromLatin1(name)));
 }
 
+// The view scale that VANTEL_PROBE_SCALE names, if any.
+void SetProbeScale(TFrmVantel& window) {
+  const QString scale = qEnvironmentVariable("VANTEL_PROBE_SCALE");
+  if (scale == "50") window.SetViewScale(ViewScale::Half);
+  if (scale == "25") window.SetViewScale(ViewScale::Quarter);
+  if (scale == "fit") window.SetViewScale(ViewScale::Fit);
+}
+
 void Animate(TFrmVantel& window, int seconds) {
   // As much of the reflection on the screen as the screen allows, so that
   // the measure includes painting it.
   if (const QScreen* screen = window.screen()) window.resize(screen->availableSize());
   QApplication::processEvents();
-  const QString scale = qEnvironmentVariable("VANTEL_PROBE_SCALE");
-  if (scale == "50") window.SetViewScale(ViewScale::Half);
-  if (scale == "25") window.SetViewScale(ViewScale::Quarter);
-  if (scale == "fit") window.SetViewScale(ViewScale::Fit);
+  SetProbeScale(window);
   window.ScrollBox->verticalScrollBar()->setValue(window.Preview->y());
   window.VitesseClick(window.VitesseRapide);
   auto frames = std::make_shared<int>(0);
@@ -116,6 +124,7 @@ void InstallProbes(TFrmVantel& window) {
       ChooseOpenFile = [picture](const OpenDialogSetup&) { return picture; };
       window.OpenPicture();
       ChooseOpenFile = dialog;
+      SetProbeScale(window);
     }
     if (!grabFolder.isEmpty()) {
       Grab(window, grabFolder, "2-picture-open.png");
@@ -123,7 +132,7 @@ void InstallProbes(TFrmVantel& window) {
       Grab(window, grabFolder, "3-animation-frame.png");
       if (AProposForm != nullptr) {
         AProposForm->show();
-        AProposForm->grab().save(QDir(grabFolder).filePath(QStringLiteral("4-about.png")));
+        AProposForm->grab().save(QDir(grabFolder).filePath(QStringLiteral("5-about.png")));
         AProposForm->hide();
       }
       GrabFileMenu(window, grabFolder, "4-file-menu.png");

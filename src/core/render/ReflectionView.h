@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "render/ReflectionAnimation.h"
-#include "support/Bitmap.h"
 #include "support/BoxFilter.h"
 
 namespace vantel {
@@ -33,30 +32,32 @@ class ReflectionView {
   int PreviewHeight() const { return PreviewTaps_.TargetLength(); }
 
   // Rows [firstRow, endRow) and columns [firstColumn, endColumn) of the shown
-  // picture or reflection as 32-bit pixels (blue, green, red, 255 from the
-  // low byte up), stride pixels from the start of one row to the next. The
-  // area must lie inside the shown size.
+  // picture or reflection as screen pixels, stride pixels from the start of
+  // one row to the next. The area must lie inside the shown size.
   void PictureRows(int firstRow, int endRow, int firstColumn, int endColumn, std::uint32_t* out,
                    std::ptrdiff_t stride) const;
   void ReflectionRows(int firstRow, int endRow, int firstColumn, int endColumn, std::uint32_t* out,
                       std::ptrdiff_t stride) const;
 
  private:
-  // Row m of the mirror at the shown width.
-  const std::uint8_t* MirrorRow(int m) const;
+  bool OneToOne() const;
+  // Row m of the mirror at the shown width, as screen pixels (not one to one).
+  const std::uint32_t* AcrossRow(int m) const;
+  // rowOf(y) gives source row y's mirror row, or -1 for the background.
   template <typename RowOf>
-  void BlendArea(const BoxTaps& taps, RowOf rowOf, int firstRow, int endRow, int firstColumn, int endColumn,
-                 std::uint32_t* out, std::ptrdiff_t stride) const;
+  void ShowArea(const BoxTaps& taps, RowOf rowOf, int firstRow, int endRow, int firstColumn, int endColumn,
+                std::uint32_t* out, std::ptrdiff_t stride) const;
 
   const ReflectionAnimation* Animation_ = nullptr;
   int Width_ = 0;
-  // The mirror scaled across; empty when it is shown at its own width.
-  Bitmap Across_;
+  // The mirror scaled across, row after row; empty when the width is the
+  // mirror's own.
+  std::vector<std::uint32_t> Across_;
   // One row of the background colour at the shown width.
-  std::vector<std::uint8_t> Background_;
+  std::vector<std::uint32_t> Background_;
   BoxTaps PictureTaps_;
   BoxTaps PreviewTaps_;
-  mutable std::vector<const std::uint8_t*> Rows_;
+  mutable std::vector<const std::uint32_t*> Rows_;
   mutable std::vector<std::uint32_t> Sums_;
 };
 

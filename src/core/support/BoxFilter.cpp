@@ -1,6 +1,12 @@
 #include "support/BoxFilter.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+
+// Screen pixels are handled as their four bytes in memory.
+static_assert(std::endian::native == std::endian::little, "screen pixels are laid out for little-endian machines");
 
 // The blend runs for every row painted, so on x86-64 it is also built for
 // AVX2 (eight 32-bit products at once), picked when the processor has it.
@@ -16,10 +22,6 @@ namespace {
 
 std::uint8_t Rounded(std::uint32_t sum) {
   return static_cast<std::uint8_t>((sum + (kBoxOne >> 1)) >> kBoxShift);
-}
-
-std::uint32_t Pixel32(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
-  return 0xFF000000u | (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
 }
 
 }  // namespace
@@ -52,70 +54,92 @@ BoxTaps MakeBoxTaps(int sourceLength, int targetLength) {
   return taps;
 }
 
-bool ScaleAcross(const Bitmap& source, const BoxTaps& columns, Bitmap& destination) {
-  destination.Clear();
+bool ScaleAcross(const Bitmap& source, const BoxTaps& columns, std::vector<std::uint32_t>& destination) {
+  destination.clear();
   const int width = columns.TargetLength();
   if (source.Format() != PixelFormat::Bits24 || width < 1 || source.Empty() ||
       columns.Source.back() >= source.Width()) {
     return false;
   }
-  if (!destination.Allocate(width, source.Height(), PixelFormat::Bits24)) return false;
+  try {
+    destination.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(source.Height()));
+  } catch (const std::bad_alloc&) {
+    destination.clear();
+    return false;
+  }
+  std::uint32_t* to = destination.data();
   for (int y = 0; y < source.Height(); ++y) {
     const std::uint8_t* from = source.Row(y);
-    std::uint8_t* to = destination.Row(y);
-    for (int x = 0; x < width; ++x) {
+    for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x, ++to) {
       std::uint32_t blue = 0, green = 0, red = 0;
-      for (int i = columns.First[static_cast<std::size_t>(x)]; i < columns.First[static_cast<std::size_t>(x) + 1]; ++i) {
+      for (int i = columns.First[x]; i < columns.First[x + 1]; ++i) {
         const std::uint8_t* pixel = from + 3 * static_cast<std::size_t>(columns.Source[static_cast<std::size_t>(i)]);
         const std::uint32_t weight = columns.Weight[static_cast<std::size_t>(i)];
         blue += weight * pixel[0];
         green += weight * pixel[1];
         red += weight * pixel[2];
       }
-      to[3 * x] = Rounded(blue);
-      to[3 * x + 1] = Rounded(green);
-      to[3 * x + 2] = Rounded(red);
+      *to = ScreenPixel(Rounded(blue), Rounded(green), Rounded(red));
     }
   }
   return true;
 }
 
 VANTEL_VECTOR_CLONES
-void BlendRows(const std::uint8_t* const* rows, const std::uint32_t* weights, int count, int firstPixel,
+void BlendRows(const std::uint32_t* const* rows, const std::uint32_t* weights, int count, int firstPixel,
                int endPixel, std::uint32_t* out, std::vector<std::uint32_t>& sums) {
   if (endPixel <= firstPixel || count < 1) return;
-  const std::size_t first = 3 * static_cast<std::size_t>(firstPixel);
-  const std::size_t bytes = 3 * static_cast<std::size_t>(endPixel - firstPixel);
   const std::size_t pixels = static_cast<std::size_t>(endPixel - firstPixel);
   if (count == 1) {
-    // One whole row: a plain widening copy.
-    const std::uint8_t* row = rows[0] + first;
-    for (std::size_t x = 0; x < pixels; ++x) out[x] = Pixel32(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+    std::memcpy(out, rows[0] + firstPixel, pixels * sizeof(std::uint32_t));
     return;
   }
+  // Every byte of a pixel is summed alike, the 255 of the fourth included:
+  // as the weights add up to kBoxOne it comes out as 255 again.
+  const std::size_t bytes = 4 * pixels;
   if (sums.size() < bytes) sums.resize(bytes);
   std::uint32_t* sum = sums.data();
+  const auto bytesOf = [firstPixel](const std::uint32_t* row) {
+    return reinterpret_cast<const std::uint8_t*>(row + firstPixel);
+  };
   {
-    const std::uint8_t* row = rows[0] + first;
+    const std::uint8_t* row = bytesOf(rows[0]);
     const std::uint32_t weight = weights[0];
     for (std::size_t i = 0; i < bytes; ++i) sum[i] = weight * row[i];
   }
   // Two rows a pass: half the trips through the sums.
   int k = 1;
   for (; k + 1 < count; k += 2) {
-    const std::uint8_t* row0 = rows[k] + first;
-    const std::uint8_t* row1 = rows[k + 1] + first;
+    const std::uint8_t* row0 = bytesOf(rows[k]);
+    const std::uint8_t* row1 = bytesOf(rows[k + 1]);
     const std::uint32_t weight0 = weights[k];
     const std::uint32_t weight1 = weights[k + 1];
     for (std::size_t i = 0; i < bytes; ++i) sum[i] += weight0 * row0[i] + weight1 * row1[i];
   }
   if (k < count) {
-    const std::uint8_t* row = rows[k] + first;
+    const std::uint8_t* row = bytesOf(rows[k]);
     const std::uint32_t weight = weights[k];
     for (std::size_t i = 0; i < bytes; ++i) sum[i] += weight * row[i];
   }
-  for (std::size_t x = 0; x < pixels; ++x) {
-    out[x] = Pixel32(Rounded(sum[3 * x]), Rounded(sum[3 * x + 1]), Rounded(sum[3 * x + 2]));
+  auto* target = reinterpret_cast<std::uint8_t*>(out);
+  for (std::size_t i = 0; i < bytes; ++i) target[i] = Rounded(sum[i]);
+}
+
+void WidenRow(const std::uint8_t* row, int width, int firstPixel, int endPixel, std::uint32_t* out) {
+  if (endPixel <= firstPixel) return;
+  // Four bytes are read for each pixel, the first of the next pixel among
+  // them; only the row's last pixel is read byte by byte, so nothing past
+  // the row is touched.
+  const int wholeEnd = std::min(endPixel, width - 1);
+  int x = firstPixel;
+  for (; x < wholeEnd; ++x, ++out) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, row + 3 * static_cast<std::size_t>(x), sizeof pixel);
+    *out = pixel | 0xFF000000u;
+  }
+  for (; x < endPixel; ++x, ++out) {
+    const std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
+    *out = ScreenPixel(p[0], p[1], p[2]);
   }
 }
 

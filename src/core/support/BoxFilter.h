@@ -29,16 +29,26 @@ struct BoxTaps {
 // Empty taps when a length is below 1 or the target is longer than the source.
 BoxTaps MakeBoxTaps(int sourceLength, int targetLength);
 
-// Scales every row of a 24-bit bitmap across to the taps' target width.
+// Screen pixels: 32 bits, blue, green, red and 255 from the low byte up (on
+// a little-endian machine, Qt's RGB32).
+inline std::uint32_t ScreenPixel(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
+  return 0xFF000000u | (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
+}
+
+// Scales every row of a 24-bit bitmap across to the taps' target width, as
+// rows of screen pixels one after the other (width × height entries).
 // Returns false and leaves the destination empty when the bitmap is not
 // 24-bit, the taps do not fit its width, or memory fails.
-bool ScaleAcross(const Bitmap& source, const BoxTaps& columns, Bitmap& destination);
+bool ScaleAcross(const Bitmap& source, const BoxTaps& columns, std::vector<std::uint32_t>& destination);
 
-// One target row from 24-bit rows: the sum of rows[i] weighted by
-// weights[i] (i < count), for the pixels [firstPixel, endPixel), written as
-// 32-bit pixels (blue, green, red, 255 from the low byte up) to out[0 ...].
-// sums is a scratch buffer that the caller keeps between calls.
-void BlendRows(const std::uint8_t* const* rows, const std::uint32_t* weights, int count, int firstPixel,
+// One target row from rows of screen pixels: the sum of rows[i] weighted by
+// weights[i] (i < count; the weights add up to kBoxOne), for the pixels
+// [firstPixel, endPixel), written to out[0 ...]. sums is a scratch buffer
+// that the caller keeps between calls.
+void BlendRows(const std::uint32_t* const* rows, const std::uint32_t* weights, int count, int firstPixel,
                int endPixel, std::uint32_t* out, std::vector<std::uint32_t>& sums);
+
+// Pixels [firstPixel, endPixel) of a row of width 24-bit pixels as screen pixels.
+void WidenRow(const std::uint8_t* row, int width, int firstPixel, int endPixel, std::uint32_t* out);
 
 }  // namespace vantel

@@ -17,9 +17,14 @@ Bitmap GreyRow(const std::vector<int>& values) {
   return row;
 }
 
-std::vector<int> BlueOf(const Bitmap& row) {
+// The blue channel of each pixel, and whether every pixel is grey and opaque.
+std::vector<int> BlueOf(const std::vector<std::uint32_t>& pixels) {
   std::vector<int> values;
-  for (int x = 0; x < row.Width(); ++x) values.push_back(row.Row(0)[3 * x]);
+  for (std::uint32_t pixel : pixels) {
+    const std::uint32_t blue = pixel & 0xFF;
+    EXPECT_EQ(pixel, 0xFF000000u | (blue << 16) | (blue << 8) | blue);
+    values.push_back(static_cast<int>(blue));
+  }
   return values;
 }
 
@@ -39,7 +44,7 @@ TEST(BoxFilter, ScalingAcrossAveragesTheAreaEachPixelCovers) {
       {{255, 255, 255, 255, 255}, 2, {255, 255}},
   };
   for (const Case& c : cases) {
-    Bitmap scaled;
+    std::vector<std::uint32_t> scaled;
     ASSERT_TRUE(ScaleAcross(GreyRow(c.source), MakeBoxTaps(static_cast<int>(c.source.size()), c.width), scaled));
     EXPECT_EQ(BlueOf(scaled), c.expected) << c.source.size() << " to " << c.width;
   }
@@ -49,32 +54,40 @@ TEST(BoxFilter, RefusesSizesItCannotScale) {
   EXPECT_EQ(MakeBoxTaps(3, 4).TargetLength(), 0);  // no enlarging
   EXPECT_EQ(MakeBoxTaps(3, 0).TargetLength(), 0);
   EXPECT_EQ(MakeBoxTaps(0, 0).TargetLength(), 0);
-  Bitmap scaled;
+  std::vector<std::uint32_t> scaled;
   EXPECT_FALSE(ScaleAcross(GreyRow({1, 2}), MakeBoxTaps(3, 2), scaled));  // taps for a wider row
-  EXPECT_TRUE(scaled.Empty());
+  EXPECT_TRUE(scaled.empty());
 }
 
-TEST(BoxFilter, BlendingRowsWeighsThemAndWritesScreenPixels) {
-  const Bitmap top = GreyRow({0, 10, 200, 255});
-  Bitmap bottom(4, 1, PixelFormat::Bits24);
-  for (int x = 0; x < 4; ++x) {
-    bottom.Row(0)[3 * x] = 100;      // blue
-    bottom.Row(0)[3 * x + 1] = 50;   // green
-    bottom.Row(0)[3 * x + 2] = 255;  // red
-  }
-  const std::uint8_t* rows[] = {top.Row(0), bottom.Row(0)};
+TEST(BoxFilter, BlendingRowsWeighsThemAndStaysOpaque) {
+  const std::uint32_t top[] = {ScreenPixel(0, 0, 0), ScreenPixel(10, 10, 10), ScreenPixel(200, 200, 200),
+                               ScreenPixel(255, 255, 255)};
+  const std::uint32_t bottom[] = {0, ScreenPixel(100, 50, 255), ScreenPixel(100, 50, 255), ScreenPixel(100, 50, 255)};
+  const std::uint32_t* rows[] = {top, bottom};
   const std::uint32_t weights[] = {kBoxOne / 4, kBoxOne - kBoxOne / 4};
   std::vector<std::uint32_t> sums;
   std::uint32_t out[3] = {};
   // Pixels 1 to 3: a quarter of the top row and three quarters of the bottom.
   BlendRows(rows, weights, 2, 1, 4, out, sums);
-  EXPECT_EQ(out[0], 0xFFC2284Eu);  // red 193.75, green 40, blue 77.5
-  EXPECT_EQ(out[1], 0xFFF1587Du);  // 241.25, 87.5, 125
-  EXPECT_EQ(out[2], 0xFFFF658Bu);  // 255, 101.25, 138.75
+  EXPECT_EQ(out[0], ScreenPixel(78, 40, 194));   // blue 77.5, green 40, red 193.75
+  EXPECT_EQ(out[1], ScreenPixel(125, 88, 241));  // 125, 87.5, 241.25
+  EXPECT_EQ(out[2], ScreenPixel(139, 101, 255)); // 138.75, 101.25, 255
   // One row alone is copied.
   const std::uint32_t whole[] = {kBoxOne};
-  BlendRows(rows + 1, whole, 1, 0, 1, out, sums);
-  EXPECT_EQ(out[0], 0xFFFF3264u);
+  BlendRows(rows + 1, whole, 1, 1, 2, out, sums);
+  EXPECT_EQ(out[0], ScreenPixel(100, 50, 255));
+}
+
+TEST(BoxFilter, WideningReadsNothingPastTheRow) {
+  // Three pixels in exactly nine bytes: the last one is read on its own.
+  const std::uint8_t row[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  std::uint32_t out[3] = {};
+  WidenRow(row, 3, 0, 3, out);
+  EXPECT_EQ(out[0], ScreenPixel(1, 2, 3));
+  EXPECT_EQ(out[1], ScreenPixel(4, 5, 6));
+  EXPECT_EQ(out[2], ScreenPixel(7, 8, 9));
+  WidenRow(row, 3, 2, 3, out);
+  EXPECT_EQ(out[0], ScreenPixel(7, 8, 9));
 }
 
 }  // namespace
