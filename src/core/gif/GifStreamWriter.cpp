@@ -45,8 +45,8 @@ void GifStreamWriter::AddFrame(const TGIFItem& item, GifPoint origin, std::uint1
   const bool first = FramesAdded_ == 0;
   if (first) {
     FormatVersion_ = FrameCount_ > 1 || delayMs != 0 ? 2 : 1;
-    CanvasWidth_ = origin.Left + item.Width;
-    CanvasHeight_ = origin.Top + item.Height;
+    CanvasWidth_ = std::int64_t{origin.Left} + item.Width;
+    CanvasHeight_ = std::int64_t{origin.Top} + item.Height;
     PutGifSignature(head, FormatVersion_);
     PutGifScreen(head, CanvasWidth_, CanvasHeight_, item.ColorTable, item.TableBits, 0, 0);
     if (Loop_ && FrameCount_ > 1) PutGifLoop(head, LoopCount_);
@@ -56,8 +56,9 @@ void GifStreamWriter::AddFrame(const TGIFItem& item, GifPoint origin, std::uint1
   WriteAll(head, item.CodeStream);
   ++FramesAdded_;
   AnyDelay_ = AnyDelay_ || delayMs != 0;
-  CanvasWidth_ = std::max(CanvasWidth_, origin.Left + item.Width);
-  CanvasHeight_ = std::max(CanvasHeight_, origin.Top + item.Height);
+  // In 64 bits, as in TGIFImage: the range check comes in Finish.
+  CanvasWidth_ = std::max(CanvasWidth_, std::int64_t{origin.Left} + item.Width);
+  CanvasHeight_ = std::max(CanvasHeight_, std::int64_t{origin.Top} + item.Height);
 }
 
 void GifStreamWriter::Finish() {

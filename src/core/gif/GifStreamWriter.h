@@ -48,8 +48,8 @@ class GifStreamWriter {
   std::uint16_t LoopCount_;
   int FramesAdded_ = 0;
   int FormatVersion_ = 0;  // as written in the header: 1 for "87a", 2 for "89a"
-  int CanvasWidth_ = 0;
-  int CanvasHeight_ = 0;
+  std::int64_t CanvasWidth_ = 0;
+  std::int64_t CanvasHeight_ = 0;
   bool AnyDelay_ = false;
 };
 

@@ -68,7 +68,7 @@ TEST(GifStreamWriter, WritesWhatTheWholeImageWriterWrites) {
     }
     whole.SetLoopCount(0);
     whole.SetLoopAnimation(c.Loop);
-    whole.SaveToFile(folder / "whole.gif");
+    ASSERT_TRUE(whole.SaveToFile(folder / "whole.gif"));
     stream.Finish();
     EXPECT_EQ(ReadBytes(folder / "stream.gif"), ReadBytes(folder / "whole.gif"));
   }
