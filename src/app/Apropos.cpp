@@ -5,13 +5,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextDocumentFragment>
+#include <QUrl>
 
 #include <cstring>
 
 #include "Artwork.h"
 #include "BmpImage.h"
+#include "OpenUrl.h"
 #include "ProductInfo.h"
-#include "ShellOpen.h"
 #include "render/ReflectionAnimation.h"
 #include "support/ProductVersion.h"
 
@@ -118,7 +119,7 @@ TAProposForm::TAProposForm(QWidget* parent) : QDialog(parent), Illustration(Make
 void TAProposForm::URLClick(QObject* sender) {
   const auto* label = qobject_cast<const QLabel*>(sender);
   if (label == nullptr) return;
-  ShellOpen(QTextDocumentFragment::fromHtml(label->text()).toPlainText());
+  OpenUrl(QUrl(QTextDocumentFragment::fromHtml(label->text()).toPlainText()));
 }
 
 }  // namespace vantel

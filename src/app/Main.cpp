@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -26,11 +27,11 @@
 #include "ErrorBox.h"
 #include "MyMenu.h"
 #include "OpenImage.h"
+#include "OpenUrl.h"
 #include "PictureArea.h"
 #include "PictureDrop.h"
 #include "Platform.h"
 #include "ProductInfo.h"
-#include "ShellOpen.h"
 #include "Spin2.h"
 #include "ToolBarImages.h"
 #include "ViewScale.h"
@@ -456,7 +457,7 @@ void TFrmVantel::FormKeyDown(QObject* /*sender*/, int& key, Qt::KeyboardModifier
 }
 
 void TFrmVantel::FormKeyUp(QObject* /*sender*/, int& /*key*/, Qt::KeyboardModifiers /*shift*/) {
-  EditPct->Increment = 5;
+  EditPct->Increment = kHeightPercentSetting.Step;
 }
 
 void TFrmVantel::OpenPicture(const std::string& fileName) {
@@ -558,8 +559,6 @@ void TFrmVantel::ShowProgress(int frame) {
   StatusBar->repaint();
 }
 
-void TFrmVantel::ExportAnimation() { Timer->stop(); }
-
 void TFrmVantel::TimerTimer(QObject* /*sender*/) {
   // The view draws the frame from the mirror, so the timer only works out
   // which rows it shows; the preview's pixels are written when read.
@@ -606,6 +605,6 @@ void TFrmVantel::MenuAProposClick(QObject* /*sender*/) {
   if (AProposForm != nullptr) AProposForm->exec();
 }
 
-void TFrmVantel::MenuWebClick(QObject* /*sender*/) { ShellOpen(QString::fromUtf8(kHomePageUrl)); }
+void TFrmVantel::MenuWebClick(QObject* /*sender*/) { OpenUrl(QUrl(QString::fromUtf8(kHomePageUrl))); }
 
 }  // namespace vantel

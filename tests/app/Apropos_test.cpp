@@ -16,8 +16,8 @@
 #include "BmpImage.h"
 #include "Main.h"
 #include "OpenImage.h"
+#include "OpenUrl.h"
 #include "ProductInfo.h"
-#include "ShellOpen.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/LibLang.h"
 #include "support/ProductVersion.h"
@@ -34,7 +34,8 @@ class AboutBoxTest : public ::testing::Test {
   void SetUp() override {
     RestoreDefaultTexts();
     RegisterImageFormats();
-    ShellOpenHook = [this](const QUrl& url) { Opened.push_back(url); };
+    SavedOpenUrl = OpenUrl;
+    OpenUrl = [this](const QUrl& url) { Opened.push_back(url); };
     Window = std::make_unique<TFrmVantel>();
     About = new TAProposForm(Window.get());
     AProposForm = About;
@@ -44,7 +45,7 @@ class AboutBoxTest : public ::testing::Test {
   void TearDown() override {
     AProposForm = nullptr;
     Window.reset();
-    ShellOpenHook = nullptr;
+    OpenUrl = SavedOpenUrl;
   }
 
   void OpenAPicture() {
@@ -61,6 +62,7 @@ class AboutBoxTest : public ::testing::Test {
   std::unique_ptr<TFrmVantel> Window;
   TAProposForm* About = nullptr;
   std::vector<QUrl> Opened;
+  std::function<void(const QUrl&)> SavedOpenUrl;
 };
 
 TEST_F(AboutBoxTest, EachLinkOpensTheAddressItShowsAndTheWebCommandTheHomePage) {

@@ -1,7 +1,9 @@
 #include "ViewScale.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -16,10 +18,11 @@
 #include <vector>
 
 #include "BmpImage.h"
+#include "Exporter.h"
 #include "Main.h"
 #include "PictureArea.h"
+#include "SelDir.h"
 #include "TestFiles.h"
-#include "export/ExportPipelines.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/LibLang.h"
 
@@ -70,12 +73,15 @@ class ViewScaleWindowTest : public ::testing::Test {
     RestoreDefaultTexts();
     RegisterImageFormats();
     Window = std::make_unique<TFrmVantel>();
+    FrmExport = new TFrmExport(Window.get());
     Window->resize(640, 480);
     Window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
   }
   void TearDown() override {
     Window.reset();
+    FrmExport = nullptr;
+    ChooseFolder = SavedChooseFolder;
     RestoreDefaultTexts();
   }
 
@@ -92,8 +98,23 @@ class ViewScaleWindowTest : public ::testing::Test {
     QApplication::sendEvent(viewport, &event);
   }
 
+  // Exports the animation as BMP frames into the folder with the window's
+  // export command, the dialogs answered.
+  void ExportFrames(const test::TempFolder& folder) {
+    const QString path = QString::fromStdString(folder.Path().string());
+    ChooseFolder = [path](const FolderDialogSetup&) { return path; };
+    QTimer::singleShot(0, Window.get(), [] {
+      auto* dialog = qobject_cast<TFrmExport*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->CmbExport->setCurrentIndex(kExportBmp);
+      dialog->BtnOk->click();
+    });
+    Window->ExportAnimation();
+  }
+
   QTemporaryDir Dir;
   std::unique_ptr<TFrmVantel> Window;
+  decltype(ChooseFolder) SavedChooseFolder = ChooseFolder;
 };
 
 TEST_F(ViewScaleWindowTest, AtFitAWholeCameraPhotoAndItsReflectionLieInsideTheScrollArea) {
@@ -161,21 +182,17 @@ TEST_F(ViewScaleWindowTest, ZoomingShowsTheCurrentFrameScaledAndExportsTheSameBy
     }
   }
 
-  // An export from the zoomed window writes what one at 100 % writes.
-  ExportOptions options;
-  options.SequenceExtension = "bmp";
+  // An export from the zoomed window, through its own export command,
+  // writes what one at 100 % writes.
   const test::TempFolder zoomed;
-  ASSERT_TRUE(ExportSequence(Window->Animation, zoomed.Path(), "picture", options).Completed);
-  ReflectionAnimation full;
-  Bitmap bitmap;
-  ASSERT_TRUE(LoadGraphic(picture.toStdString(), bitmap));
-  ASSERT_TRUE(full.SetPicture(std::move(bitmap)));
-  full.SizePreview(90);
-  const test::TempFolder reference;
-  ASSERT_TRUE(ExportSequence(full, reference.Path(), "picture", options).Completed);
-  for (int index = 0; index < 5; ++index) {
-    const std::string name = SequenceFileName("picture", index, "bmp");
-    EXPECT_EQ(test::ReadBytes(zoomed / name), test::ReadBytes(reference / name)) << name;
+  ExportFrames(zoomed);
+  Window->View100->trigger();
+  const test::TempFolder full;
+  ExportFrames(full);
+  ASSERT_EQ(zoomed.Names().size(), 5u);
+  EXPECT_EQ(zoomed.Names(), full.Names());
+  for (const std::string& name : full.Names()) {
+    EXPECT_EQ(test::ReadBytes(zoomed / name), test::ReadBytes(full / name)) << name;
   }
   Window->View100->trigger();
   EXPECT_EQ(Window->Preview->geometry(), QRect(8, 109, 203, 91));
