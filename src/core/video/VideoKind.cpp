@@ -1,9 +1,5 @@
 #include "video/VideoKind.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
-
 namespace vantel {
 
 namespace {
@@ -21,16 +17,6 @@ constexpr VideoKindTraits kTraits[] = {
 }  // namespace
 
 const VideoKindTraits& TraitsOf(VideoKind kind) { return kTraits[static_cast<int>(kind)]; }
-
-std::optional<VideoKind> VideoKindNamed(std::string_view name) {
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  for (const VideoKindTraits& traits : kTraits) {
-    if (lower == traits.Extension) return traits.Kind;
-  }
-  return std::nullopt;
-}
 
 int FramesPerSecond(int intervalMs) {
   if (intervalMs <= 0 || intervalMs > 1000) return 1;
