@@ -395,7 +395,7 @@ void TFrmVantel::FormKeyDown(QObject* /*sender*/, int& key, Qt::KeyboardModifier
 }
 
 void TFrmVantel::FormKeyUp(QObject* /*sender*/, int& /*key*/, Qt::KeyboardModifiers /*shift*/) {
-  EditPct->Increment = 5;
+  EditPct->Increment = kHeightPercentSetting.Step;
 }
 
 void TFrmVantel::OpenPicture(const std::string& fileName) {

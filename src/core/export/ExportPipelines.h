@@ -5,8 +5,15 @@
 #include <string>
 
 #include "render/ReflectionAnimation.h"
+#include "support/FileResult.h"
+#include "support/Settings.h"
 #include "video/VideoKind.h"
 
+// The exports of the animation: a numbered BMP or JPEG sequence, one
+// animated GIF, one uncompressed AVI, one MP4, WebM, WebP or APNG. Each renders the frames from frame 0
+// on, whatever frame was shown before, and leaves FrameIndex on the last
+// frame it rendered. None of them throws: every failure comes back in the
+// result, as a FileResult that names the file as given and the cause.
 namespace vantel {
 
 // The choices of one export, as the export dialog or the tool's options
@@ -16,12 +23,13 @@ struct ExportOptions {
   bool WithPicture = true;
   // Extension of the sequence files without the dot: "bmp" or "jpg".
   std::string SequenceExtension = "bmp";
-  // Colours of the GIF: 16, 32, 64 or 256.
-  int ColourCount = 256;
-  // How many times the animation is written into the AVI: 1 to 100.
-  int RepeatCount = 1;
-  // Milliseconds a frame: 200, 120 or 50. Gives the GIF delay and AVI rate.
-  int IntervalMs = 120;
+  // Colours of the GIF: one of kColourCountSetting's.
+  int ColourCount = kColourCountSetting.Default;
+  // How many times the animation is written into the AVI: kRepeatCountSetting.
+  int RepeatCount = kRepeatCountSetting.Default;
+  // Milliseconds a frame, one of kSpeedSetting's. Gives the GIF delay and
+  // the AVI rate.
+  int IntervalMs = kSpeedSetting.Default;
   // MP4, WebM and WebP: the quality in the kind's range (VideoKindTraits),
   // or -1 for the kind's default.
   int Quality = -1;
@@ -34,9 +42,9 @@ struct ExportCallbacks {
   // Called right after each frame was rendered into the animation's preview
   // (the program repaints it). May be empty.
   std::function<void()> FrameRendered;
-  // Sequence export only: a frame file that could not be written, with the
-  // reason; the export goes on with the next frame. May be empty.
-  std::function<void(const std::filesystem::path& file, const std::string& reason)> FileFailed;
+  // Sequence export only: a frame file that could not be written (the
+  // failure names it); the export goes on with the next frame. May be empty.
+  std::function<void(const FileResult& failure)> FileFailed;
 };
 
 struct ExportResult {
@@ -45,8 +53,12 @@ struct ExportResult {
   bool Completed = false;
   // The progress callback asked to stop.
   bool Stopped = false;
-  // Why a GIF or AVI export failed, naming the file.
-  std::string Error;
+  // Why the export failed, when it did: the GIF or AVI file, or for a
+  // sequence the folder when no frame could be made at all. The cause of a
+  // GIF export's failure in the palette reduction or the GIF writer is the
+  // exact message of their GIFException ("No GIF Data to write"); that of
+  // an AVI export names the writer's code.
+  FileResult Failure;
   // Sequence export: the files written and the files that failed.
   int FilesWritten = 0;
   int FilesFailed = 0;
@@ -62,27 +74,27 @@ std::string SequenceFileName(const std::string& baseName, int frameNumber, const
 std::string PictureBaseName(const std::filesystem::path& pictureFile);
 
 // Writes FrameCount numbered files into the folder. Files already written
-// stay when the export is stopped.
+// stay when the export is stopped; a file that fails goes to FileFailed and
+// counts in FilesFailed.
 ExportResult ExportSequence(ReflectionAnimation& animation, const std::filesystem::path& folder,
                             const std::string& baseName, const ExportOptions& options,
                             const ExportCallbacks& callbacks = {});
 
-// Writes one animated GIF. The reduction's and the writer's errors are thrown
-// to the caller (GifError), with nothing left behind at the target; a stopped
-// export also leaves nothing.
+// Writes one animated GIF. A failed or stopped export leaves nothing at the
+// target, and an older file of that name as it was.
 ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::path& file,
                        const ExportOptions& options, const ExportCallbacks& callbacks = {});
 
 // Writes one uncompressed AVI of FrameCount x RepeatCount frames. Stops at
-// the first failed frame; Error then names the writer's code and the file.
-// A failed or stopped export leaves nothing at the target.
+// the first failed frame. A failed or stopped export leaves nothing at the
+// target.
 ExportResult ExportAvi(ReflectionAnimation& animation, const std::filesystem::path& file,
                        const ExportOptions& options, const ExportCallbacks& callbacks = {});
 
 // Writes one MP4, WebM, animated WebP or APNG file: FrameCount x RepeatCount
 // frames for the videos, which play once; FrameCount frames for WebP and
-// APNG, which loop forever. Stops at the first failure; Error then names the
-// file and the library's reason. A failed or stopped export leaves nothing
+// APNG, which loop forever. Stops at the first failure, whose cause is the
+// library's reason. A failed or stopped export leaves nothing
 // at the target and an older file untouched.
 ExportResult ExportVideo(ReflectionAnimation& animation, const std::filesystem::path& file, VideoKind kind,
                          const ExportOptions& options, const ExportCallbacks& callbacks = {});

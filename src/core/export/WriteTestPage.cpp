@@ -130,8 +130,8 @@ std::filesystem::path TestPagePath(const std::filesystem::path& gifPath) {
   return page.replace_extension(".htm");
 }
 
-bool WriteTestPage(const std::filesystem::path& gifPath, int width, int height, bool withPicture,
-                   const TestPagePicture& picture, std::string& error, TestPageMedia media) {
+FileResult WriteTestPage(const std::filesystem::path& gifPath, int width, int height, bool withPicture,
+                         const TestPagePicture& picture, TestPageMedia media) {
   const std::string mediaLine =
       media == TestPageMedia::Video ? VideoLine(gifPath, width, height) : ImageLine(gifPath, width, height);
   std::vector<std::string> lines = {
@@ -163,10 +163,9 @@ bool WriteTestPage(const std::filesystem::path& gifPath, int width, int height, 
 
   AtomicFile file(TestPagePath(gifPath));
   if (!file.Open() || !file.Write(page.data(), page.size()) || !file.Commit()) {
-    error = file.Error();
-    return false;
+    return FailedWithText(file.Target(), file.Error());
   }
-  return true;
+  return {};
 }
 
 }  // namespace vantel

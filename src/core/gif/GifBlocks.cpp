@@ -48,7 +48,7 @@ void PutGifSignature(std::vector<std::uint8_t>& out, int formatVersion) {
   out.insert(out.end(), signature.begin(), signature.end());
 }
 
-void PutGifScreen(std::vector<std::uint8_t>& out, int width, int height, const GifColourTable& global, int globalBits,
+void PutGifScreen(std::vector<std::uint8_t>& out, std::int64_t width, std::int64_t height, const GifColourTable& global, int globalBits,
                   std::uint8_t background, std::uint8_t aspect) {
   Put16(out, width);
   Put16(out, height);

@@ -66,18 +66,20 @@ void TGIFImage::SetHeight(int) { throw GIFException("Cannot change the Size of a
 
 void TGIFImage::SetLoopCount(std::uint16_t count) { LoopCount_ = std::min(count, kMaxLoopCount); }
 
+// In 64 bits: a side and an origin near the int limit must reach the range
+// check of the writer, not overflow on the way.
 void TGIFImage::RecomputeCanvas() {
   CanvasWidth_ = 0;
   CanvasHeight_ = 0;
   for (const auto& frame : FrameList_) {
-    CanvasWidth_ = std::max(CanvasWidth_, frame->FrameBitmap_.Width() + frame->Origin_.Left);
-    CanvasHeight_ = std::max(CanvasHeight_, frame->FrameBitmap_.Height() + frame->Origin_.Top);
+    CanvasWidth_ = std::max(CanvasWidth_, std::int64_t{frame->FrameBitmap_.Width()} + frame->Origin_.Left);
+    CanvasHeight_ = std::max(CanvasHeight_, std::int64_t{frame->FrameBitmap_.Height()} + frame->Origin_.Top);
   }
 }
 
 void TGIFImage::RaiseCanvas(const TGIFFrame& frame) {
-  CanvasWidth_ = std::max(CanvasWidth_, frame.Encoded_.Width + frame.Origin_.Left);
-  CanvasHeight_ = std::max(CanvasHeight_, frame.Encoded_.Height + frame.Origin_.Top);
+  CanvasWidth_ = std::max(CanvasWidth_, std::int64_t{frame.Encoded_.Width} + frame.Origin_.Left);
+  CanvasHeight_ = std::max(CanvasHeight_, std::int64_t{frame.Encoded_.Height} + frame.Origin_.Top);
 }
 
 void TGIFImage::PackFrame(TGIFFrame& frame) {
@@ -161,11 +163,10 @@ void TGIFImage::SaveToStream(std::vector<std::uint8_t>& stream) {
   stream.insert(stream.end(), file.begin(), file.end());
 }
 
-void TGIFImage::SaveToFile(const std::filesystem::path& fileName) {
+FileResult TGIFImage::SaveToFile(const std::filesystem::path& fileName) {
   std::vector<std::uint8_t> bytes;
   SaveToStream(bytes);
-  std::string error;
-  if (!WriteFileAtomically(fileName, bytes.data(), bytes.size(), error)) throw std::runtime_error(error);
+  return WriteFileAtomically(fileName, bytes.data(), bytes.size());
 }
 
 }  // namespace vantel

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "imagefiles/BmpConvert.h"
-#include "imagefiles/ImageFileErrors.h"
 #include "support/AtomicFile.h"
 #include "support/ByteOrder.h"
 
@@ -17,16 +16,16 @@ constexpr std::size_t kInfoHeaderBytes = 40;
 
 }  // namespace
 
-bool SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason) {
-  if (bitmap.Empty()) return FailWith(reason, fileName, "the picture is empty");
+FileResult SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap) {
+  if (bitmap.Empty()) return FileResult::Failed(fileName, "the picture is empty");
   const int bits = BitsPerPixel(bitmap.Format());
   const std::vector<PaletteEntry>& table = bitmap.ColourTable();
   const std::size_t colours = bits <= 8 ? table.size() : 0;
-  if (bits <= 8 && colours == 0) return FailWith(reason, fileName, "the palette picture has no colour table");
+  if (bits <= 8 && colours == 0) return FileResult::Failed(fileName, "the palette picture has no colour table");
 
   const std::uint64_t imageBytes = static_cast<std::uint64_t>(bitmap.Stride()) * static_cast<std::uint64_t>(bitmap.Height());
   const std::uint64_t pixelsAt = kFileHeaderBytes + kInfoHeaderBytes + 4 * colours;
-  if (pixelsAt + imageBytes > 0xFFFFFFFFu) return FailWith(reason, fileName, "the picture is too large for a BMP file");
+  if (pixelsAt + imageBytes > 0xFFFFFFFFu) return FileResult::Failed(fileName, "the picture is too large for a BMP file");
 
   std::array<std::uint8_t, kFileHeaderBytes + kInfoHeaderBytes> header{};
   std::uint8_t* file = header.data();
@@ -69,9 +68,8 @@ bool SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap, std:
   }
   AtomicFile out(fileName);
   const bool written = out.Open() && out.Write(parts.data(), parts.size());
-  if (written && out.Commit()) return true;
-  if (reason != nullptr) *reason = out.Error();
-  return false;
+  if (written && out.Commit()) return {};
+  return FailedWithText(fileName, out.Error());
 }
 
 }  // namespace vantel

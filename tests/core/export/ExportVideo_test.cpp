@@ -69,7 +69,7 @@ TEST(ExportVideo, VideosRepeatTheAnimationFromFrameZero) {
   ExportCallbacks callbacks;
   callbacks.Progress = [&](int number) { return ++calls == number; };
   const ExportResult result = ExportVideo(animation, folder / "clip.mp4", VideoKind::Mp4, options, callbacks);
-  ASSERT_TRUE(result.Completed) << result.Error;
+  ASSERT_TRUE(result.Completed) << result.Failure.Reason();
   EXPECT_EQ(calls, 6);
   EXPECT_EQ(result.Width, 48);
   EXPECT_EQ(result.Height, 58);
@@ -100,7 +100,7 @@ TEST(ExportVideo, LoopingKindsHoldOnePassExactly) {
     ReflectionAnimation animation = Animation(31, 20, 4);
     const auto file = folder / (std::string("loop.") + TraitsOf(kind).Extension);
     const ExportResult result = ExportVideo(animation, file, kind, options);
-    ASSERT_TRUE(result.Completed) << result.Error;
+    ASSERT_TRUE(result.Completed) << result.Failure.Reason();
     EXPECT_EQ(result.Width, 31);
     EXPECT_EQ(result.Height, 18);
     const std::vector<Bitmap> decoded =
@@ -124,7 +124,7 @@ TEST(ExportVideo, AStoppedOrFailedExportLeavesNothing) {
   options.Quality = 64;
   const ExportResult failed = ExportVideo(animation, folder / "a.webm", VideoKind::WebM, options);
   EXPECT_FALSE(failed.Completed);
-  EXPECT_EQ(failed.Error, (folder / "a.webm").string() + ": the WebM quality 64 is outside 0 to 63");
+  EXPECT_EQ(failed.Failure.Reason(), (folder / "a.webm").string() + ": the WebM quality 64 is outside 0 to 63");
   EXPECT_TRUE(folder.Names().empty());
 }
 
@@ -168,10 +168,10 @@ TEST(ExportVideoPage, ChromiumShowsEveryKind) {
     ReflectionAnimation animation = Animation(64, 40, 4);
     const auto file = folder / (std::string("shown.") + TraitsOf(kind).Extension);
     const ExportResult result = ExportVideo(animation, file, kind, {});
-    ASSERT_TRUE(result.Completed) << result.Error;
-    std::string error;
+    ASSERT_TRUE(result.Completed) << result.Failure.Reason();
     const TestPageMedia media = TraitsOf(kind).LoopsForever ? TestPageMedia::Image : TestPageMedia::Video;
-    ASSERT_TRUE(WriteTestPage(file, result.Width, result.Height, true, {}, error, media)) << error;
+    const FileResult page = WriteTestPage(file, result.Width, result.Height, true, {}, media);
+    ASSERT_TRUE(page) << page.Reason();
 
     const auto shot = folder / (std::string("shot-") + TraitsOf(kind).Extension + ".png");
     int exitCode = 0;
