@@ -448,8 +448,6 @@ void TFrmVantel::ShowProgress(int frame) {
   StatusBar->repaint();
 }
 
-void TFrmVantel::ExportAnimation() { Timer->stop(); }
-
 void TFrmVantel::TimerTimer(QObject* /*sender*/) { NextFrame(); }
 void TFrmVantel::FichierOuvrirClick(QObject* /*sender*/) { OpenPicture(); }
 void TFrmVantel::BtnOpenClick(QObject* /*sender*/) { OpenPicture(); }

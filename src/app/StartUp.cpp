@@ -7,6 +7,7 @@
 
 #include "Application.h"
 #include "CommandLine.h"
+#include "Exporter.h"
 #include "GraphicalSession.h"
 #include "Main.h"
 #include "Platform.h"
@@ -49,6 +50,8 @@ int RunProgram(int argc, char** argv, const std::function<void(TFrmVantel&)>& be
   RequestThemedLook(commandLine.Themed);
   TFrmVantel window;
   FrmVantel = &window;
+  TFrmExport exportDialog(&window);
+  FrmExport = &exportDialog;
   if (beforeShow) beforeShow(window);
   window.show();
   OpenStartPicture(window, commandLine.PictureFile);
