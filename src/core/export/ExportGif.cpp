@@ -1,8 +1,11 @@
 #include <cstdint>
+#include <vector>
 
 #include "export/ExportFrame.h"
 #include "export/ExportPipelines.h"
-#include "gif/GifImage.h"
+#include "export/OrderedFrames.h"
+#include "gif/GifBlocks.h"
+#include "gif/GifStreamWriter.h"
 #include "palette/ColorReduction.h"
 
 namespace vantel {
@@ -15,29 +18,61 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
     BeginExport(animation, frame, result);
     // The file keeps the delay in 16 bits, as the interval's low 16 bits.
     const auto delayMs = static_cast<std::uint16_t>(options.IntervalMs & 0xFFFF);
+    const int frameCount = animation.FrameCount();
 
-    TGIFImage gif;
+    // Each frame goes to the file as soon as it is packed; an unfinished
+    // writer leaves nothing at the target.
+    GifStreamWriter gif(file, frameCount, true, 0);
     if (!AdvanceExport(animation, callbacks, 1, result)) return;
     // The palette of the whole file is made from the first frame, picture
-    // and reflection together; every later frame is mapped onto it.
+    // and reflection together; every later frame is mapped onto it, so the
+    // first frame is done before the others start.
     frame.DrawReflection(animation.Preview());
     const Palette shared =
         LimitBitmapColors(frame.Frame(), options.ColourCount, lfDither | lfApplyPalette | lfReturnPalette);
-    gif.AppendFrame(frame.Frame());
-    gif.FrameAt(gif.ActiveFrame()).SetDelayMs(delayMs);
+    result.Failure = gif.AddFrame(PackGifItem(frame.Frame()), {0, 0}, delayMs);
+    if (!result.Failure) return;
+    const int reflectionTop = frame.ReflectionTop();
+    frame.Frame().Clear();
 
-    for (int k = 2; k <= animation.FrameCount(); ++k) {
-      if (!AdvanceExport(animation, callbacks, k, result)) return;
-      Bitmap reflection = animation.Preview().Clone();
-      LimitBitmapColors(reflection, options.ColourCount, lfDither | lfApplyPalette | lfGivenPalette, shared);
-      gif.AppendFrame(reflection);
-      TGIFFrame& appended = gif.FrameAt(gif.ActiveFrame());
-      appended.SetOrigin({0, frame.ReflectionTop()});
-      appended.SetDelayMs(delayMs);
-    }
-    gif.SetLoopCount(0);
-    gif.SetLoopAnimation(true);
-    result.Failure = gif.SaveToFile(file);
+    // Frames 2 to n carry only the reflection rows. Workers render, reduce
+    // and pack them; the calling thread shows and writes them in order.
+    struct Slot {
+      Bitmap Reflection;
+      BackgroundRow Row;
+      TGIFItem Item;
+    };
+    const bool showEach = ShowsEachFrame(callbacks);
+    const int threads = ExportThreads(options.Jobs);
+    std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
+    const OrderedFramesResult run = RunFramesInOrder(
+        threads, static_cast<int>(slots.size()), frameCount - 1,
+        [&](int number) { return StartExportFrame(callbacks, number + 1, result); },
+        [&](int index, int number) {
+          Slot& slot = slots[static_cast<std::size_t>(index)];
+          Bitmap reduced;
+          if (showEach) {
+            animation.RenderFrame(number, slot.Reflection, slot.Row);
+            reduced = slot.Reflection.Clone();
+          } else {
+            animation.RenderFrame(number, reduced, slot.Row);
+          }
+          LimitBitmapColors(reduced, options.ColourCount, lfDither | lfApplyPalette | lfGivenPalette, shared);
+          slot.Item = PackGifItem(reduced);
+        },
+        [&](int index, int number) {
+          Slot& slot = slots[static_cast<std::size_t>(index)];
+          if (showEach) {
+            animation.ShowFrame(number, slot.Reflection);
+            callbacks.FrameRendered();
+          }
+          result.Failure = gif.AddFrame(slot.Item, {0, reflectionTop}, delayMs);
+          slot.Item = TGIFItem();
+          return result.Failure.Ok();
+        });
+    if (!showEach && run.Emitted > 0) SettleOnFrame(animation, run.Emitted);
+    if (run.Stopped) return;
+    result.Failure = gif.Finish();
     result.Completed = result.Failure.Ok();
   });
 }

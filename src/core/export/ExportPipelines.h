@@ -33,11 +33,18 @@ struct ExportOptions {
   // MP4, WebM and WebP: the quality in the kind's range (VideoKindTraits),
   // or -1 for the kind's default.
   int Quality = -1;
+  // Threads the frames are worked on: 0 for every core, 1 for the calling
+  // thread alone. The files are the same for any number.
+  int Jobs = 0;
 };
 
+// Every callback runs on the thread that called the export, one at a time.
+// Progress comes for each frame before any work on it starts; with more
+// than one thread it runs a few frames ahead of FrameRendered, which comes
+// as the frames are written, in order.
 struct ExportCallbacks {
   // Called before each frame with its 1-based number; returning false stops
-  // the export. May be empty.
+  // the export: the frames before it are still written. May be empty.
   std::function<bool(int frameNumber)> Progress;
   // Called right after each frame was rendered into the animation's preview
   // (the program repaints it). May be empty.
