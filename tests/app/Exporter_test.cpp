@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform.h"
 #include "RadioGroup.h"
 #include "SaveDialog.h"
 #include "SelDir.h"
@@ -125,6 +126,24 @@ TEST(ExporterTest, ChoicesAreWhatThePipelinesTake) {
   EXPECT_EQ(options.SequenceExtension, "jpg");
   EXPECT_EQ(options.RepeatCount, 100);
   EXPECT_EQ(options.IntervalMs, 50);
+}
+
+// Enter confirms the dialog wherever the focus is, the repeat count
+// included, and a count typed past the range is taken as the highest.
+TEST(ExporterTest, EnterInTheRepeatCountConfirmsTheDialog) {
+  TFrmExport dialog;
+  dialog.CmbExport->setCurrentIndex(kExportAvi);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.SENO->setFocus();
+  dialog.SENO->selectAll();
+  QTest::keyClicks(dialog.SENO, QStringLiteral("250"));
+  const auto beeps = MessageBeepCount();
+  QTest::keyClick(dialog.SENO, Qt::Key_Return);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(MessageBeepCount(), beeps);
+  EXPECT_EQ(dialog.Choices(120).RepeatCount, 100);
 }
 
 TEST(ExporterTest, TheFolderAndSaveDialogsAreSetUpAsTheExportsAsk) {
