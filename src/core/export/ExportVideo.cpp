@@ -25,6 +25,7 @@ ExportResult ExportVideo(ReflectionAnimation& animation, const std::filesystem::
       Bitmap Reflection;
       BackgroundRow Row;
     };
+    const bool showEach = ShowsEachFrame(callbacks);
     const int threads = ExportThreads(options.Jobs);
     std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
     const int frameCount = animation.FrameCount();
@@ -40,15 +41,18 @@ ExportResult ExportVideo(ReflectionAnimation& animation, const std::filesystem::
         },
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
-          animation.ShowFrame(indexOf(number), slot.Reflection);
-          if (callbacks.FrameRendered) callbacks.FrameRendered();
-          frame.DrawReflection(animation.Preview());
+          if (showEach) {
+            animation.ShowFrame(indexOf(number), slot.Reflection);
+            callbacks.FrameRendered();
+          }
+          frame.DrawReflection(slot.Reflection);
           if (!writer.AddFrame(frame.Frame())) {
             result.Failure = FailedWithText(file, writer.Error());
             return false;
           }
           return true;
         });
+    if (!showEach && run.Emitted > 0) SettleOnFrame(animation, indexOf(run.Emitted));
     if (run.Stopped) return;
     if (!writer.Close()) {
       result.Failure = FailedWithText(file, writer.Error());
