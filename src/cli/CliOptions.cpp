@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -86,8 +87,9 @@ void AddChoice(CLI::App& app, const std::string& name, int& target, const Choice
   AddChoice(app, name, target, setting.Values, what + ", default " + WordOf(setting));
 }
 
+// A flag given twice is refused like any repeated option.
 void AddFlag(CLI::App& app, const std::string& name, bool& target, const std::string& what) {
-  app.add_flag(name, target, what)->disable_flag_override();
+  app.add_flag(name, target, what)->disable_flag_override()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 }
 
 // CLI11 reads "--flag=yes" as a request to set the flag to "yes"; the tool's
@@ -175,15 +177,31 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   o.Output = declared.Output;
   o.Mode = static_cast<RippleMode>(declared.Mode);
   o.WithPicture = !declared.ReflectionOnly;
+  if (o.Picture.empty() || o.Output.empty()) {
+    result.Text = std::string(o.Picture.empty() ? "PICTURE" : "OUTPUT") + " is an empty name";
+    return result;
+  }
+  // Only a GIF or an AVI says its kind by its extension; a folder of
+  // numbered files may be named anything else.
+  const std::string extension = LowerCaseExtension(o.Output);
+  std::optional<OutputFormat> named;
+  if (extension == ".gif") named = OutputFormat::Gif;
+  if (extension == ".avi") named = OutputFormat::Avi;
   if (declared.FormatOption->count() > 0) {
     o.Format = static_cast<OutputFormat>(declared.Format);
-  } else if (const std::string extension = LowerCaseExtension(o.Output); extension == ".gif") {
-    o.Format = OutputFormat::Gif;
-  } else if (extension == ".avi") {
-    o.Format = OutputFormat::Avi;
+    if (named && *named != o.Format) {
+      result.Text = "--format " + FormatName(o.Format) + " contradicts OUTPUT's extension " + extension;
+      return result;
+    }
+  } else if (named) {
+    o.Format = *named;
   } else {
     result.Text = "cannot tell the format from " + o.Output.string() + ": give --format " + Words(kFormatWords) +
                   " (bmp and jpg write into a folder)";
+    return result;
+  }
+  if (o.Html && o.Format != OutputFormat::Gif) {
+    result.Text = "--html: only a GIF has a test page, not --format " + FormatName(o.Format);
     return result;
   }
   result.What = ParseResult::Outcome::Run;

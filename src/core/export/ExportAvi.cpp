@@ -33,6 +33,7 @@ ExportResult ExportAvi(ReflectionAnimation& animation, const std::filesystem::pa
       return result;
     }
   }
+  if (StopWasRequested(callbacks, result)) return result;
   if (const int code = avi.Close(); code != 0) {
     result.Error = AviError(avi, code);
     return result;

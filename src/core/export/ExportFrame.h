@@ -34,5 +34,8 @@ void BeginExport(ReflectionAnimation& animation, const ExportFrame& frame, Expor
 // marks the result as stopped, when the progress callback asked to stop.
 bool AdvanceExport(ReflectionAnimation& animation, const ExportCallbacks& callbacks, int frameNumber,
                    ExportResult& result);
+// Whether the caller asked to stop (see ExportCallbacks::StopRequested);
+// marks the result as stopped when it did.
+bool StopWasRequested(const ExportCallbacks& callbacks, ExportResult& result);
 
 }  // namespace vantel

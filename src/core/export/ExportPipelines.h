@@ -30,6 +30,10 @@ struct ExportCallbacks {
   // Called right after each frame was rendered into the animation's preview
   // (the program repaints it). May be empty.
   std::function<void()> FrameRendered;
+  // Asked during the long steps inside a frame (the GIF's compression) and
+  // once more before the finished file takes its name; true stops the export
+  // as a false from Progress does. May be empty.
+  std::function<bool()> StopRequested;
   // Sequence export only: a frame file that could not be written, with the
   // reason; the export goes on with the next frame. May be empty.
   std::function<void(const std::filesystem::path& file, const std::string& reason)> FileFailed;

@@ -194,6 +194,30 @@ TEST(ExportGif, StoppingLeavesNoFile) {
   EXPECT_TRUE(folder.Names().empty());
 }
 
+// A stop request that comes after the last frame was announced is still
+// heeded: during the GIF's compression, or just before the file takes its
+// name. Nothing is left behind, and an older file stays.
+TEST(ExportPipelines, AStopAfterTheLastFrameLeavesNoFile) {
+  TempFolder folder;
+  for (const char* name : {"late.gif", "late.avi"}) {
+    SCOPED_TRACE(name);
+    const auto target = folder.Path() / name;
+    test::WriteText(target, "older");
+    ReflectionAnimation animation = Animation(64, 48);
+    int lastFrame = 0;
+    ExportCallbacks callbacks;
+    callbacks.Progress = [&](int number) { return (lastFrame = number) > 0; };
+    // True once the last frame is under way, which Progress no longer sees.
+    callbacks.StopRequested = [&] { return lastFrame == animation.FrameCount(); };
+    const bool gif = std::string(name).ends_with(".gif");
+    const ExportResult result = gif ? ExportGif(animation, target, {}, callbacks) : ExportAvi(animation, target, {}, callbacks);
+    EXPECT_TRUE(result.Stopped);
+    EXPECT_FALSE(result.Completed);
+    EXPECT_EQ(test::ReadText(target), "older");
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"late.avi", "late.gif"}));
+}
+
 // The "00db" chunks of the first RIFF piece, in file order.
 std::vector<const test::RiffChunk*> FrameChunks(const test::RiffFile& file) {
   const test::RiffChunk* movi = file.Pieces.at(0).Find("movi");
