@@ -62,6 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1: result = vantel::ExportAvi(animation, folder / "out.avi", options); break;
     default: result = vantel::ExportSequence(animation, folder, "frame", options); break;
   }
+  // The reflection alone with no rows is an empty frame, which no writer
+  // takes: every file fails, and an AVI leaves nothing behind.
+  if (animation.Preview().Height() == 0 && !settings.WithPicture) {
+    if (settings.Kind == 1 && (result.Error.empty() || fs::exists(folder / "out.avi"))) std::abort();
+    if (settings.Kind >= 2 && result.FilesFailed != settings.Frames) std::abort();
+    return 0;
+  }
   if (!result.Completed || !result.Error.empty() || result.FilesFailed != 0) std::abort();
   return 0;
 }
