@@ -43,8 +43,8 @@ class Files {
     vantel::RegisterImageFormats();
     fs::create_directories(Folder_);
     const vantel::Bitmap photo = Photo();
-    std::string reason;
-    if (!vantel::SaveAsJpeg(Jpeg(), photo, &reason)) throw std::runtime_error(reason);
+    vantel::FileResult result;
+    if (!(result = vantel::SaveAsJpeg(Jpeg(), photo))) throw std::runtime_error(result.Reason());
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kWidth) * kHeight * 3);
     for (int y = 0; y < kHeight; ++y) {
       std::copy_n(photo.Row(y), photo.RowBytes(), rgb.begin() + static_cast<std::ptrdiff_t>(y) * kWidth * 3);
@@ -70,9 +70,9 @@ void Load(benchmark::State& state, const fs::path& file) {
   state.counters["file MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
   for (auto _ : state) {
     vantel::Bitmap picture;
-    std::string reason;
-    if (!vantel::LoadGraphic(file, picture, &reason)) {
-      state.SkipWithError(reason.c_str());
+    vantel::FileResult result;
+    if (!(result = vantel::LoadGraphic(file, picture))) {
+      state.SkipWithError(result.Reason().c_str());
       break;
     }
     benchmark::DoNotOptimize(picture.Row(0));

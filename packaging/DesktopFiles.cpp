@@ -62,14 +62,9 @@ bool WriteSvg(const QString& folder, const QString& name, QString& reason) {
 
 }  // namespace
 
-const std::vector<int>& IconSizes() {
-  static const std::vector<int> sizes = {16, 22, 24, 32, 48, 64, 128, 256};
-  return sizes;
-}
-
-bool WriteIcons(const QString& iconRoot, const QString& name, QString& reason) {
+bool WriteIcons(const QString& iconRoot, const QString& name, const std::vector<int>& sizes, QString& reason) {
   const QDir root(iconRoot);
-  for (int size : IconSizes()) {
+  for (int size : sizes) {
     const QString folder = root.filePath(QStringLiteral("%1x%1/apps").arg(size));
     if (!WritePng(folder, name, size, reason)) return false;
   }

@@ -10,14 +10,11 @@
 // and the picture types it opens.
 namespace vantel {
 
-// The pixel sizes of the PNG icons, one folder each in the icon theme.
-const std::vector<int>& IconSizes();
-
 // Writes the window icon's artwork into iconRoot as an icon theme holds it:
-// "<n>x<n>/apps/<name>.png" for every size of IconSizes and
+// "<n>x<n>/apps/<name>.png" for every pixel size n of sizes and
 // "scalable/apps/<name>.svg". Returns false with the reason (the file and
 // what failed) when a file cannot be written.
-bool WriteIcons(const QString& iconRoot, const QString& name, QString& reason);
+bool WriteIcons(const QString& iconRoot, const QString& name, const std::vector<int>& sizes, QString& reason);
 
 // The MIME types of the extensions the format registry reads, sorted and
 // without repeats; only picture types ("image/…"). Needs the registry filled.

@@ -1,12 +1,13 @@
 // Build step: writes the program's icon files and the list of picture types
 // that its desktop entry declares.
-//   make-desktop-files icons <icon theme folder> <icon name>
+//   make-desktop-files icons <icon theme folder> <icon name> <pixel size>...
 //   make-desktop-files mime-types <output file>
 #include <QFile>
 #include <QStringList>
 #include <QString>
 
 #include <cstdio>
+#include <vector>
 
 #include "DesktopFiles.h"
 #include "imagefiles/BmpConvert.h"
@@ -23,9 +24,16 @@ int Fail(const QString& reason) {
 int main(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  if (arguments.size() == 4 && arguments[1] == QStringLiteral("icons")) {
+  if (arguments.size() >= 5 && arguments[1] == QStringLiteral("icons")) {
+    std::vector<int> sizes;
+    for (qsizetype i = 4; i < arguments.size(); ++i) {
+      bool isNumber = false;
+      const int size = arguments[i].toInt(&isNumber);
+      if (!isNumber || size < 1 || size > 1024) return Fail(arguments[i] + QStringLiteral(": not an icon size"));
+      sizes.push_back(size);
+    }
     QString reason;
-    return vantel::WriteIcons(arguments[2], arguments[3], reason) ? 0 : Fail(reason);
+    return vantel::WriteIcons(arguments[2], arguments[3], sizes, reason) ? 0 : Fail(reason);
   }
   if (arguments.size() == 3 && arguments[1] == QStringLiteral("mime-types")) {
     vantel::RegisterImageFormats();
@@ -36,5 +44,5 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  return Fail(QStringLiteral("usage: make-desktop-files icons <folder> <name> | mime-types <file>"));
+  return Fail(QStringLiteral("usage: make-desktop-files icons <folder> <name> <size>... | mime-types <file>"));
 }

@@ -1,6 +1,9 @@
 #include "Application.h"
 
+#include <QPalette>
+
 #include "ErrorBox.h"
+#include "MyMenu.h"
 #include "support/ProductVersion.h"
 
 namespace vantel {
@@ -10,6 +13,8 @@ VantelApplication::VantelApplication(int& argc, char** argv) : QApplication(argc
   setApplicationVersion(QString::fromLatin1(kProductVersion));
   // Wayland finds the window's icon through the desktop entry of this name.
   setDesktopFileName(QString::fromLatin1(kApplicationId));
+  // The owner-drawn menus keep the colours of start-up.
+  InitMenuColors(palette());
 }
 
 bool VantelApplication::notify(QObject* receiver, QEvent* event) {

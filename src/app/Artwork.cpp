@@ -105,8 +105,9 @@ void PaintProgramIcon(QPainter& painter, int size) {
   PaintLandscape(painter, QRectF(0.5, 0.5, size - 1.0, size - 1.0));
 }
 
-QPixmap PaintToolImage(ToolImage image) {
-  QPixmap pixmap(kToolImageWidth, kToolImageHeight);
+QPixmap PaintToolImage(ToolImage image, qreal devicePixelRatio) {
+  QPixmap pixmap(qRound(kToolImageWidth * devicePixelRatio), qRound(kToolImageHeight * devicePixelRatio));
+  pixmap.setDevicePixelRatio(devicePixelRatio);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);

@@ -13,8 +13,9 @@ inline constexpr int kToolImageHeight = 34;
 
 enum class ToolImage { Open = 0, Export = 1, Animation = 2 };
 
-// One 39 × 34 tool-bar image on a transparent ground.
-QPixmap PaintToolImage(ToolImage image);
+// One 39 × 34 tool-bar image on a transparent ground, painted for the given
+// device pixel ratio (a 2 gives 78 × 68 pixels).
+QPixmap PaintToolImage(ToolImage image, qreal devicePixelRatio = 1.0);
 
 // The window icon: a small landscape over its rippled reflection, in the
 // sizes 16, 32 and 48.

@@ -23,8 +23,11 @@
 #include "ErrorBox.h"
 #include "MyMenu.h"
 #include "OpenImage.h"
+#include "PictureArea.h"
 #include "PictureDrop.h"
+#include "Platform.h"
 #include "Spin2.h"
+#include "ToolBarImages.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/FoncUtils.h"
 #include "support/LibLang.h"
@@ -51,6 +54,8 @@ constexpr int kRadioWidth = 97;
 constexpr int kRadioHeight = 17;
 // The smallest room kept between a label and its edit, or before a separator.
 constexpr int kMinGap = 6;
+constexpr int kMinWidth = 400;
+constexpr int kMinHeight = 300;
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -64,7 +69,9 @@ void SetHint(QWidget* widget, const std::string& hint) {
 }
 
 // The keys that a shortcut word of the menus stands for: Ctrl with a letter,
-// or Enter, which is both Return and the keypad's Enter.
+// or Enter, which is both Return and the keypad's Enter. The keypad's Enter
+// is bound without the keypad modifier: X11 does not offer the modified key
+// to the shortcuts, and Qt tries every keypad key without it as well.
 QList<QKeySequence> KeySequencesOf(std::uint16_t shortCut) {
   const int key = shortCut & 0xFF;
   Qt::KeyboardModifiers modifiers;
@@ -73,7 +80,7 @@ QList<QKeySequence> KeySequencesOf(std::uint16_t shortCut) {
   if ((shortCut & kShortCutAlt) != 0) modifiers |= Qt::AltModifier;
   if (key == 13) {
     return {QKeySequence(QKeyCombination(modifiers, Qt::Key_Return)),
-            QKeySequence(QKeyCombination(modifiers | Qt::KeypadModifier, Qt::Key_Enter))};
+            QKeySequence(QKeyCombination(modifiers, Qt::Key_Enter))};
   }
   if (key >= 'A' && key <= 'Z') return {QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_A + (key - 'A'))))};
   return {};
@@ -136,7 +143,7 @@ TFrmVantel::TFrmVantel(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QStringLiteral("Reflection generator"));
   setWindowIcon(ProgramIcon());
   resize(590, 452);
-  setMinimumSize(400, 300);
+  setMinimumSize(kMinWidth, kMinHeight);
   AcceptPictureDrops(*this);
 
   auto* central = new QWidget(this);
@@ -240,12 +247,18 @@ void TFrmVantel::PlaceOutils() {
   const int radioHeight = std::max({kRadioHeight, RBPerspective->sizeHint().height(), RBRegul->sizeHint().height()});
   RBPerspective->setGeometry(radioLeft, 9 - (radioHeight - kRadioHeight) / 2, radioWidth, radioHeight);
   RBRegul->setGeometry(radioLeft, 27 - (radioHeight - kRadioHeight) / 2, radioWidth, radioHeight);
+  // The window never gets so narrow that a control of the panel is cut off.
+  setMinimumWidth(std::max(kMinWidth, RBRegul->geometry().right() + 1 + kMinGap));
+}
+
+void TFrmVantel::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) PlaceOutils();
 }
 
 void TFrmVantel::CreatePictureArea() {
-  ScrollBox = new QScrollArea(this);
+  ScrollBox = new PictureArea(this);
   ScrollBox->setBackgroundRole(QPalette::Dark);
-  ScrollBox->setFocusPolicy(Qt::StrongFocus);
   ScrollContent = new QWidget;
   ScrollContent->setBackgroundRole(QPalette::Dark);
   Image1 = new TBmpImage(ScrollContent);
@@ -300,6 +313,12 @@ void TFrmVantel::CreateMenus() {
   MenuAide->addSeparator();
   MenuAPropos = MenuAide->addAction(QString::fromUtf8("关于 Vantel"));
 
+  // F10 opens the first menu, as on other desktops.
+  auto* menuKey = new QAction(this);
+  menuKey->setShortcut(Qt::Key_F10);
+  addAction(menuKey);
+  connect(menuKey, &QAction::triggered, this, [this] { menuBar()->setActiveAction(MenuFichier->menuAction()); });
+
   connect(FichierOuvrir, &QAction::triggered, this, [this] { FichierOuvrirClick(FichierOuvrir); });
   connect(FichierExporter, &QAction::triggered, this, [this] { FichierExporterClick(FichierExporter); });
   connect(FichierQuitter, &QAction::triggered, this, [this] { FichierQuitterClick(FichierQuitter); });
@@ -320,15 +339,25 @@ void TFrmVantel::SetShortCut(QAction* action, std::uint16_t shortCut) {
 }
 
 void TFrmVantel::FormCreate(QObject* /*sender*/) {
+  // There is no visual style to ask about: the themed look is the program's
+  // own, on request. The spin edits place their arrows for it when the
+  // window is first shown.
+  XPThemed = ThemedLookRequested();
   Animation.SetFrameCount(EditFrames->Value());
   Animation.SetFrameIndex(0);
   Animation.SetWaveLength(kRippleLengthSetting.Default);
+  // Shadowed pictures for enabled buttons, grey ones for disabled buttons.
+  const QList<QIcon> icons = MakeToolBarIcons(palette().color(QPalette::Button));
+  BtnOpen->setIcon(icons.at(static_cast<qsizetype>(ToolImage::Open)));
+  BtnSauve->setIcon(icons.at(static_cast<qsizetype>(ToolImage::Export)));
+  BtnAnimation->setIcon(icons.at(static_cast<qsizetype>(ToolImage::Animation)));
   InitTexts();
   // The shortcut texts name their keys with the texts just put in place.
   SetShortCut(FichierOuvrir, kShortCutOpen);
   SetShortCut(FichierExporter, kShortCutExport);
   SetShortCut(FichierQuitter, kShortCutQuit);
   SetShortCut(OptionAnimer, kShortCutAnimate);
+  if (XPThemed) OwnerDrawMainMenu(menuBar(), true);
   qApp->installEventFilter(this);
   ScrollBox->setFocus();
 }

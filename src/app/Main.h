@@ -13,13 +13,13 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QRadioButton;
-class QScrollArea;
 class QStatusBar;
 class QTimer;
 class QToolButton;
 
 namespace vantel {
 
+class PictureArea;
 class TBmpImage;
 class TSpinEdit2;
 
@@ -54,7 +54,7 @@ class TFrmVantel : public QMainWindow {
 
   // The picture area: Image1 at (8, 8), Preview under it and the spacer
   // PnlImg at the preview's bottom-right corner, on ScrollContent.
-  QScrollArea* ScrollBox;
+  PictureArea* ScrollBox;
   QWidget* ScrollContent;
   TBmpImage* Image1;
   TBmpImage* Preview;
@@ -138,6 +138,7 @@ class TFrmVantel : public QMainWindow {
   void EditPctChange(QObject* sender);
 
  protected:
+  void changeEvent(QEvent* event) override;
   // Sees the keys of every widget of this window before the widget does.
   bool eventFilter(QObject* watched, QEvent* event) override;
 

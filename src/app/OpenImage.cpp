@@ -17,6 +17,7 @@ namespace {
 QString ShowOpenDialog(const OpenDialogSetup& setup) {
   QFileDialog dialog(FindMainWindow());
   SetUpOpenDialog(dialog, setup);
+  SetUpDialogLook(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
 }

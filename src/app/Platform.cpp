@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMainWindow>
 
 namespace vantel {
@@ -9,9 +10,14 @@ bool XPThemed = false;
 
 namespace {
 std::uint64_t beepCount = 0;
-}
+bool themedLookRequested = false;
+}  // namespace
 
 bool IsWindowsXP() { return false; }
+
+void RequestThemedLook(bool themed) { themedLookRequested = themed; }
+
+bool ThemedLookRequested() { return themedLookRequested; }
 
 void MessageBeep() {
   ++beepCount;
@@ -19,6 +25,20 @@ void MessageBeep() {
 }
 
 std::uint64_t MessageBeepCount() { return beepCount; }
+
+void SetUpDialogLook(QFileDialog& dialog) {
+  if (XPThemed) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setSizeGripEnabled(true);
+    dialog.setMinimumSize(0, 0);
+    dialog.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else {
+    dialog.setSizeGripEnabled(false);
+    dialog.setFixedSize(dialog.sizeHint());
+  }
+  // Qt's own dialog names its places list "sidebar".
+  if (auto* places = dialog.findChild<QWidget*>(QStringLiteral("sidebar"))) places->setVisible(XPThemed);
+}
 
 QWidget* FindMainWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {

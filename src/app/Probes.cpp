@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -18,6 +21,7 @@
 #include "BmpImage.h"
 #include "Main.h"
 #include "OpenImage.h"
+#include "PictureArea.h"
 
 namespace vantel {
 
@@ -53,6 +57,19 @@ class FirstPaintProbe : public QObject {
 
 void Grab(TFrmVantel& window, const QString& folder, const char* name) {
   window.grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+}
+
+// The window with its File menu open over it and the first item selected.
+void GrabFileMenu(TFrmVantel& window, const QString& folder, const char* name) {
+  window.menuBar()->setActiveAction(window.MenuFichier->menuAction());
+  window.MenuFichier->setActiveAction(window.FichierOuvrir);
+  QApplication::processEvents();
+  QPixmap shot = window.grab();
+  QPainter painter(&shot);
+  painter.drawPixmap(window.mapFromGlobal(window.MenuFichier->pos()), window.MenuFichier->grab());
+  painter.end();
+  window.MenuFichier->close();
+  shot.save(QDir(folder).filePath(QString::fromLatin1(name)));
 }
 
 void Animate(TFrmVantel& window, int seconds) {
@@ -99,6 +116,7 @@ void InstallProbes(TFrmVantel& window) {
       Grab(window, grabFolder, "2-picture-open.png");
       for (int frame = 0; frame < 3; ++frame) window.NextFrame();
       Grab(window, grabFolder, "3-animation-frame.png");
+      GrabFileMenu(window, grabFolder, "4-file-menu.png");
     }
     if (animateSeconds > 0) {
       Animate(window, animateSeconds);

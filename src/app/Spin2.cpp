@@ -19,10 +19,11 @@ namespace vantel {
 
 namespace {
 
-// Focus changes that only open a menu or switch windows: the edit keeps
-// being the window's focused control.
+// Focus changes that only open a menu (with the mouse or the keyboard) or
+// switch windows: the edit keeps being the window's focused control.
 bool IsFocusReturning(Qt::FocusReason reason) {
-  return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+  return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason ||
+         reason == Qt::ActiveWindowFocusReason;
 }
 
 constexpr int kUpDownWidth = 13;

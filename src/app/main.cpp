@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "GraphicalSession.h"
 #include "Main.h"
+#include "Platform.h"
 #include "Probes.h"
 #include "StartUp.h"
 #include "imagefiles/BmpConvert.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   if (!commandLine.Error.isEmpty()) return vantel::AnswerOnTerminal(commandLine);
 
   vantel::UseUserNumberFormat();
+  vantel::RequestThemedLook(commandLine.Themed);
   vantel::TFrmVantel window;
   vantel::FrmVantel = &window;
   vantel::InstallProbes(window);

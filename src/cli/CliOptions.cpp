@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -17,7 +19,18 @@ namespace {
 constexpr NamedValue kFormatWords[] = {{"bmp", static_cast<int>(OutputFormat::Bmp)},
                                        {"jpg", static_cast<int>(OutputFormat::Jpg)},
                                        {"gif", static_cast<int>(OutputFormat::Gif)},
-                                       {"avi", static_cast<int>(OutputFormat::Avi)}};
+                                       {"avi", static_cast<int>(OutputFormat::Avi)},
+                                       {"mp4", static_cast<int>(OutputFormat::Mp4)},
+                                       {"webm", static_cast<int>(OutputFormat::WebM)},
+                                       {"webp", static_cast<int>(OutputFormat::WebP)},
+                                       {"apng", static_cast<int>(OutputFormat::Apng)}};
+// The formats that OUTPUT's extension chooses when --format is absent.
+constexpr NamedValue kFileFormats[] = {{".gif", static_cast<int>(OutputFormat::Gif)},
+                                       {".avi", static_cast<int>(OutputFormat::Avi)},
+                                       {".mp4", static_cast<int>(OutputFormat::Mp4)},
+                                       {".webm", static_cast<int>(OutputFormat::WebM)},
+                                       {".webp", static_cast<int>(OutputFormat::WebP)},
+                                       {".apng", static_cast<int>(OutputFormat::Apng)}};
 constexpr NamedValue kModeWords[] = {{"perspective", static_cast<int>(RippleMode::Perspective)},
                                      {"regular", static_cast<int>(RippleMode::Regular)}};
 
@@ -116,21 +129,40 @@ struct Declared {
   int Mode = static_cast<int>(RippleMode::Perspective);
   bool ReflectionOnly = false;
   CLI::Option* FormatOption = nullptr;
+  CLI::Option* QualityOption = nullptr;
 };
+
+// "mp4 CRF 0-51 (default 23, lower is better), ...": the quality of each
+// kind that has one.
+std::string QualityHelp() {
+  std::string help;
+  for (const VideoKind kind : {VideoKind::Mp4, VideoKind::WebM, VideoKind::WebP}) {
+    const VideoKindTraits& traits = TraitsOf(kind);
+    help += std::string(help.empty() ? "" : ",\n") + traits.Extension + (traits.LowerIsBetter ? " CRF " : " quality ") +
+            std::to_string(traits.MinQuality) + "-" + std::to_string(traits.MaxQuality) + " (default " +
+            std::to_string(traits.DefaultQuality) + (traits.LowerIsBetter ? ", lower is better" : ", higher is better");
+    if (traits.LosslessQuality >= 0) help += ", " + std::to_string(traits.LosslessQuality) + " lossless";
+    help += ")";
+  }
+  return help + ",\napng always lossless";
+}
 
 void Declare(Declared& d, CliOptions& o) {
   CLI::App& app = d.App;
   app.footer(
       "Writes the animated water reflection of PICTURE as numbered BMP or JPEG files into the\n"
-      "folder OUTPUT, one animated GIF or one uncompressed AVI video.\n");
+      "folder OUTPUT, one animated GIF, one uncompressed AVI video, one MP4 (H.264) or WebM (VP9)\n"
+      "video, or one animated WebP or APNG picture. GIF, WebP and APNG loop forever; AVI, MP4 and\n"
+      "WebM play the animation --repeat times. MP4 and WebM store only even sizes: an odd width\n"
+      "or height is padded by repeating the last column or row.\n");
   app.set_version_flag("--version", std::string("vantel-export ") + kProductVersion, "show the version");
   app.set_help_flag("-h,--help", "show this help");
   app.add_option("PICTURE", d.Picture, "the picture to animate")->required();
-  app.add_option("OUTPUT", d.Output, "the GIF or AVI file to write, or the folder of a BMP or JPEG sequence")
+  app.add_option("OUTPUT", d.Output, "the file to write, or the folder of a BMP or JPEG sequence")
       ->required();
   d.FormatOption = AddChoice(app, "--format", d.Format, kFormatWords,
-                             "default: from OUTPUT's extension (.gif, .avi); bmp and jpg make the folder "
-                             "OUTPUT if missing");
+                             "default: from OUTPUT's extension (.gif, .avi, .mp4, .webm, .webp, .apng); "
+                             "bmp and jpg make the folder OUTPUT if missing");
   AddNumber(app, "--frames", o.Frames, kFrameCountSetting, "frames of the animation");
   AddNumber(app, "--height", o.HeightPercent, kHeightPercentSetting, "reflection height in % of the picture");
   AddChoice(app, "--mode", d.Mode, kModeWords, "ripple mode, default perspective");
@@ -142,9 +174,20 @@ void Declare(Declared& d, CliOptions& o) {
   AddChoice(app, "--speed", o.IntervalMs, kSpeedSetting, "milliseconds a frame: " + speeds);
   AddChoice(app, "--colors", o.Colours, kColourCountSetting, "colours of the GIF");
   AddFlag(app, "--reflection-only", d.ReflectionOnly, "write the reflection alone (default: picture and reflection)");
-  AddNumber(app, "--repeat", o.Repeat, kRepeatCountSetting, "times the animation is repeated in the AVI");
-  AddFlag(app, "--html", o.Html, "also write the HTML test page beside the GIF");
+  AddNumber(app, "--repeat", o.Repeat, kRepeatCountSetting, "times the animation is repeated in the AVI, MP4 or WebM");
+  // The range depends on the format, so it is checked once that is known.
+  d.QualityOption = app.add_option("--quality", o.Quality, QualityHelp())->type_name("N");
+  AddFlag(app, "--html", o.Html, "also write the HTML test page beside the GIF, MP4, WebM, WebP or APNG");
   AddFlag(app, "--quiet", o.Quiet, "no progress line");
+}
+
+std::string QualityError(OutputFormat format, int quality) {
+  const std::optional<VideoKind> kind = VideoKindOf(format);
+  if (!kind || !TraitsOf(*kind).HasQuality) return "--quality applies to mp4, webm and webp, not " + FormatName(format);
+  const VideoKindTraits& traits = TraitsOf(*kind);
+  if (quality >= traits.MinQuality && quality <= traits.MaxQuality) return {};
+  return "--quality: takes a whole number from " + std::to_string(traits.MinQuality) + " to " +
+         std::to_string(traits.MaxQuality) + " for " + traits.Extension + ", not " + std::to_string(quality);
 }
 
 }  // namespace
@@ -181,12 +224,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     result.Text = std::string(o.Picture.empty() ? "PICTURE" : "OUTPUT") + " is an empty name";
     return result;
   }
-  // Only a GIF or an AVI says its kind by its extension; a folder of
-  // numbered files may be named anything else.
+  // A file says its kind by its extension; a folder of numbered files may
+  // be named anything else.
   const std::string extension = LowerCaseExtension(o.Output);
+  const auto known = std::find_if(std::begin(kFileFormats), std::end(kFileFormats),
+                                  [&](const NamedValue& format) { return format.Word == extension; });
   std::optional<OutputFormat> named;
-  if (extension == ".gif") named = OutputFormat::Gif;
-  if (extension == ".avi") named = OutputFormat::Avi;
+  if (known != std::end(kFileFormats)) named = static_cast<OutputFormat>(known->Value);
   if (declared.FormatOption->count() > 0) {
     o.Format = static_cast<OutputFormat>(declared.Format);
     if (named && *named != o.Format) {
@@ -200,8 +244,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
                   " (bmp and jpg write into a folder)";
     return result;
   }
-  if (o.Html && o.Format != OutputFormat::Gif) {
-    result.Text = "--html: only a GIF has a test page, not --format " + FormatName(o.Format);
+  if (declared.QualityOption->count() > 0) {
+    result.Text = QualityError(o.Format, o.Quality);
+    if (!result.Text.empty()) return result;
+  }
+  // The test page shows a GIF or a video in the browser; it has none for an
+  // AVI or for numbered files.
+  if (o.Html && (o.Format == OutputFormat::Avi || o.Format == OutputFormat::Bmp || o.Format == OutputFormat::Jpg)) {
+    result.Text = "--html: there is no test page for --format " + FormatName(o.Format);
     return result;
   }
   result.What = ParseResult::Outcome::Run;
@@ -213,6 +263,16 @@ std::string FormatName(OutputFormat format) {
     if (word.Value == static_cast<int>(format)) return std::string(word.Word);
   }
   return "gif";
+}
+
+std::optional<VideoKind> VideoKindOf(OutputFormat format) {
+  switch (format) {
+    case OutputFormat::Mp4: return VideoKind::Mp4;
+    case OutputFormat::WebM: return VideoKind::WebM;
+    case OutputFormat::WebP: return VideoKind::WebP;
+    case OutputFormat::Apng: return VideoKind::Apng;
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace vantel::cli

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "render/ReflectionAnimation.h"
 #include "support/Settings.h"
+#include "video/VideoKind.h"
 
 namespace vantel::cli {
 
-enum class OutputFormat { Bmp, Jpg, Gif, Avi };
+enum class OutputFormat { Bmp, Jpg, Gif, Avi, Mp4, WebM, WebP, Apng };
 
 // What one run of vantel-export is asked to do. The defaults are those of
 // the settings table.
@@ -25,6 +27,9 @@ struct CliOptions {
   int Colours = kColourCountSetting.Default;
   bool WithPicture = true;
   int Repeat = kRepeatCountSetting.Default;
+  // MP4, WebM and WebP: the quality in the kind's range, or -1 for its
+  // default.
+  int Quality = -1;
   bool Html = false;
   bool Quiet = false;
 };
@@ -44,5 +49,8 @@ struct ParseResult {
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
 
 std::string FormatName(OutputFormat format);
+
+// The compressed kind written for the format, if it is one.
+std::optional<VideoKind> VideoKindOf(OutputFormat format);
 
 }  // namespace vantel::cli

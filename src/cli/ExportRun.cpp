@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "export/ExportPipelines.h"
-#include "palette/GIFException.h"
 #include "export/WriteTestPage.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/FoncUtils.h"
@@ -96,56 +95,71 @@ int RunSequence(ReflectionAnimation& animation, const CliOptions& options, const
     return kExitFailure;
   }
   ExportCallbacks callbacks = progress.Callbacks();
-  callbacks.FileFailed = [&](const std::filesystem::path& file, const std::string& reason) {
+  callbacks.FileFailed = [&](const FileResult& failure) {
     progress.Finish();
-    Report(SaveErrorText(std::filesystem::absolute(file)) + (reason.empty() ? "" : " (" + reason + ")"));
+    Report(SaveErrorText(failure.File()) + " (" + failure.Cause() + ")");
   };
   const ExportResult result =
       ExportSequence(animation, options.Output, PictureBaseName(options.Picture), exportOptions, callbacks);
   progress.Finish();
-  if (result.FilesFailed > 0) return kExitFailure;
-  return Finished(result);
-}
-
-int RunGif(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
-           ProgressLine& progress) {
-  ExportCallbacks callbacks = progress.Callbacks();
-  ExportResult result;
-  try {
-    result = ExportGif(animation, options.Output, exportOptions, callbacks);
-  } catch (const GIFException& failure) {
-    progress.Finish();
-    Report(options.Output.string() + ": " + failure.what());
-    return kExitFailure;
-  } catch (const std::runtime_error& failure) {
-    // A file that cannot be written: the message already names it.
-    progress.Finish();
-    Report(failure.what());
+  if (!result.Failure) {
+    Report(result.Failure.Reason());
     return kExitFailure;
   }
-  progress.Finish();
+  if (result.FilesFailed > 0) return kExitFailure;
+  if (result.Stopped) {
+    // Each frame file was complete when written, so they stay.
+    Report(std::string("stopped by ") + SignalName(StopSignal) + "; " + std::to_string(result.FilesWritten) + " of " +
+           std::to_string(options.Frames) + " frame files were written to " + options.Output.string() +
+           " and stay there");
+    return kExitSignalBase + StopSignal;
+  }
+  return 0;
+}
+
+// Reports a failed export; otherwise writes the test page when asked.
+int Finish(const ReflectionAnimation& animation, const CliOptions& options, const ExportResult& result,
+           TestPageMedia media) {
+  if (!result.Failure) {
+    Report(result.Failure.Reason());
+    return kExitFailure;
+  }
   if (!result.Completed) return Finished(result);
   if (StopSignal != 0) return Stopped();
   if (options.Html) {
     const TestPagePicture picture{std::filesystem::absolute(options.Picture), animation.Picture().Width(),
                                   animation.Picture().Height()};
-    std::string reason;
-    if (!WriteTestPage(std::filesystem::absolute(options.Output), result.Width, result.Height, options.WithPicture,
-                       picture, reason)) {
-      Report(reason);
+    if (const FileResult page = WriteTestPage(std::filesystem::absolute(options.Output), result.Width,
+                                              result.Height, options.WithPicture, picture, media);
+        !page) {
+      Report(page.Reason());
       return kExitFailure;
     }
   }
   return 0;
 }
 
+int RunGif(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
+           ProgressLine& progress) {
+  const ExportResult result = ExportGif(animation, options.Output, exportOptions, progress.Callbacks());
+  progress.Finish();
+  return Finish(animation, options, result, TestPageMedia::Image);
+}
+
+int RunVideo(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
+             VideoKind kind, ProgressLine& progress) {
+  const ExportResult result = ExportVideo(animation, options.Output, kind, exportOptions, progress.Callbacks());
+  progress.Finish();
+  return Finish(animation, options, result,
+                TraitsOf(kind).LoopsForever ? TestPageMedia::Image : TestPageMedia::Video);
+}
+
 int RunAvi(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
            ProgressLine& progress) {
-  ExportCallbacks callbacks = progress.Callbacks();
-  const ExportResult result = ExportAvi(animation, options.Output, exportOptions, callbacks);
+  const ExportResult result = ExportAvi(animation, options.Output, exportOptions, progress.Callbacks());
   progress.Finish();
-  if (!result.Error.empty()) {
-    Report(result.Error);
+  if (!result.Failure) {
+    Report(result.Failure.Reason());
     return kExitFailure;
   }
   return Finished(result);
@@ -162,7 +176,8 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 // neither the picture nor each other (compared as files, so hard and
 // symbolic links count; status 2), and each may be replaced (status 1).
 int CheckFiles(const CliOptions& options) {
-  if (options.Format != OutputFormat::Gif && options.Format != OutputFormat::Avi) return 0;
+  // A sequence goes into a folder, under names of its own.
+  if (options.Format == OutputFormat::Bmp || options.Format == OutputFormat::Jpg) return 0;
   if (SameFile(options.Picture, options.Output)) {
     Report("PICTURE and OUTPUT are the same file: " + options.Output.string());
     return kExitUsage;
@@ -215,9 +230,8 @@ int RunExport(const CliOptions& options, bool showProgress) {
   if (const int refused = CheckFiles(options); refused != 0) return refused;
 
   Bitmap picture;
-  std::string reason;
-  if (!LoadGraphic(options.Picture, picture, &reason)) {
-    Report(LoadErrorText(std::filesystem::absolute(options.Picture)) + (reason.empty() ? "" : " (" + reason + ")"));
+  if (const FileResult loaded = LoadGraphic(options.Picture, picture); !loaded) {
+    Report(LoadErrorText(options.Picture) + " (" + loaded.Cause() + ")");
     return kExitFailure;
   }
   ReflectionAnimation animation;
@@ -240,20 +254,21 @@ int RunExport(const CliOptions& options, bool showProgress) {
   exportOptions.RepeatCount = options.Repeat;
   exportOptions.IntervalMs = options.IntervalMs;
   exportOptions.SequenceExtension = FormatName(options.Format);
+  exportOptions.Quality = options.Quality;
 
-  const int total = options.Format == OutputFormat::Avi ? options.Frames * options.Repeat : options.Frames;
+  const std::optional<VideoKind> kind = VideoKindOf(options.Format);
+  const bool repeated = options.Format == OutputFormat::Avi || (kind && !TraitsOf(*kind).LoopsForever);
+  const int total = repeated ? options.Frames * options.Repeat : options.Frames;
   ProgressLine progress(showProgress, total);
-  try {
-    switch (options.Format) {
-      case OutputFormat::Bmp:
-      case OutputFormat::Jpg: return RunSequence(animation, options, exportOptions, progress);
-      case OutputFormat::Gif: return RunGif(animation, options, exportOptions, progress);
-      case OutputFormat::Avi: return RunAvi(animation, options, exportOptions, progress);
-    }
-  } catch (const std::exception& failure) {
-    progress.Finish();
-    Report(options.Output.string() + ": " + failure.what());
-    return kExitFailure;
+  switch (options.Format) {
+    case OutputFormat::Bmp:
+    case OutputFormat::Jpg: return RunSequence(animation, options, exportOptions, progress);
+    case OutputFormat::Gif: return RunGif(animation, options, exportOptions, progress);
+    case OutputFormat::Avi: return RunAvi(animation, options, exportOptions, progress);
+    case OutputFormat::Mp4:
+    case OutputFormat::WebM:
+    case OutputFormat::WebP:
+    case OutputFormat::Apng: return RunVideo(animation, options, exportOptions, *kind, progress);
   }
   return kExitFailure;
 }

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@
 #include "BmpImage.h"
 #include "ErrorBox.h"
 #include "OpenImage.h"
+#include "PictureArea.h"
 #include "Spin2.h"
 #include "imagefiles/BmpConvert.h"
 #include "render/WaveRenderer.h"
@@ -137,7 +139,7 @@ class MainWindowTest : public ::testing::Test {
 
 TEST_F(MainWindowTest, StartsWithTheDesignedSettingsAndTexts) {
   EXPECT_EQ(Window->windowTitle(), "Reflection generator");
-  EXPECT_EQ(Window->minimumSize(), QSize(400, 300));
+  EXPECT_EQ(Window->minimumHeight(), 300);
   EXPECT_EQ(Window->PnlOutils->height(), 49);
   EXPECT_EQ(Window->BtnOpen->size(), QSize(50, 42));
   EXPECT_FALSE(Window->Timer->isActive());
@@ -158,7 +160,7 @@ TEST_F(MainWindowTest, StartsWithTheDesignedSettingsAndTexts) {
   EXPECT_EQ(Window->OptionAnimer->text(), QString::fromUtf8("动画\tEnter"));
   EXPECT_EQ(Window->FichierOuvrir->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_O)});
   EXPECT_EQ(Window->OptionAnimer->shortcuts(),
-            (QList<QKeySequence>{QKeySequence(Qt::Key_Return), QKeySequence(Qt::KeypadModifier | Qt::Key_Enter)}));
+            (QList<QKeySequence>{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}));
   // The tool buttons' hints are the menu captions made into hints.
   EXPECT_EQ(Window->BtnOpen->toolTip(), QString::fromUtf8("打开"));
   EXPECT_EQ(Window->BtnAnimation->toolTip(), QString::fromUtf8("动画"));
@@ -396,6 +398,69 @@ TEST_F(MainWindowTest, ExportCommandStopsTheAnimation) {
   EXPECT_TRUE(Window->Timer->isActive());
   Window->BtnSauve->click();
   EXPECT_FALSE(Window->Timer->isActive());
+}
+
+TEST_F(MainWindowTest, AtItsMinimumWidthTheWindowShowsEveryToolPanelControl) {
+  // The designed font, and one large enough to push the panel past 400 pixels.
+  for (int pointSize : {0, 15}) {
+    if (pointSize > 0) {
+      QFont font = Window->font();
+      font.setPointSize(pointSize);
+      Window->setFont(font);
+    }
+    Window->resize(Window->minimumWidth(), 400);
+    QApplication::processEvents();
+    EXPECT_GE(Window->minimumWidth(), 400);
+    ASSERT_EQ(Window->width(), Window->minimumWidth());
+    for (QWidget* control : Window->PnlOutils->findChildren<QWidget*>()) {
+      if (!control->isVisible()) continue;
+      const QRect inWindow(control->mapTo(Window.get(), QPoint(0, 0)), control->size());
+      EXPECT_TRUE(Window->rect().contains(inWindow))
+          << pointSize << " " << control->metaObject()->className() << " at " << inWindow.x() << "+"
+          << inWindow.width() << " in " << Window->width();
+    }
+  }
+}
+
+TEST_F(MainWindowTest, AMenuOpenedFromTheKeyboardLeavesTheHeightFieldAsItWas) {
+  // A click on the text gives a caret and no selection.
+  const QPoint onText = Window->EditPct->mapTo(Window.get(), QPoint(4, Window->EditPct->height() / 2));
+  QTest::mouseClick(Window->windowHandle(), Qt::LeftButton, {}, onText);
+  ASSERT_TRUE(Window->EditPct->hasFocus());
+  ASSERT_EQ(Window->EditPct->selectedText(), "");
+
+  QTest::keyClick(Window.get(), Qt::Key_O, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+  EXPECT_EQ(QApplication::activePopupWidget(), Window->MenuOption);
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  QTest::keyClick(Window->menuBar(), Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Window->EditPct->hasFocus(); }));
+  EXPECT_EQ(Window->EditPct->selectedText(), "");
+  EXPECT_EQ(Window->EditPct->text(), "90");
+}
+
+TEST_F(MainWindowTest, F10OpensTheFirstMenu) {
+  QTest::keyClick(Window.get(), Qt::Key_F10);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+  EXPECT_EQ(QApplication::activePopupWidget(), Window->MenuFichier);
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+}
+
+TEST_F(MainWindowTest, ThePictureAreaShowsWhenItHasTheFocus) {
+  // Tab goes round the settings and back to the picture area.
+  QWidget* next = Window->ScrollBox->nextInFocusChain();
+  int stops = 0;
+  while (next != Window->ScrollBox && stops < 50) {
+    next = next->nextInFocusChain();
+    ++stops;
+  }
+  ASSERT_EQ(next, Window->ScrollBox);
+  const auto corner = [&] { return Window->ScrollBox->grab().toImage().pixelColor(0, 0); };
+  const QColor highlight = Window->ScrollBox->palette().color(QPalette::Highlight);
+  ASSERT_TRUE(Window->ScrollBox->hasFocus());
+  EXPECT_EQ(corner(), highlight);
+  Window->EditFrames->setFocus(Qt::TabFocusReason);
+  EXPECT_NE(corner(), highlight);
 }
 
 TEST(OpenDialog, OffersTheFilterPairsInOrderAsQtNameFilters) {

@@ -309,7 +309,7 @@ TEST_F(SpinEditTest, AMenuOrAnotherWindowLeavesSelectionAndNumberAlone) {
   Spin->setFocus(Qt::TabFocusReason);
   Spin->setText("150");
   Spin->setCursorPosition(1);
-  for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+  for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::MenuBarFocusReason, Qt::ActiveWindowFocusReason}) {
     QFocusEvent out(QEvent::FocusOut, reason);
     QFocusEvent in(QEvent::FocusIn, reason);
     QApplication::sendEvent(Spin, &out);

@@ -18,6 +18,7 @@
 #include "core/gif/GifTestSupport.h"
 #include "TestFiles.h"
 #include "core/avi/RiffReader.h"
+#include "core/video/MediaTools.h"
 #include "imagefiles/BmpConvert.h"
 
 namespace vantel {
@@ -98,8 +99,12 @@ TEST_F(VantelExportTest, UsageErrorsExitWithTwoAndSayWhatIsValid) {
       {{"--html", "--html", "a", "b.gif"}, "--html"},
       {{"--format", "avi", "a", "b.gif"}, "--format avi contradicts OUTPUT's extension .gif"},
       {{"--format", "bmp", "a", "frames.avi"}, "--format bmp contradicts"},
-      {{"--html", "a", "b.avi"}, "--html: only a GIF has a test page"},
-      {{"--html", "--format", "jpg", "a", "frames"}, "--html: only a GIF has a test page"},
+      {{"--html", "a", "b.avi"}, "--html: there is no test page for --format avi"},
+      {{"--html", "--format", "jpg", "a", "frames"}, "--html: there is no test page for --format jpg"},
+      {{"--quality", "52", "a", "b.mp4"}, "--quality: takes a whole number from 0 to 51 for mp4, not 52"},
+      {{"--quality", "64", "--format", "webm", "a", "b"}, "from 0 to 63 for webm"},
+      {{"--quality", "90", "a", "b.gif"}, "--quality applies to mp4, webm and webp, not gif"},
+      {{"--quality", "9", "a", "b.apng"}, "not apng"},
   };
   for (const Case& c : cases) {
     const ToolRun run = Tool(c.Arguments);
@@ -112,7 +117,8 @@ TEST_F(VantelExportTest, HelpListsEveryOption) {
   const ToolRun run = Tool({"--help"});
   EXPECT_EQ(run.Status, 0);
   for (const char* option : {"--format", "--frames", "--height", "--mode", "--ripple", "--speed", "--colors",
-                             "--reflection-only", "--repeat", "--html", "--quiet", "--version"}) {
+                             "--reflection-only", "--repeat", "--quality", "--html", "--quiet", "--version",
+                             "mp4|webm|webp|apng", "default 23", "default 31", "default 75", "padded"}) {
     EXPECT_NE(run.Out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(Tool({"--version"}).Status, 0);
@@ -303,6 +309,45 @@ TEST_F(VantelExportTest, AviRepeatsTheAnimationAtTheSpeedsRate) {
   EXPECT_EQ(file.U32(strh->DataOffset() + 20), 1u);
   EXPECT_EQ(file.U32(strh->DataOffset() + 24), 8u);
   EXPECT_EQ(riff.Find("movi")->All("00db").size(), 15u);
+}
+
+// The compressed kinds, chosen by OUTPUT's extension: the videos repeat the
+// animation and are padded to an even height, WebP and APNG loop by
+// themselves; --html writes the page with the fitting element.
+TEST_F(VantelExportTest, CompressedKindsFollowTheExtensionAndGetTheirPage) {
+  struct Case {
+    const char* Name;
+    const char* Codec;  // empty: animated WebP, which this ffprobe cannot read
+    int Frames;
+    int Height;
+    const char* Element;
+  };
+  for (const Case& c : {Case{"clip.mp4", "h264", 10, 20, "<video "}, Case{"clip.webm", "vp9", 10, 20, "<video "},
+                        Case{"clip.webp", "", 5, 19, "<img "}, Case{"clip.apng", "apng", 5, 19, "<img "}}) {
+    SCOPED_TRACE(c.Name);
+    const ToolRun run = Tool({"--repeat", "2", "--speed", "fast", "--html", Picture.string(), Out(c.Name)});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    if (c.Codec[0] == '\0') {
+      const test::DecodedWebP webp = test::DecodeWebPAnimation(Out(c.Name));
+      EXPECT_EQ(webp.Frames.size(), 5u);
+      EXPECT_EQ(webp.Height, c.Height);
+      EXPECT_EQ(webp.TimestampsMs.back(), 5 * 50);
+    } else {
+      auto stream = test::ProbeStream(Out(c.Name));
+      EXPECT_EQ(stream["codec_name"], c.Codec);
+      EXPECT_EQ(stream["nb_read_frames"], std::to_string(c.Frames));
+      EXPECT_EQ(stream["height"], std::to_string(c.Height));
+    }
+    const std::string page = ReadText(Out("clip.htm"));
+    EXPECT_NE(page.find(std::string(c.Element) + "src=\"file://" + Out(c.Name) + "\" width=\"16\" height=\"" +
+                        std::to_string(c.Height) + "\""),
+              std::string::npos)
+        << page;
+  }
+  // A chosen quality reaches the encoder: near-lossless MP4 is larger.
+  ASSERT_EQ(Tool({"--quality", "5", Picture.string(), Out("fine.mp4")}).Status, 0);
+  ASSERT_EQ(Tool({"--quality", "45", Picture.string(), Out("coarse.mp4")}).Status, 0);
+  EXPECT_GT(fs::file_size(Out("fine.mp4")), fs::file_size(Out("coarse.mp4")));
 }
 
 }  // namespace

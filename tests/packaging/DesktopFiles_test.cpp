@@ -38,10 +38,11 @@ double MeanDifference(const QImage& a, const QImage& b) {
 TEST(DesktopFiles, IconsAreTheWindowIconsArtworkInEverySizeAndAsSvg) {
   QTemporaryDir dir;
   QString reason;
-  ASSERT_TRUE(WriteIcons(dir.path(), kName, reason)) << reason.toStdString();
+  const std::vector<int> sizes = {16, 32, 48, 64, 256};
+  ASSERT_TRUE(WriteIcons(dir.path(), kName, sizes, reason)) << reason.toStdString();
 
   const QIcon windowIcon = ProgramIcon();
-  for (int size : IconSizes()) {
+  for (int size : sizes) {
     const QImage png(dir.filePath(QStringLiteral("%1x%1/apps/").arg(size) + kName + ".png"));
     ASSERT_EQ(png.size(), QSize(size, size)) << size;
     if (size == 16 || size == 32 || size == 48) {
@@ -68,7 +69,7 @@ TEST(DesktopFiles, AnIconThatCannotBeWrittenNamesItsFolder) {
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   QString reason;
-  EXPECT_FALSE(WriteIcons(dir.path(), kName, reason));
+  EXPECT_FALSE(WriteIcons(dir.path(), kName, {16}, reason));
   EXPECT_TRUE(reason.startsWith(dir.filePath("16x16"))) << reason.toStdString();
 }
 

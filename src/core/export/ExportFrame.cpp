@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <new>
 
 namespace vantel {
 
@@ -19,6 +21,23 @@ void ExportFrame::DrawReflection(const Bitmap& preview) {
   const int rows = std::min(preview.Height(), Frame_.Height() - ReflectionTop_);
   const std::size_t bytes = std::min(preview.RowBytes(), Frame_.RowBytes());
   for (int y = 0; y < rows; ++y) std::memcpy(Frame_.Row(ReflectionTop_ + y), preview.Row(y), bytes);
+}
+
+ExportResult RunExport(const std::filesystem::path& target, const std::function<void(ExportResult&)>& body) {
+  ExportResult result;
+  std::string cause;
+  try {
+    body(result);
+    return result;
+  } catch (const std::bad_alloc&) {
+    cause = "not enough memory for the frames";
+  } catch (const std::exception& error) {
+    cause = error.what();
+  }
+  result.Completed = false;
+  // A writer's exception text may already name the file.
+  result.Failure = FailedWithText(target, cause);
+  return result;
 }
 
 void BeginExport(ReflectionAnimation& animation, const ExportFrame& frame, ExportResult& result) {

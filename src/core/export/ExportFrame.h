@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
+
 #include "export/ExportPipelines.h"
 #include "render/ReflectionAnimation.h"
 #include "support/Bitmap.h"
@@ -26,6 +29,11 @@ class ExportFrame {
   Bitmap Frame_;
   int ReflectionTop_ = 0;
 };
+
+// Runs one export's body and turns what it throws (the frame that cannot be
+// had, a GIFException, a writer's logic error) into the result's failure,
+// naming the target.
+ExportResult RunExport(const std::filesystem::path& target, const std::function<void(ExportResult&)>& body);
 
 // The steps every export shares. BeginExport sets FrameIndex to -1, so the
 // first frame written is frame 0, and notes the frame size in the result.

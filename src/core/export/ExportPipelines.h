@@ -5,7 +5,14 @@
 #include <string>
 
 #include "render/ReflectionAnimation.h"
+#include "support/FileResult.h"
+#include "video/VideoKind.h"
 
+// The exports of the animation: a numbered BMP or JPEG sequence, one
+// animated GIF, one uncompressed AVI, one MP4, WebM, WebP or APNG. Each renders the frames from frame 0
+// on, whatever frame was shown before, and leaves FrameIndex on the last
+// frame it rendered. None of them throws: every failure comes back in the
+// result, as a FileResult that names the file as given and the cause.
 namespace vantel {
 
 // The choices of one export, as the export dialog or the tool's options
@@ -21,6 +28,9 @@ struct ExportOptions {
   int RepeatCount = 1;
   // Milliseconds a frame: 200, 120 or 50. Gives the GIF delay and AVI rate.
   int IntervalMs = 120;
+  // MP4, WebM and WebP: the quality in the kind's range (VideoKindTraits),
+  // or -1 for the kind's default.
+  int Quality = -1;
 };
 
 struct ExportCallbacks {
@@ -34,9 +44,9 @@ struct ExportCallbacks {
   // once more before the finished file takes its name; true stops the export
   // as a false from Progress does. May be empty.
   std::function<bool()> StopRequested;
-  // Sequence export only: a frame file that could not be written, with the
-  // reason; the export goes on with the next frame. May be empty.
-  std::function<void(const std::filesystem::path& file, const std::string& reason)> FileFailed;
+  // Sequence export only: a frame file that could not be written (the
+  // failure names it); the export goes on with the next frame. May be empty.
+  std::function<void(const FileResult& failure)> FileFailed;
 };
 
 struct ExportResult {
@@ -45,12 +55,17 @@ struct ExportResult {
   bool Completed = false;
   // The progress callback asked to stop.
   bool Stopped = false;
-  // Why a GIF or AVI export failed, naming the file.
-  std::string Error;
+  // Why the export failed, when it did: the GIF or AVI file, or for a
+  // sequence the folder when no frame could be made at all. The cause of a
+  // GIF export's failure in the palette reduction or the GIF writer is the
+  // exact message of their GIFException ("No GIF Data to write"); that of
+  // an AVI export names the writer's code.
+  FileResult Failure;
   // Sequence export: the files written and the files that failed.
   int FilesWritten = 0;
   int FilesFailed = 0;
-  // Size of the first frame (the GIF's logical screen).
+  // Size of the first frame (the GIF's logical screen); for MP4 and WebM
+  // the stored size, rounded up to even.
   int Width = 0;
   int Height = 0;
 };
@@ -61,21 +76,29 @@ std::string SequenceFileName(const std::string& baseName, int frameNumber, const
 std::string PictureBaseName(const std::filesystem::path& pictureFile);
 
 // Writes FrameCount numbered files into the folder. Files already written
-// stay when the export is stopped.
+// stay when the export is stopped; a file that fails goes to FileFailed and
+// counts in FilesFailed.
 ExportResult ExportSequence(ReflectionAnimation& animation, const std::filesystem::path& folder,
                             const std::string& baseName, const ExportOptions& options,
                             const ExportCallbacks& callbacks = {});
 
-// Writes one animated GIF. The reduction's and the writer's errors are thrown
-// to the caller (GifError), with nothing left behind at the target; a stopped
-// export also leaves nothing.
+// Writes one animated GIF. A failed or stopped export leaves nothing at the
+// target, and an older file of that name as it was.
 ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::path& file,
                        const ExportOptions& options, const ExportCallbacks& callbacks = {});
 
 // Writes one uncompressed AVI of FrameCount x RepeatCount frames. Stops at
-// the first failed frame; Error then names the writer's code and the file.
-// A failed or stopped export leaves nothing at the target.
+// the first failed frame. A failed or stopped export leaves nothing at the
+// target.
 ExportResult ExportAvi(ReflectionAnimation& animation, const std::filesystem::path& file,
                        const ExportOptions& options, const ExportCallbacks& callbacks = {});
+
+// Writes one MP4, WebM, animated WebP or APNG file: FrameCount x RepeatCount
+// frames for the videos, which play once; FrameCount frames for WebP and
+// APNG, which loop forever. Stops at the first failure, whose cause is the
+// library's reason. A failed or stopped export leaves nothing
+// at the target and an older file untouched.
+ExportResult ExportVideo(ReflectionAnimation& animation, const std::filesystem::path& file, VideoKind kind,
+                         const ExportOptions& options, const ExportCallbacks& callbacks = {});
 
 }  // namespace vantel

@@ -19,23 +19,22 @@ std::string PictureBaseName(const std::filesystem::path& pictureFile) {
 ExportResult ExportSequence(ReflectionAnimation& animation, const std::filesystem::path& folder,
                             const std::string& baseName, const ExportOptions& options,
                             const ExportCallbacks& callbacks) {
-  ExportResult result;
-  ExportFrame frame(animation, options.WithPicture);
-  BeginExport(animation, frame, result);
-  for (int i = 1; i <= animation.FrameCount(); ++i) {
-    if (!AdvanceExport(animation, callbacks, i, result)) return result;
-    frame.DrawReflection(animation.Preview());
-    const std::filesystem::path file = folder / SequenceFileName(baseName, i - 1, options.SequenceExtension);
-    std::string reason;
-    if (SaveImage(file, frame.Frame(), &reason)) {
-      ++result.FilesWritten;
-    } else {
-      ++result.FilesFailed;
-      if (callbacks.FileFailed) callbacks.FileFailed(file, reason);
+  return RunExport(folder, [&](ExportResult& result) {
+    ExportFrame frame(animation, options.WithPicture);
+    BeginExport(animation, frame, result);
+    for (int i = 1; i <= animation.FrameCount(); ++i) {
+      if (!AdvanceExport(animation, callbacks, i, result)) return;
+      frame.DrawReflection(animation.Preview());
+      const std::filesystem::path file = folder / SequenceFileName(baseName, i - 1, options.SequenceExtension);
+      if (const FileResult saved = SaveImage(file, frame.Frame())) {
+        ++result.FilesWritten;
+      } else {
+        ++result.FilesFailed;
+        if (callbacks.FileFailed) callbacks.FileFailed(saved);
+      }
     }
-  }
-  result.Completed = true;
-  return result;
+    result.Completed = true;
+  });
 }
 
 }  // namespace vantel

@@ -113,6 +113,11 @@ std::string ImageLine(const std::filesystem::path& path, int width, int height) 
          std::to_string(height) + "\">";
 }
 
+std::string VideoLine(const std::filesystem::path& path, int width, int height) {
+  return "<video src=\"" + HtmlText(FileUrl(path)) + "\" width=\"" + std::to_string(width) + "\" height=\"" +
+         std::to_string(height) + "\" autoplay loop muted playsinline></video>";
+}
+
 std::string Caption(const std::filesystem::path& path, int width, int height) {
   return HtmlText(path.string()) + " (" + std::to_string(width) + " x " + std::to_string(height) +
          " pixels / " + HtmlText(SizeToText(FileSizeOf(path))) + ")";
@@ -125,8 +130,10 @@ std::filesystem::path TestPagePath(const std::filesystem::path& gifPath) {
   return page.replace_extension(".htm");
 }
 
-bool WriteTestPage(const std::filesystem::path& gifPath, int width, int height, bool withPicture,
-                   const TestPagePicture& picture, std::string& error) {
+FileResult WriteTestPage(const std::filesystem::path& gifPath, int width, int height, bool withPicture,
+                         const TestPagePicture& picture, TestPageMedia media) {
+  const std::string mediaLine =
+      media == TestPageMedia::Video ? VideoLine(gifPath, width, height) : ImageLine(gifPath, width, height);
   std::vector<std::string> lines = {
       "<html>",
       "<head>",
@@ -137,13 +144,13 @@ bool WriteTestPage(const std::filesystem::path& gifPath, int width, int height, 
       "<tr><td align=\"center\">",
   };
   if (withPicture) {
-    lines.push_back(ImageLine(gifPath, width, height));
+    lines.push_back(mediaLine);
     lines.push_back("</td></tr>");
     lines.push_back("<tr><td align=\"center\">");
     lines.push_back(Caption(gifPath, width, height));
   } else {
     lines.push_back(ImageLine(picture.FileName, picture.Width, picture.Height) + "<br>");
-    lines.push_back(ImageLine(gifPath, width, height));
+    lines.push_back(mediaLine);
     lines.push_back("</td></tr>");
     lines.push_back("<tr><td align=\"center\">");
     lines.push_back(Caption(picture.FileName, picture.Width, picture.Height) + "<br>" +
@@ -156,10 +163,9 @@ bool WriteTestPage(const std::filesystem::path& gifPath, int width, int height, 
 
   AtomicFile file(TestPagePath(gifPath));
   if (!file.Open() || !file.Write(page.data(), page.size()) || !file.Commit()) {
-    error = file.Error();
-    return false;
+    return FailedWithText(file.Target(), file.Error());
   }
-  return true;
+  return {};
 }
 
 }  // namespace vantel

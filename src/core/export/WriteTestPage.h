@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/FileResult.h"
+
 namespace vantel {
 
 // The opened picture, shown above a GIF that holds the reflection only.
@@ -11,6 +13,10 @@ struct TestPagePicture {
   int Width = 0;
   int Height = 0;
 };
+
+// How the page shows the exported file: as an image (GIF, WebP, APNG), or as
+// a video that starts by itself, muted, and loops (MP4, WebM).
+enum class TestPageMedia { Image, Video };
 
 // Where the test page of a GIF goes: the GIF's path with ".htm" as extension.
 std::filesystem::path TestPagePath(const std::filesystem::path& gifPath);
@@ -21,9 +27,10 @@ std::filesystem::path TestPagePath(const std::filesystem::path& gifPath);
 // alone; otherwise picture is shown above it. The page is plain ASCII with
 // CR LF line ends: names are HTML-escaped, non-ASCII characters written as
 // numeric references, and the images' sources are percent-encoded file URLs
-// of the absolute paths. Returns false with a reason naming the page when it
-// cannot be written; an older page then stays as it was.
-bool WriteTestPage(const std::filesystem::path& gifPath, int width, int height, bool withPicture,
-                   const TestPagePicture& picture, std::string& error);
+// of the absolute paths. A failure names the page; an older page then stays
+// as it was. The page of another kind of file has the same lines, the file
+// in a <video> element when it is a video.
+FileResult WriteTestPage(const std::filesystem::path& gifPath, int width, int height, bool withPicture,
+                         const TestPagePicture& picture, TestPageMedia media = TestPageMedia::Image);
 
 }  // namespace vantel

@@ -10,6 +10,7 @@
 #include "gif/GifLzw.h"
 #include "support/Bitmap.h"
 #include "support/Colour.h"
+#include "support/FileResult.h"
 
 namespace vantel {
 
@@ -158,8 +159,8 @@ class TGIFImage {
   TGIFData& Globals() { return Globals_; }
   // 0 while there are no frames, 1 for "87a", 2 for "89a".
   int FormatVersion() const { return FormatVersion_; }
-  int CanvasWidth() const { return CanvasWidth_; }
-  int CanvasHeight() const { return CanvasHeight_; }
+  std::int64_t CanvasWidth() const { return CanvasWidth_; }
+  std::int64_t CanvasHeight() const { return CanvasHeight_; }
   // Told about the compression of each frame; may be empty.
   void SetOnProgress(LzwProgress progress) { OnProgress_ = std::move(progress); }
 
@@ -173,9 +174,9 @@ class TGIFImage {
   // Writes the file through a temporary file in the same folder that
   // replaces fileName only once complete; on failure nothing is left
   // behind and an existing file is untouched. Throws what SaveToStream
-  // throws, and std::runtime_error naming the file and the reason when
-  // it cannot be written.
-  void SaveToFile(const std::filesystem::path& fileName);
+  // throws (before anything is written); returns the failure to write the
+  // file.
+  FileResult SaveToFile(const std::filesystem::path& fileName);
 
  private:
   friend class TGIFFrame;
@@ -189,8 +190,8 @@ class TGIFImage {
   int FormatVersion_ = 0;
   std::vector<std::unique_ptr<TGIFFrame>> FrameList_;
   int ActiveFrame_ = -1;
-  int CanvasWidth_ = 0;
-  int CanvasHeight_ = 0;
+  std::int64_t CanvasWidth_ = 0;
+  std::int64_t CanvasHeight_ = 0;
   std::optional<Colour> BackColor_;
   bool LoopAnimation_ = false;
   std::uint16_t LoopCount_ = 1;

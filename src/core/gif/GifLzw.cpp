@@ -13,9 +13,6 @@ namespace {
 // has been handed out, so the code size never has to grow past 12.
 constexpr unsigned kLastCodeBeforeClear = 4094;
 constexpr std::size_t kMaxCodes = 4096;
-// Open addressing with linear probing; a prime a little over four times the
-// number of codes keeps the probe sequences short.
-constexpr std::uint32_t kHashSlots = 17'777;
 // GIF data sub-blocks hold at most 255 bytes after their length byte.
 constexpr std::size_t kSubBlockBytes = 255;
 
@@ -60,49 +57,49 @@ class CodeWriter {
   std::size_t BlockLength_ = 0;
 };
 
-struct DictionaryEntry {
-  std::uint16_t Prefix;
-  std::uint16_t Code;
-  std::uint8_t Last;
-};
-
-// The strings seen so far, each a known prefix code plus one pixel. The
-// entries live in one fixed block indexed by code, so adding one allocates
-// nothing.
+// The strings seen so far, each a known prefix code plus one pixel, in an
+// open-addressed table of fixed size, so adding one allocates nothing. A
+// slot holds prefix, pixel and code packed into 32 bits; 0 marks an empty
+// slot, as codes handed out start at Clear + 2. Twice as many slots as
+// codes keep the probe sequences short, and the key is mixed by a
+// multiplicative hash: long runs of one colour make keys that differ only
+// in the prefix, which a plain modulo would crowd into a few slots.
 class Dictionary {
  public:
   Dictionary() { Clear(); }
 
-  void Clear() { Slots_.fill(kEmptySlot); }
-
-  // The start slot of a string is computed from its pixels as it grows.
-  static std::uint32_t FirstHash(unsigned pixel) { return (pixel + 3) * 301; }
-  static std::uint32_t NextHash(std::uint32_t hash, unsigned pixel, unsigned position) {
-    return ((pixel + position + 4) * hash) % kHashSlots;
+  void Clear() {
+    Slots_.fill(0);
+    Recent_.fill(0);
   }
 
   // Returns the code of (prefix, pixel), or 0 when it is not there; slot is
   // then the empty slot where it belongs.
-  unsigned Find(std::uint32_t hash, unsigned prefix, unsigned pixel, std::uint32_t& slot) const {
-    for (slot = hash;; slot = slot + 1 == kHashSlots ? 0 : slot + 1) {
-      const std::uint16_t index = Slots_[slot];
-      if (index == kEmptySlot) return 0;
-      const DictionaryEntry& entry = Entries_[index];
-      if (entry.Prefix == prefix && entry.Last == pixel) return entry.Code;
+  unsigned Find(unsigned prefix, unsigned pixel, std::uint32_t& slot) const {
+    const std::uint32_t recent = Recent_[prefix];
+    if (recent >> kCodeBits == pixel && recent != 0) return recent & (kMaxCodes - 1);
+    const std::uint32_t key = prefix << 8 | pixel;
+    for (slot = (key * 0x9E37'79B1u) >> (32 - kSlotBits);; slot = (slot + 1) & (kSlots - 1)) {
+      const std::uint32_t entry = Slots_[slot];
+      if (entry == 0) return 0;
+      if (entry >> kCodeBits == key) return entry & (kMaxCodes - 1);
     }
   }
 
   void Add(std::uint32_t slot, unsigned prefix, unsigned pixel, unsigned code) {
-    Entries_[code] = {static_cast<std::uint16_t>(prefix), static_cast<std::uint16_t>(code),
-                      static_cast<std::uint8_t>(pixel)};
-    Slots_[slot] = static_cast<std::uint16_t>(code);
+    Slots_[slot] = (prefix << 8 | pixel) << kCodeBits | code;
+    Recent_[prefix] = pixel << kCodeBits | code;
   }
 
  private:
-  // Codes handed out start at Clear + 2, so 0 never names an entry.
-  static constexpr std::uint16_t kEmptySlot = 0;
-  std::array<std::uint16_t, kHashSlots> Slots_;
-  std::array<DictionaryEntry, kMaxCodes> Entries_{};
+  static constexpr int kCodeBits = 12;
+  static constexpr int kSlotBits = 13;
+  static constexpr std::uint32_t kSlots = 1u << kSlotBits;
+  std::array<std::uint32_t, kSlots> Slots_;
+  // Per prefix code, its child added last (pixel and code packed as in a
+  // slot). Inside one colour that is the string looked for next, and the
+  // table above is not consulted.
+  std::array<std::uint32_t, kMaxCodes> Recent_;
 };
 
 void UnpackRow(const std::uint8_t* row, int width, int bits, std::vector<std::uint8_t>& pixels) {
@@ -138,8 +135,7 @@ void LzwPack(const Bitmap& frame, std::vector<std::uint8_t>& codeStream, const L
   int size = startSize;
   unsigned limit = 1u << startSize;
   unsigned prefix = 0;
-  unsigned length = 0;  // pixels of the pending string
-  std::uint32_t hash = 0;
+  bool pending = false;  // prefix holds a string not written yet
   writer.Emit(clearCode, size);
 
   if (progress) progress(ProgressStage::Start, 0);
@@ -154,15 +150,13 @@ void LzwPack(const Bitmap& frame, std::vector<std::uint8_t>& codeStream, const L
     }
     for (int x = 0; x < width; ++x) {
       const unsigned pixel = row[x];
-      ++length;
-      if (length == 1) {
+      if (!pending) {
         prefix = pixel;
-        hash = Dictionary::FirstHash(pixel);
+        pending = true;
         continue;
       }
-      hash = Dictionary::NextHash(hash, pixel, length);
       std::uint32_t slot = 0;
-      const unsigned code = dictionary->Find(hash, prefix, pixel, slot);
+      const unsigned code = dictionary->Find(prefix, pixel, slot);
       if (code != 0) {
         prefix = code;
         continue;
@@ -171,15 +165,13 @@ void LzwPack(const Bitmap& frame, std::vector<std::uint8_t>& codeStream, const L
       ++last;
       dictionary->Add(slot, prefix, pixel, last);
       prefix = pixel;
-      length = 1;
-      hash = Dictionary::FirstHash(pixel);
       if (last >= limit) {
         limit *= 2;
         ++size;
       } else if (last >= kLastCodeBeforeClear) {
         writer.Emit(prefix, size);
         writer.Emit(clearCode, size);
-        length = 0;
+        pending = false;
         last = clearCode + 1;
         size = startSize;
         limit = 1u << startSize;
@@ -190,7 +182,7 @@ void LzwPack(const Bitmap& frame, std::vector<std::uint8_t>& codeStream, const L
   }
   // After a reset on the very last pixel that pixel is already out, and
   // nothing is pending.
-  if (length > 0) writer.Emit(prefix, size);
+  if (pending) writer.Emit(prefix, size);
   writer.Emit(endCode, size);
   writer.Flush();
   if (progress) progress(ProgressStage::End, 100);

@@ -7,7 +7,7 @@
 
 namespace vantel {
 
-bool SaveAsGif(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason) {
+FileResult SaveAsGif(const std::filesystem::path& fileName, const Bitmap& bitmap) {
   try {
     TGIFImage image;
     if (bitmap.Format() == PixelFormat::Bits24) {
@@ -18,11 +18,9 @@ bool SaveAsGif(const std::filesystem::path& fileName, const Bitmap& bitmap, std:
     } else {
       image.AppendFrame(bitmap);
     }
-    image.SaveToFile(fileName);
-    return true;
+    return image.SaveToFile(fileName);
   } catch (const std::exception& error) {
-    if (reason != nullptr) *reason = error.what();
-    return false;
+    return FileResult::Failed(fileName, error.what());
   }
 }
 

@@ -4,13 +4,15 @@
 #include <string>
 
 #include "support/Bitmap.h"
+#include "support/FileResult.h"
 
 namespace vantel {
 
 // Writes the bitmap as a one-frame GIF file. A 24-bit picture is first
 // reduced to 256 colours with Floyd-Steinberg dithering; palette bitmaps
-// are written as they are. Returns false on failure, with the reason in
-// *reason when given; the file is then left as it was before.
-bool SaveAsGif(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason = nullptr);
+// are written as they are. On failure the file is left as it was before;
+// the palette reduction's and the writer's errors give their fixed message
+// as the cause ("No GIF Data to write").
+FileResult SaveAsGif(const std::filesystem::path& fileName, const Bitmap& bitmap);
 
 }  // namespace vantel

@@ -4,10 +4,10 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <system_error>
 
 #include "gif/SaveAsGif.h"
 #include "imagefiles/EpsPreview.h"
-#include "imagefiles/ImageFileErrors.h"
 #include "imagefiles/JpegCodec.h"
 #include "imagefiles/MagickReader.h"
 #include "imagefiles/PngReader.h"
@@ -17,6 +17,13 @@
 namespace vantel {
 
 namespace {
+
+// The file's absolute path, or the name as given when it cannot be had.
+std::filesystem::path FullPath(const std::filesystem::path& fileName) {
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::absolute(fileName, error);
+  return error ? fileName : full;
+}
 
 FormatRegistry& Registry() {
   static FormatRegistry registry;
@@ -97,23 +104,23 @@ std::string ImageOpenFilter() {
   return filter;
 }
 
-bool LoadGraphic(const std::filesystem::path& fileName, Bitmap& destination, std::string* reason) {
+FileResult LoadGraphic(const std::filesystem::path& fileName, Bitmap& destination) {
   const std::string extension = LowerCaseExtension(fileName);
   const ImageReader* reader = extension.size() > 1 ? Registry().ReaderFor(extension.substr(1)) : nullptr;
   if (reader == nullptr) {
-    return FailWith(reason, fileName,
-                extension.empty() ? "the file name has no extension"
-                                  : "no picture reader for the extension \"" + extension + "\"");
+    return FileResult::Failed(fileName, extension.empty()
+                                            ? "the file name has no extension"
+                                            : "no picture reader for the extension \"" + extension + "\"");
   }
-  std::string why;
+  std::string cause;
   Bitmap picture;
   try {
-    if (!reader->Read(fileName, picture, why)) return FailWith(reason, fileName, why);
+    if (!reader->Read(fileName, picture, cause)) return FileResult::Failed(fileName, cause);
   } catch (const std::exception& error) {
-    return FailWith(reason, fileName, error.what());
+    return FileResult::Failed(fileName, error.what());
   }
   destination = std::move(picture);
-  return true;
+  return {};
 }
 
 const std::array<SaveFormat, 4> SaveFormats = {{
@@ -123,15 +130,14 @@ const std::array<SaveFormat, 4> SaveFormats = {{
     {".tga", "Targa", SaveAsTarga},
 }};
 
-bool SaveImage(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason) {
+FileResult SaveImage(const std::filesystem::path& fileName, const Bitmap& bitmap) {
   const std::string extension = LowerCaseExtension(fileName);
   for (const SaveFormat& format : SaveFormats) {
-    if (extension != format.Extension) continue;
-    return format.Writer(fileName, bitmap, reason);
+    if (extension == format.Extension) return format.Writer(fileName, bitmap);
   }
-  return FailWith(reason, fileName,
-              extension.empty() ? "the file name has no extension"
-                                : "no picture writer for the extension \"" + extension + "\"");
+  return FileResult::Failed(fileName, extension.empty()
+                                          ? "the file name has no extension"
+                                          : "no picture writer for the extension \"" + extension + "\"");
 }
 
 std::string LoadErrorText(const std::filesystem::path& fileName) {

@@ -8,12 +8,14 @@
 
 #include "imagefiles/FormatRegistry.h"
 #include "support/Bitmap.h"
+#include "support/FileResult.h"
 
 // Reading picture files of every registered format into a bitmap, and
 // writing a bitmap to a file whose type follows its extension. Nothing here
-// shows a message: functions return false, and the optional reason (file
-// name and cause, for a log or the tool's stderr) says why. The texts for
-// the user come from LoadErrorText and SaveErrorText.
+// shows a message or throws: each function returns a FileResult whose
+// failure names the file as given and the cause (for a log, the tool's
+// stderr or the detail of a message). The texts for the user come from
+// LoadErrorText and SaveErrorText.
 namespace vantel {
 
 // Fills the format registry and starts the image library. Called once at
@@ -34,25 +36,25 @@ std::string ImageOpenFilter();
 // Reads the file into destination, which becomes a 24-bit picture. The
 // reader is chosen by the file name's extension (any case), never by the
 // content. On failure destination is left exactly as it was.
-bool LoadGraphic(const std::filesystem::path& fileName, Bitmap& destination, std::string* reason = nullptr);
+FileResult LoadGraphic(const std::filesystem::path& fileName, Bitmap& destination);
 
 // Writes the bitmap with the writer of the file name's extension, compared
 // in lower case (see SaveFormats); other extensions, ".jpeg" among them,
 // fail. Every writer replaces an existing file only with a complete one.
-bool SaveImage(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason = nullptr);
+FileResult SaveImage(const std::filesystem::path& fileName, const Bitmap& bitmap);
 
 // An uncompressed Windows BMP: 14-byte file header, 40-byte information
 // header, a colour table only for 1, 4 and 8-bit pictures, rows bottom-up
 // padded to 4 bytes.
-bool SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason = nullptr);
+FileResult SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap);
 
 // A baseline colour JFIF file, quality 90, libjpeg's defaults otherwise.
-bool SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason = nullptr);
+FileResult SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitmap);
 
 // An uncompressed 24-bit Targa file.
-bool SaveAsTarga(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason = nullptr);
+FileResult SaveAsTarga(const std::filesystem::path& fileName, const Bitmap& bitmap);
 
-using ImageWriter = bool (*)(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason);
+using ImageWriter = FileResult (*)(const std::filesystem::path& fileName, const Bitmap& bitmap);
 
 struct SaveFormat {
   const char* Extension;    // with its dot, at most 4 characters

@@ -1,11 +1,9 @@
 // SaveAsBmp of BmpConvert.h.
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "imagefiles/BmpConvert.h"
-#include "imagefiles/ImageFileErrors.h"
 #include "support/AtomicFile.h"
 #include "support/ByteOrder.h"
 
@@ -18,16 +16,16 @@ constexpr std::size_t kInfoHeaderBytes = 40;
 
 }  // namespace
 
-bool SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason) {
-  if (bitmap.Empty()) return FailWith(reason, fileName, "the picture is empty");
+FileResult SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap) {
+  if (bitmap.Empty()) return FileResult::Failed(fileName, "the picture is empty");
   const int bits = BitsPerPixel(bitmap.Format());
   const std::vector<PaletteEntry>& table = bitmap.ColourTable();
   const std::size_t colours = bits <= 8 ? table.size() : 0;
-  if (bits <= 8 && colours == 0) return FailWith(reason, fileName, "the palette picture has no colour table");
+  if (bits <= 8 && colours == 0) return FileResult::Failed(fileName, "the palette picture has no colour table");
 
   const std::uint64_t imageBytes = static_cast<std::uint64_t>(bitmap.Stride()) * static_cast<std::uint64_t>(bitmap.Height());
   const std::uint64_t pixelsAt = kFileHeaderBytes + kInfoHeaderBytes + 4 * colours;
-  if (pixelsAt + imageBytes > 0xFFFFFFFFu) return FailWith(reason, fileName, "the picture is too large for a BMP file");
+  if (pixelsAt + imageBytes > 0xFFFFFFFFu) return FileResult::Failed(fileName, "the picture is too large for a BMP file");
 
   std::array<std::uint8_t, kFileHeaderBytes + kInfoHeaderBytes> header{};
   std::uint8_t* file = header.data();
@@ -48,23 +46,30 @@ bool SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap, std:
   StoreLe32(info + 20, static_cast<std::uint32_t>(imageBytes));
   StoreLe32(info + 32, static_cast<std::uint32_t>(colours));
 
-  AtomicFile out(fileName);
-  bool written = out.Open() && out.Write(header.data(), header.size());
   // PaletteEntry is laid out as BMP's RGBQUAD: blue, green, red, 0.
-  for (const PaletteEntry& entry : table) {
-    if (bits > 8 || !written) break;
-    const std::uint8_t quad[4] = {entry.Blue, entry.Green, entry.Red, 0};
-    written = out.Write(quad, sizeof quad);
+  std::vector<std::uint8_t> quads;
+  if (bits <= 8) {
+    for (const PaletteEntry& entry : table) quads.insert(quads.end(), {entry.Blue, entry.Green, entry.Red, 0});
   }
-  // The padding is written as zeros whatever the bitmap holds there.
-  std::vector<std::uint8_t> row(bitmap.Stride(), 0);
-  for (int y = bitmap.Height() - 1; y >= 0 && written; --y) {
-    std::memcpy(row.data(), bitmap.Row(y), bitmap.RowBytes());
-    written = out.Write(row.data(), row.size());
+  // The whole file goes to the kernel as one list of parts, which AtomicFile
+  // hands over in as few writev calls as the system's limit of parts allows:
+  // the headers, the colour table, then the rows bottom-up, each followed by
+  // zeros up to the stride, whatever the bitmap holds in its own padding.
+  static constexpr std::uint8_t kZeros[4] = {};
+  const std::size_t padding = bitmap.Stride() - bitmap.RowBytes();
+  std::vector<iovec> parts;
+  parts.reserve(2 + static_cast<std::size_t>(bitmap.Height()) * (padding > 0 ? 2 : 1));
+  parts.push_back({header.data(), header.size()});
+  parts.push_back({quads.data(), quads.size()});
+  for (int y = bitmap.Height() - 1; y >= 0; --y) {
+    // writev only reads the rows; its interface is not const.
+    parts.push_back({const_cast<std::uint8_t*>(bitmap.Row(y)), bitmap.RowBytes()});
+    if (padding > 0) parts.push_back({const_cast<std::uint8_t*>(kZeros), padding});
   }
-  if (written && out.Commit()) return true;
-  if (reason != nullptr) *reason = out.Error();
-  return false;
+  AtomicFile out(fileName);
+  const bool written = out.Open() && out.Write(parts.data(), parts.size());
+  if (written && out.Commit()) return {};
+  return FailedWithText(fileName, out.Error());
 }
 
 }  // namespace vantel

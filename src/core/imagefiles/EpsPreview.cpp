@@ -8,6 +8,7 @@
 
 #include "imagefiles/MagickReader.h"
 #include "support/ByteOrder.h"
+#include "support/FileBytes.h"
 
 namespace vantel {
 

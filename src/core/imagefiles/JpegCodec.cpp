@@ -10,9 +10,9 @@
 
 #include "imagefiles/BitmapRows.h"
 #include "imagefiles/BmpConvert.h"
-#include "imagefiles/ImageFileErrors.h"
-#include "imagefiles/MagickReader.h"
+#include "imagefiles/DecodeLimits.h"
 #include "support/AtomicFile.h"
+#include "support/FileBytes.h"
 
 namespace vantel {
 
@@ -180,13 +180,14 @@ bool EncodeJpeg(const Bitmap& bitmap, std::vector<std::uint8_t>& bytes, std::str
   return true;
 }
 
-bool SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason) {
-  std::vector<std::uint8_t> bytes;
+FileResult SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitmap) {
+  if (bitmap.Empty()) return FileResult::Failed(fileName, "the picture is empty");
+  // The encoded file goes out from the encoder's own buffer in one write.
+  EncodedBuffer buffer;
   std::string error;
-  if (!EncodeJpeg(bitmap, bytes, error)) return FailWith(reason, fileName, error);
-  if (WriteFileAtomically(fileName, bytes.data(), bytes.size(), error)) return true;
-  if (reason != nullptr) *reason = error;
-  return false;
+  if (!RunEncoder(bitmap, buffer, error)) return FileResult::Failed(fileName, error);
+  if (WriteFileAtomically(fileName, buffer.Data, buffer.Size, error)) return {};
+  return FailedWithText(fileName, error);
 }
 
 }  // namespace vantel

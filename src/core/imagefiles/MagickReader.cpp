@@ -1,27 +1,67 @@
 #include "imagefiles/MagickReader.h"
 
 #include <Magick++.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
+#include "imagefiles/DecodeLimits.h"
 #include "imagefiles/QuietStderrStream.h"
+#include "support/AtomicFile.h"
+#include "support/FileBytes.h"
 
 namespace vantel {
 
 namespace {
 
-constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
-
-std::string SystemMessage(int error) { return std::generic_category().message(error); }
+// ImageMagick takes the resource limits of the system's policy file as
+// ceilings that no call can raise (Debian's are 16,000 pixels a side, 128
+// megapixels and 256 MiB of pixel memory). A policy of our own, first on the
+// configure path, puts the ceilings at our decoding limits, with the memory
+// of ImageMagick's pixel cache (8 bytes a pixel) for the largest picture;
+// every other rule of the system's policy stays. ImageMagick reads its
+// policy while it starts, so the file is gone before any picture is read.
+void StartMagickWithOurLimits() {
+  const std::uint64_t cacheBytes = 8 * kMaxPicturePixels;
+  const std::string policy =
+      "<policymap>\n"
+      "  <policy domain=\"resource\" name=\"width\" value=\"" + std::to_string(kMaxPictureSide) + "\"/>\n"
+      "  <policy domain=\"resource\" name=\"height\" value=\"" + std::to_string(kMaxPictureSide) + "\"/>\n"
+      "  <policy domain=\"resource\" name=\"area\" value=\"" + std::to_string(kMaxPicturePixels) + "\"/>\n"
+      "  <policy domain=\"resource\" name=\"memory\" value=\"" + std::to_string(cacheBytes) + "\"/>\n"
+      "  <policy domain=\"resource\" name=\"map\" value=\"" + std::to_string(2 * cacheBytes) + "\"/>\n"
+      "</policymap>\n";
+  std::error_code error;
+  std::string folder = (std::filesystem::temp_directory_path(error) / "vantel-magick-XXXXXX").string();
+  std::string writeError;
+  const bool written = !error && ::mkdtemp(folder.data()) != nullptr &&
+                       WriteFileAtomically(std::filesystem::path(folder) / "policy.xml", policy.data(), policy.size(),
+                                           writeError);
+  const char* previous = std::getenv("MAGICK_CONFIGURE_PATH");
+  const std::string saved = previous != nullptr ? previous : "";
+  if (written) {
+    const std::string path = saved.empty() ? folder : folder + ":" + saved;
+    ::setenv("MAGICK_CONFIGURE_PATH", path.c_str(), 1);
+  }
+  Magick::InitializeMagick(nullptr);
+  if (previous != nullptr) {
+    ::setenv("MAGICK_CONFIGURE_PATH", saved.c_str(), 1);
+  } else {
+    ::unsetenv("MAGICK_CONFIGURE_PATH");
+  }
+  std::filesystem::remove_all(folder, error);
+  // Within the ceilings, the limits are ours exactly.
+  Magick::ResourceLimits::width(kMaxPictureSide);
+  Magick::ResourceLimits::height(kMaxPictureSide);
+  Magick::ResourceLimits::area(kMaxPicturePixels);
+}
 
 // ImageMagick's messages read "client: reason `file' @ error/coder.c/Func/line";
 // the reason is what a user or a log wants.
@@ -31,12 +71,6 @@ std::string CleanMessage(const std::string& message) {
   if (const std::size_t tail = text.find(" @ "); tail != std::string::npos) text.resize(tail);
   if (const std::size_t colon = text.find(": "); colon != std::string::npos) text.erase(0, colon + 2);
   return text.empty() ? message : text;
-}
-
-std::string LimitsText() {
-  return std::to_string(Magick::ResourceLimits::width()) + " x " +
-         std::to_string(Magick::ResourceLimits::height()) + " pixels, " +
-         std::to_string(Magick::ResourceLimits::area()) + " pixels in all";
 }
 
 // Blends a pixel over white: what shows through transparent parts is white,
@@ -49,7 +83,7 @@ bool CopyPixels(Magick::Image& image, Bitmap& destination, std::string& reason) 
   const std::size_t width = image.columns();
   const std::size_t height = image.rows();
   if (width == 0 || height == 0) {
-    reason = "no picture could be decoded: the file is damaged or beyond the size limits (" + LimitsText() + ")";
+    reason = "no picture could be decoded: the file is damaged or beyond the size limits (" + DecodeLimitsText() + ")";
     return false;
   }
   if (width > INT_MAX || height > INT_MAX) {
@@ -87,62 +121,7 @@ bool CopyPixels(Magick::Image& image, Bitmap& destination, std::string& reason) 
 
 void InitialiseMagick() {
   static std::once_flag once;
-  std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
-}
-
-bool PictureSizeAllowed(std::uint64_t width, std::uint64_t height, std::string& reason) {
-  InitialiseMagick();
-  // Below 2^32 each, so the product cannot overflow.
-  const bool fits = width <= Magick::ResourceLimits::width() && height <= Magick::ResourceLimits::height() &&
-                    width * height <= Magick::ResourceLimits::area();
-  if (!fits) {
-    reason = std::to_string(width) + " x " + std::to_string(height) + " pixels is beyond the size limits (" +
-             LimitsText() + ")";
-  }
-  return fits;
-}
-
-bool ReadFileBytes(const std::filesystem::path& fileName, std::vector<std::uint8_t>& bytes, std::string& reason) {
-  // Without O_NONBLOCK, opening a FIFO would wait for a writer, for ever
-  // and deaf to signals; what is not a regular file is refused below. A
-  // regular file ignores the flag.
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    reason = SystemMessage(errno);
-    return false;
-  }
-  struct ::stat status {};
-  bool ok = ::fstat(fd, &status) == 0;
-  if (!ok) {
-    reason = SystemMessage(errno);
-  } else if (S_ISDIR(status.st_mode)) {
-    ok = false;
-    reason = SystemMessage(EISDIR);
-  } else if (!S_ISREG(status.st_mode)) {
-    ok = false;
-    reason = "not a regular file";
-  } else if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) {
-    ok = false;
-    reason = "the file is larger than 1 GiB";
-  }
-  std::vector<std::uint8_t> data;
-  if (ok) {
-    data.resize(static_cast<std::size_t>(status.st_size));
-    std::size_t done = 0;
-    while (done < data.size()) {
-      const ::ssize_t got = ::read(fd, data.data() + done, data.size() - done);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        ok = false;
-        reason = got < 0 ? SystemMessage(errno) : "the file shrank while it was read";
-        break;
-      }
-      done += static_cast<std::size_t>(got);
-    }
-  }
-  ::close(fd);
-  if (ok) bytes = std::move(data);
-  return ok;
+  std::call_once(once, StartMagickWithOurLimits);
 }
 
 bool DecodeWithMagick(const std::vector<std::uint8_t>& bytes, const char* coder, bool firstImageOnly,
@@ -156,8 +135,8 @@ bool DecodeWithMagick(const std::vector<std::uint8_t>& bytes, const char* coder,
   // ImageMagick's exceptions.
   std::optional<QuietStderrStream> quiet;
   if (std::string_view(coder) == "WMF") quiet.emplace();
-  try {
-    Magick::Image image;
+  const Magick::Blob blob(bytes.data(), bytes.size());
+  const auto prepare = [&](Magick::Image& image) {
     // Warnings are not thrown; a picture that decodes with a warning is kept.
     image.quiet(true);
     if (firstImageOnly) {
@@ -167,10 +146,21 @@ bool DecodeWithMagick(const std::vector<std::uint8_t>& bytes, const char* coder,
     // Naming the coder before reading the blob is what keeps ImageMagick from
     // guessing the format from the content.
     image.magick(coder);
-    image.read(Magick::Blob(bytes.data(), bytes.size()));
+  };
+  try {
+    // The size comes from the header first, before any pixel memory.
+    Magick::Image header;
+    prepare(header);
+    header.ping(blob);
+    if (!PictureSizeAllowed(header.columns(), header.rows(), reason)) return false;
+    Magick::Image image;
+    prepare(image);
+    image.read(blob);
     return CopyPixels(image, destination, reason);
   } catch (const Magick::Exception& error) {
     reason = CleanMessage(error.what());
+    // ImageMagick's limits are ours: say which they are.
+    if (reason.find("exceeds limit") != std::string::npos) reason += " (" + DecodeLimitsText() + ")";
   } catch (const std::exception& error) {
     reason = error.what();
   }

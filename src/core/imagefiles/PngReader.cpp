@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "imagefiles/MagickReader.h"
+#include "imagefiles/DecodeLimits.h"
+#include "support/FileBytes.h"
 
 namespace vantel {
 

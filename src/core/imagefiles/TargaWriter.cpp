@@ -6,14 +6,13 @@
 
 #include "imagefiles/BitmapRows.h"
 #include "imagefiles/BmpConvert.h"
-#include "imagefiles/ImageFileErrors.h"
 #include "imagefiles/MagickReader.h"
 #include "support/AtomicFile.h"
 
 namespace vantel {
 
-bool SaveAsTarga(const std::filesystem::path& fileName, const Bitmap& bitmap, std::string* reason) {
-  if (bitmap.Empty()) return FailWith(reason, fileName, "the picture is empty");
+FileResult SaveAsTarga(const std::filesystem::path& fileName, const Bitmap& bitmap) {
+  if (bitmap.Empty()) return FileResult::Failed(fileName, "the picture is empty");
   InitialiseMagick();
   Magick::Blob encoded;
   try {
@@ -26,12 +25,11 @@ bool SaveAsTarga(const std::filesystem::path& fileName, const Bitmap& bitmap, st
     image.compressType(MagickCore::NoCompression);
     image.write(&encoded, "TGA");
   } catch (const std::exception& error) {
-    return FailWith(reason, fileName, error.what());
+    return FileResult::Failed(fileName, error.what());
   }
   std::string error;
-  if (WriteFileAtomically(fileName, encoded.data(), encoded.length(), error)) return true;
-  if (reason != nullptr) *reason = error;
-  return false;
+  if (WriteFileAtomically(fileName, encoded.data(), encoded.length(), error)) return {};
+  return FailedWithText(fileName, error);
 }
 
 }  // namespace vantel

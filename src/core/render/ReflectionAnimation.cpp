@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace vantel {
@@ -41,12 +42,23 @@ void ReflectionAnimation::SizePreview(int percent) {
 void ReflectionAnimation::NextFrame() {
   ++FrameIndex_;
   if (FrameIndex_ >= FrameCount_) FrameIndex_ = 0;
-  if (Mode_ == RippleMode::Perspective) {
-    RenderPerspective(MirrorBmp_, Preview_, FrameIndex_, FrameCount_, BackgroundColor(), Background_);
-  } else {
-    RenderRegular(MirrorBmp_, Preview_, FrameIndex_, FrameCount_, WaveLength_, BackgroundColor(),
-                  Background_);
+  RenderFrame(FrameIndex_, Preview_, Background_);
+}
+
+void ReflectionAnimation::RenderFrame(int frameIndex, Bitmap& destination, BackgroundRow& row) const {
+  if (destination.Width() != Preview_.Width() || destination.Height() != Preview_.Height()) {
+    if (!destination.Allocate(Preview_.Width(), Preview_.Height(), PixelFormat::Bits24)) throw std::bad_alloc();
   }
+  if (Mode_ == RippleMode::Perspective) {
+    RenderPerspective(MirrorBmp_, destination, frameIndex, FrameCount_, BackgroundColor(), row);
+  } else {
+    RenderRegular(MirrorBmp_, destination, frameIndex, FrameCount_, WaveLength_, BackgroundColor(), row);
+  }
+}
+
+void ReflectionAnimation::ShowFrame(int frameIndex, Bitmap& rendered) {
+  FrameIndex_ = frameIndex;
+  std::swap(Preview_, rendered);
 }
 
 void ReflectionAnimation::SetFrameCount(int frameCount) {

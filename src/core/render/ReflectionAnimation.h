@@ -32,6 +32,18 @@ class ReflectionAnimation {
   // into the preview with the current mode, wave length and background.
   void NextFrame();
 
+  // Renders frame frameIndex (0 to FrameCount - 1) with the current mode,
+  // wave length and background into destination, which takes the preview's
+  // size. Changes nothing in the animation, so several threads may render at
+  // once, each into its own destination and row. Throws std::bad_alloc when
+  // the destination cannot be sized.
+  void RenderFrame(int frameIndex, Bitmap& destination, BackgroundRow& row) const;
+  // Makes a frame that RenderFrame drew the current one, as if NextFrame
+  // had rendered it: FrameIndex becomes frameIndex and the preview takes the
+  // rendered pixels. The two bitmaps trade places, so rendered then holds the
+  // preview's former pixels.
+  void ShowFrame(int frameIndex, Bitmap& rendered);
+
   // Also sets FrameIndex to -1, so that the next frame rendered is frame 0.
   // Counts below 1 are taken as 1.
   void SetFrameCount(int frameCount);

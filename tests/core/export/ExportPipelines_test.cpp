@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/gif/GifTestSupport.h"
 #include "TestFiles.h"
 #include "core/avi/RiffReader.h"
-#include "palette/GIFException.h"
 #include "imagefiles/BmpConvert.h"
 
 namespace vantel {
@@ -98,9 +100,10 @@ TEST(ExportSequence, FailedFilesAreReportedAndTheLoopGoesOn) {
   ReflectionAnimation animation = Animation(4, 4);
   std::vector<std::filesystem::path> failed;
   ExportCallbacks callbacks;
-  callbacks.FileFailed = [&](const std::filesystem::path& file, const std::string& reason) {
-    failed.push_back(file);
-    EXPECT_FALSE(reason.empty());
+  callbacks.FileFailed = [&](const FileResult& failure) {
+    failed.push_back(failure.File());
+    EXPECT_FALSE(failure.Cause().empty());
+    EXPECT_EQ(failure.Reason().find(failure.File().string() + ": "), 0u) << failure.Reason();
   };
   const ExportResult result = ExportSequence(animation, folder.Path() / "missing", "p", {}, callbacks);
   EXPECT_EQ(result.FilesFailed, 5);
@@ -176,12 +179,10 @@ TEST(ExportGif, AReflectionOfNoRowsFailsAndLeavesNothing) {
   TempFolder folder;
   ReflectionAnimation animation = Animation(5, 1, 5, 30);
   ASSERT_EQ(animation.Preview().Height(), 0);
-  try {
-    ExportGif(animation, folder.Path() / "empty.gif", {});
-    ADD_FAILURE() << "no error raised";
-  } catch (const GIFException& error) {
-    EXPECT_STREQ(error.what(), "No GIF Data to write");
-  }
+  const ExportResult result = ExportGif(animation, folder.Path() / "empty.gif", {});
+  EXPECT_FALSE(result.Completed);
+  EXPECT_EQ(result.Failure.Cause(), "No GIF Data to write");
+  EXPECT_EQ(result.Failure.File(), folder.Path() / "empty.gif");
   EXPECT_TRUE(folder.Names().empty());
 }
 
@@ -238,7 +239,7 @@ TEST(ExportAvi, RepeatsTheAnimationAtTheRateOfTheSpeed) {
     return true;
   };
   const ExportResult result = ExportAvi(animation, folder.Path() / "v.avi", options, callbacks);
-  ASSERT_TRUE(result.Completed) << result.Error;
+  ASSERT_TRUE(result.Completed) << result.Failure.Reason();
   EXPECT_EQ(lastProgress, 15);
 
   const test::RiffFile file = test::ReadRiff(folder.Path() / "v.avi");
@@ -269,8 +270,10 @@ TEST(ExportAvi, AFailedFileIsReportedWithTheWritersCode) {
   const ExportResult result = ExportAvi(animation, folder.Path() / "missing" / "v.avi", {}, callbacks);
   EXPECT_FALSE(result.Completed);
   EXPECT_EQ(frames, 1);  // stops at the first failed frame
-  EXPECT_NE(result.Error.find("code -1"), std::string::npos) << result.Error;
-  EXPECT_NE(result.Error.find("v.avi"), std::string::npos) << result.Error;
+  EXPECT_NE(result.Failure.Cause().find("code -1"), std::string::npos) << result.Failure.Reason();
+  EXPECT_EQ(result.Failure.File(), folder.Path() / "missing" / "v.avi");
+  EXPECT_EQ(result.Failure.Reason().find(result.Failure.File().string(), 1), std::string::npos)
+      << "named once: " << result.Failure.Reason();
 }
 
 TEST(ExportAvi, StoppingLeavesNoFileAndKeepsAnOlderOne) {
@@ -287,13 +290,28 @@ TEST(ExportAvi, StoppingLeavesNoFileAndKeepsAnOlderOne) {
 
 TEST(ExportPipelines, EveryExportStartsAtFrameZero) {
   TempFolder folder;
-  ReflectionAnimation animation = Animation(6, 8);
-  ASSERT_TRUE(ExportSequence(animation, folder.Path(), "one", {}).Completed);
-  ASSERT_TRUE(ExportSequence(animation, folder.Path(), "two", {}).Completed);
-  EXPECT_EQ(ReadBytes(folder.Path() / "one00.bmp"), ReadBytes(folder.Path() / "two00.bmp"));
-  ASSERT_TRUE(ExportGif(animation, folder.Path() / "a.gif", {}).Completed);
-  ASSERT_TRUE(ExportGif(animation, folder.Path() / "b.gif", {}).Completed);
-  EXPECT_EQ(ReadBytes(folder.Path() / "a.gif"), ReadBytes(folder.Path() / "b.gif"));
+  using Pipeline = std::function<ExportResult(ReflectionAnimation&, const ExportCallbacks&)>;
+  ExportOptions twice;
+  twice.RepeatCount = 2;
+  const std::pair<const char*, Pipeline> pipelines[] = {
+      {"sequence", [&](auto& a, const auto& c) { return ExportSequence(a, folder.Path(), "frame", {}, c); }},
+      {"gif", [&](auto& a, const auto& c) { return ExportGif(a, folder.Path() / "a.gif", {}, c); }},
+      {"avi", [&](auto& a, const auto& c) { return ExportAvi(a, folder.Path() / "a.avi", twice, c); }},
+  };
+  for (const auto& [name, pipeline] : pipelines) {
+    SCOPED_TRACE(name);
+    ReflectionAnimation animation = Animation(6, 8);
+    // Frame 2 of 5 was on screen; an export that went on from there would
+    // render 3, 4, 0, ...
+    animation.SetFrameIndex(2);
+    std::vector<int> rendered;
+    ExportCallbacks callbacks;
+    callbacks.FrameRendered = [&] { rendered.push_back(animation.FrameIndex()); };
+    ASSERT_TRUE(pipeline(animation, callbacks).Completed);
+    std::vector<int> expected = {0, 1, 2, 3, 4};
+    if (std::string(name) == "avi") expected.insert(expected.end(), {0, 1, 2, 3, 4});
+    EXPECT_EQ(rendered, expected);
+  }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class WriteTestPageTest : public ::testing::Test {
  protected:
   void SetUp() override { RestoreDefaultTexts(); }
   TempFolder Folder;
-  std::string Error;
+  FileResult Error;
 };
 
 TEST_F(WriteTestPageTest, AGifWithThePictureGetsTheFifteenLinePage) {
@@ -51,7 +51,7 @@ TEST_F(WriteTestPageTest, AGifWithThePictureGetsTheFifteenLinePage) {
   const auto gif = Folder / "anim.png";
   WriteText(gif, std::string(1536, 'g'));
   WriteText(Folder / "anim.htm", "older page");
-  ASSERT_TRUE(WriteTestPage(gif, 320, 240, true, {}, Error)) << Error;
+  ASSERT_TRUE((Error = WriteTestPage(gif, 320, 240, true, {}))) << Error.Reason();
   EXPECT_EQ(TestPagePath(gif), Folder / "anim.htm");
 
   const std::string f = Folder.Path().string();
@@ -80,7 +80,7 @@ TEST_F(WriteTestPageTest, AReflectionOnlyGifGetsTheSixteenLinePageWithThePicture
   WriteText(gif, "12345");
   // The picture has gone since it was opened: its size cannot be measured.
   const TestPagePicture picture{Folder / "lake.jpg", 400, 300};
-  ASSERT_TRUE(WriteTestPage(gif, 400, 120, false, picture, Error)) << Error;
+  ASSERT_TRUE((Error = WriteTestPage(gif, 400, 120, false, picture))) << Error.Reason();
 
   const std::string f = Folder.Path().string();
   ExpectLines(PageLines(Folder / "lake.htm"),
@@ -104,6 +104,25 @@ TEST_F(WriteTestPageTest, AReflectionOnlyGifGetsTheSixteenLinePageWithThePicture
               });
 }
 
+// A video takes the image's place in the same lines, playing by itself in a
+// loop, muted (browsers start only muted videos by themselves).
+TEST_F(WriteTestPageTest, AVideoPageHasTheSameLinesWithAVideoElement) {
+  const auto video = Folder / "lake&sea.webm";
+  WriteText(video, "12345");
+  const TestPagePicture picture{Folder / "lake.jpg", 400, 300};
+  ASSERT_TRUE((Error = WriteTestPage(video, 400, 120, false, picture, TestPageMedia::Video))) << Error.Reason();
+
+  const std::string f = Folder.Path().string();
+  const std::vector<std::string> lines = PageLines(Folder / "lake&sea.htm");
+  ASSERT_EQ(lines.size(), 16u);
+  EXPECT_EQ(lines[2], "<title>Test de lake&amp;sea.webm</title>");
+  EXPECT_EQ(lines[7], "<img src=\"file://" + f + "/lake.jpg\" width=\"400\" height=\"300\"><br>");
+  EXPECT_EQ(lines[8], "<video src=\"file://" + f + "/lake%26sea.webm\" width=\"400\" height=\"120\" autoplay loop muted "
+                      "playsinline></video>");
+  EXPECT_EQ(lines[11], f + "/lake.jpg (400 x 300 pixels / -1 octet)<br>" + f +
+                           "/lake&amp;sea.webm (400 x 120 pixels / 5 octets)");
+}
+
 TEST_F(WriteTestPageTest, NamesAreEscapedAndSourcesArePercentEncodedFileUrls) {
   // Markup characters, URL delimiters, a backslash, UTF-8 and a byte that is
   // not UTF-8 at all, given as a path relative to the working folder.
@@ -113,9 +132,9 @@ TEST_F(WriteTestPageTest, NamesAreEscapedAndSourcesArePercentEncodedFileUrls) {
   WriteText(Folder / folderName / gifName, "123");
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(Folder.Path());
-  const bool written = WriteTestPage(std::filesystem::path(folderName) / gifName, 1, 2, true, {}, Error);
+  const bool written = (Error = WriteTestPage(std::filesystem::path(folderName) / gifName, 1, 2, true, {})).Ok();
   std::filesystem::current_path(previous);
-  ASSERT_TRUE(written) << Error;
+  ASSERT_TRUE(written) << Error.Reason();
 
   const std::string page = ReadText(Folder / folderName / "a&b<\"c'>\\d.htm");
   for (const char c : page) {
@@ -131,17 +150,17 @@ TEST_F(WriteTestPageTest, NamesAreEscapedAndSourcesArePercentEncodedFileUrls) {
 }
 
 TEST_F(WriteTestPageTest, AFailedPageIsReportedAndLeavesTheOlderOne) {
-  EXPECT_FALSE(WriteTestPage(Folder / "missing" / "anim.gif", 1, 1, true, {}, Error));
-  EXPECT_NE(Error.find("anim.htm"), std::string::npos) << Error;
+  EXPECT_FALSE((Error = WriteTestPage(Folder / "missing" / "anim.gif", 1, 1, true, {})));
+  EXPECT_NE(Error.Reason().find("anim.htm"), std::string::npos) << Error.Reason();
 
   WriteText(Folder / "anim.gif", "gif");
   WriteText(Folder / "anim.htm", "older page");
-  Error.clear();
+  Error = {};
   {
     test::FileSizeLimit full(64);  // the disk fills up after 64 bytes
-    EXPECT_FALSE(WriteTestPage(Folder / "anim.gif", 1, 1, true, {}, Error));
+    EXPECT_FALSE((Error = WriteTestPage(Folder / "anim.gif", 1, 1, true, {})));
   }
-  EXPECT_NE(Error.find("anim.htm"), std::string::npos) << Error;
+  EXPECT_NE(Error.Reason().find("anim.htm"), std::string::npos) << Error.Reason();
   EXPECT_EQ(ReadText(Folder / "anim.htm"), "older page");
   EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"anim.gif", "anim.htm"})) << "no temporary file left";
 }

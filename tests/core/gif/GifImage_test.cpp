@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "GifTestSupport.h"
 #include "TestFiles.h"
@@ -245,6 +246,15 @@ TEST(TGIFImage, FailuresThrowTheirMessageAndWriteNothing) {
   }
   TGIFImage image;
   ExpectGifError([&] { image.SetWidth(4); }, "Cannot change the Size of a GIF image");
+  // The canvas of a frame placed at the int limit is measured in 64 bits
+  // and refused, not wrapped around.
+  TGIFImage farOut;
+  farOut.FrameAt(farOut.AppendFrame(PaletteFrame(PixelFormat::Bits8, 2, 2, 0)))
+      .SetOrigin({std::numeric_limits<int>::max(), 0});
+  std::vector<std::uint8_t> stream;
+  ExpectGifError([&] { farOut.SaveToStream(stream); }, "GIF image encoding error");
+  EXPECT_EQ(farOut.CanvasWidth(), std::int64_t{std::numeric_limits<int>::max()} + 2);
+  EXPECT_TRUE(stream.empty());
   ExpectGifError([&] { image.SetHeight(4); }, "Cannot change the Size of a GIF image");
 }
 
@@ -347,27 +357,24 @@ TEST(TGIFImage, SavingReplacesTheFileOnlyWhenComplete) {
   { std::ofstream(target) << "old"; }
 
   TGIFImage empty;
-  ExpectGifError([&] { empty.SaveToFile(target); }, "No GIF Data to write");
+  ExpectGifError([&] { static_cast<void>(empty.SaveToFile(target)); }, "No GIF Data to write");
   EXPECT_EQ(test::ReadBytes(target), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 
   TGIFImage image;
   image.AppendFrame(PaletteFrame(PixelFormat::Bits4, 4, 4, 0));
-  image.SaveToFile(target);
+  EXPECT_TRUE(image.SaveToFile(target));
   EXPECT_EQ(test::ReadBytes(target), SaveToBytes(image));
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.gif"});
 
   // A folder in the way of the rename: the temporary file goes again.
   const std::filesystem::path blocked = folder.Path() / "blocked.gif";
   std::filesystem::create_directories(blocked / "inside");
-  try {
-    image.SaveToFile(blocked);
-    ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find(blocked.string()), std::string::npos) << error.what();
-  }
+  const FileResult saved = image.SaveToFile(blocked);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(saved.Reason().find(blocked.string() + ": "), 0u) << saved.Reason();
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"blocked.gif", "out.gif"}));
 
-  EXPECT_THROW(image.SaveToFile(folder.Path() / "missing" / "out.gif"), std::runtime_error);
+  EXPECT_FALSE(image.SaveToFile(folder.Path() / "missing" / "out.gif"));
 }
 
 }  // namespace

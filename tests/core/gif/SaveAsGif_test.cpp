@@ -23,8 +23,8 @@ TEST(SaveAsGif, TrueColourPictureIsReducedTo256Colours) {
     }
   }
   const std::filesystem::path file = folder.Path() / "picture.gif";
-  std::string reason;
-  ASSERT_TRUE(SaveAsGif(file, picture, &reason)) << reason;
+  const FileResult saved = SaveAsGif(file, picture);
+  ASSERT_TRUE(saved) << saved.Reason();
 
   const test::DecodedGif gif = test::DecodeWithGiflib(test::ReadBytes(file));
   ASSERT_EQ(gif.GlobalColors.size(), 256u);
@@ -58,15 +58,18 @@ TEST(SaveAsGif, FailureGivesTheReasonAndLeavesTheOldFile) {
   const test::TempFolder folder;
   const std::filesystem::path file = folder.Path() / "kept.gif";
   { std::ofstream(file) << "old"; }
-  std::string reason;
-  EXPECT_FALSE(SaveAsGif(file, Bitmap(), &reason));
-  EXPECT_EQ(reason, "No GIF Data to write");
+  const FileResult empty = SaveAsGif(file, Bitmap());
+  EXPECT_FALSE(empty);
+  EXPECT_EQ(empty.Cause(), "No GIF Data to write");
+  EXPECT_EQ(empty.Reason(), file.string() + ": No GIF Data to write");
   EXPECT_EQ(test::ReadBytes(file), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 
+  // The file is named once, as given.
   const std::filesystem::path nowhere = folder.Path() / "missing" / "x.gif";
-  EXPECT_FALSE(SaveAsGif(nowhere, Bitmap(2, 2, PixelFormat::Bits24), &reason));
-  EXPECT_NE(reason.find(nowhere.string()), std::string::npos) << reason;
-  EXPECT_FALSE(SaveAsGif(nowhere, Bitmap(2, 2, PixelFormat::Bits24)));
+  const FileResult missing = SaveAsGif(nowhere, Bitmap(2, 2, PixelFormat::Bits24));
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.Reason().find(nowhere.string() + ": "), 0u) << missing.Reason();
+  EXPECT_EQ(missing.Reason().find(nowhere.string(), 1), std::string::npos) << missing.Reason();
 }
 
 }  // namespace

@@ -67,11 +67,11 @@ TEST_F(ImageSavingTest, WriterIsChosenByTheLowerCaseExtension) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.FileName);
     const fs::path file = Folder / c.FileName;
-    std::string reason;
-    const bool saved = SaveImage(file, frame, &reason);
-    EXPECT_EQ(saved, !c.Magic.empty()) << reason;
+    FileResult result;
+    const bool saved = (result = SaveImage(file, frame)).Ok();
+    EXPECT_EQ(saved, !c.Magic.empty()) << result.Reason();
     if (!saved) {
-      EXPECT_NE(reason.find(c.ReasonPart), std::string::npos) << reason;
+      EXPECT_NE(result.Reason().find(c.ReasonPart), std::string::npos) << result.Reason();
       EXPECT_FALSE(fs::exists(file));
       continue;
     }
@@ -94,8 +94,8 @@ TEST_F(ImageSavingTest, BmpOfAOnePixelWideFrameHasRowsOfFourBytes) {
     p[3] = 0xEE;  // whatever lies in the padding must not reach the file
   }
   const fs::path file = Folder / "thin.bmp";
-  std::string reason;
-  ASSERT_TRUE(SaveAsBmp(file, frame, &reason)) << reason;
+  FileResult result;
+  ASSERT_TRUE((result = SaveAsBmp(file, frame))) << result.Reason();
 
   const std::vector<std::uint8_t> b = ReadBytes(file);
   ASSERT_EQ(b.size(), 54u + 3 * 4);
@@ -115,6 +115,29 @@ TEST_F(ImageSavingTest, BmpOfAOnePixelWideFrameHasRowsOfFourBytes) {
   for (int y = 0; y < 3; ++y) EXPECT_EQ(MagickPixel(back, 0, y), colours[y]) << "row " << y;
 }
 
+// More rows than one gathered write takes: every row arrives in its place.
+TEST_F(ImageSavingTest, TallPaddedBmpKeepsEveryRow) {
+  constexpr int kWidth = 5;  // 15 bytes of pixels, 1 of padding
+  constexpr int kHeight = 1500;
+  Bitmap frame(kWidth, kHeight, PixelFormat::Bits24);
+  for (int y = 0; y < kHeight; ++y) {
+    for (std::size_t i = 0; i < frame.RowBytes(); ++i) frame.Row(y)[i] = static_cast<std::uint8_t>(static_cast<std::size_t>(y) * 7 + i);
+    frame.Row(y)[frame.RowBytes()] = 0xEE;
+  }
+  const fs::path file = Folder / "tall.bmp";
+  FileResult result;
+  ASSERT_TRUE((result = SaveAsBmp(file, frame))) << result.Reason();
+  EXPECT_EQ(fs::file_size(file), 54u + 16u * kHeight);
+
+  Magick::Image back("BMP:" + file.string());
+  ASSERT_EQ(back.rows(), static_cast<std::size_t>(kHeight));
+  std::vector<std::uint8_t> bgr(std::size_t{3} * kWidth * kHeight);
+  back.write(0, 0, kWidth, kHeight, "BGR", Magick::CharPixel, bgr.data());
+  for (int y = 0; y < kHeight; ++y) {
+    ASSERT_TRUE(std::equal(frame.Row(y), frame.Row(y) + frame.RowBytes(), bgr.begin() + 3 * kWidth * y)) << "row " << y;
+  }
+}
+
 TEST_F(ImageSavingTest, PalettePicturesKeepTheirColourTable) {
   const std::vector<PaletteEntry> table = {{0, 0, 255, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}};  // red, blue, green
   for (PixelFormat format : {PixelFormat::Bits1, PixelFormat::Bits4, PixelFormat::Bits8}) {
@@ -132,8 +155,8 @@ TEST_F(ImageSavingTest, PalettePicturesKeepTheirColourTable) {
       }
     }
     const fs::path file = Folder / ("palette" + std::to_string(bits) + ".bmp");
-    std::string reason;
-    ASSERT_TRUE(SaveAsBmp(file, picture, &reason)) << reason;
+    FileResult result;
+    ASSERT_TRUE((result = SaveAsBmp(file, picture))) << result.Reason();
     const std::vector<std::uint8_t> b = ReadBytes(file);
     EXPECT_EQ(b[28], bits);
     EXPECT_EQ(Little32(b, 46), static_cast<std::uint32_t>(colours));
@@ -148,8 +171,8 @@ TEST_F(ImageSavingTest, PalettePicturesKeepTheirColourTable) {
 TEST_F(ImageSavingTest, JpegIsBaselineColourJfifAtQuality90) {
   const Bitmap frame = Gradient(64, 48);
   const fs::path file = Folder / "frame.jpg";
-  std::string reason;
-  ASSERT_TRUE(SaveAsJpeg(file, frame, &reason)) << reason;
+  FileResult result;
+  ASSERT_TRUE((result = SaveAsJpeg(file, frame))) << result.Reason();
   const std::vector<std::uint8_t> data = ReadBytes(file);
 
   jpeg_decompress_struct info{};
@@ -195,10 +218,10 @@ TEST_F(ImageSavingTest, PalettePicturesAreWrittenInTheirColours) {
   for (const char* name : {"palette.jpg", "palette.tga"}) {
     SCOPED_TRACE(name);
     const fs::path file = Folder / name;
-    std::string reason;
-    ASSERT_TRUE(SaveImage(file, picture, &reason)) << reason;
+    FileResult result;
+    ASSERT_TRUE((result = SaveImage(file, picture))) << result.Reason();
     Bitmap back;
-    ASSERT_TRUE(LoadGraphic(file, back, &reason)) << reason;
+    ASSERT_TRUE((result = LoadGraphic(file, back))) << result.Reason();
     ExpectColourNear(back, 8, 8, orange, 3, name);
   }
 }
@@ -206,27 +229,27 @@ TEST_F(ImageSavingTest, PalettePicturesAreWrittenInTheirColours) {
 // A write that fails leaves the file that was there, and no temporary.
 TEST_F(ImageSavingTest, FailedWritesKeepTheOldFile) {
   const fs::path file = Folder / "keep.jpg";
-  std::string reason;
-  ASSERT_TRUE(SaveImage(file, Gradient(8, 8), &reason)) << reason;
-  ASSERT_TRUE(SaveImage(file, Gradient(16, 16), &reason)) << reason;  // the same name again replaces it
+  FileResult result;
+  ASSERT_TRUE((result = SaveImage(file, Gradient(8, 8)))) << result.Reason();
+  ASSERT_TRUE((result = SaveImage(file, Gradient(16, 16)))) << result.Reason();  // the same name again replaces it
   const std::vector<std::uint8_t> good = ReadBytes(file);
   Bitmap check;
-  ASSERT_TRUE(LoadGraphic(file, check, &reason)) << reason;
+  ASSERT_TRUE((result = LoadGraphic(file, check))) << result.Reason();
   EXPECT_EQ(check.Width(), 16);
 
-  EXPECT_FALSE(SaveImage(file, Bitmap(), &reason));
-  EXPECT_NE(reason.find("empty"), std::string::npos) << reason;
+  EXPECT_FALSE((result = SaveImage(file, Bitmap())));
+  EXPECT_NE(result.Reason().find("empty"), std::string::npos) << result.Reason();
   EXPECT_EQ(ReadBytes(file), good);
 
   const fs::path folderTarget = Folder / "frames.bmp";
   fs::create_directory(folderTarget);
-  EXPECT_FALSE(SaveImage(folderTarget, Gradient(8, 8), &reason));
-  EXPECT_NE(reason.find("frames.bmp"), std::string::npos) << reason;
+  EXPECT_FALSE((result = SaveImage(folderTarget, Gradient(8, 8))));
+  EXPECT_NE(result.Reason().find("frames.bmp"), std::string::npos) << result.Reason();
   EXPECT_TRUE(fs::is_directory(folderTarget));
 
-  EXPECT_FALSE(SaveImage(Folder / "missing" / "frame00.jpg", Gradient(8, 8), &reason));
-  EXPECT_NE(reason.find("missing"), std::string::npos) << reason;
-  EXPECT_NE(reason.find("No such file or directory"), std::string::npos) << reason;
+  EXPECT_FALSE((result = SaveImage(Folder / "missing" / "frame00.jpg", Gradient(8, 8))));
+  EXPECT_NE(result.Reason().find("missing"), std::string::npos) << result.Reason();
+  EXPECT_NE(result.Reason().find("No such file or directory"), std::string::npos) << result.Reason();
 
   EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"frames.bmp", "keep.jpg"}));
 }

@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include "ImageFixtures.h"
+#include "imagefiles/DecodeLimits.h"
 #include "support/LibLang.h"
 
 namespace vantel {
@@ -185,8 +186,8 @@ TEST_F(ImageFilesTest, EveryFamilyReadsItsFixture) {
     const fs::path file = Folder / c.FileName;
     c.Make(file);
     Bitmap picture(1, 1, PixelFormat::Bits8);
-    std::string reason;
-    ASSERT_TRUE(LoadGraphic(file, picture, &reason)) << reason;
+    FileResult result;
+    ASSERT_TRUE((result = LoadGraphic(file, picture))) << result.Reason();
     EXPECT_EQ(picture.Format(), PixelFormat::Bits24);
     EXPECT_EQ(picture.Width(), c.Width);
     EXPECT_EQ(picture.Height(), c.Height);
@@ -224,8 +225,8 @@ TEST_F(ImageFilesTest, JpegVariantsAllBecomeColourPictures) {
     const std::vector<std::uint8_t> marker(c.MustContain.begin(), c.MustContain.end());
     ASSERT_NE(std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end()), bytes.end());
     Bitmap picture;
-    std::string reason;
-    ASSERT_TRUE(LoadGraphic(file, picture, &reason)) << reason;
+    FileResult result;
+    ASSERT_TRUE((result = LoadGraphic(file, picture))) << result.Reason();
     EXPECT_EQ(picture.Format(), PixelFormat::Bits24);
     ASSERT_EQ(picture.Width(), 32);
     for (const Probe& p : c.Probes) ExpectColourNear(picture, p.X, p.Y, p.Expected, c.Tolerance, c.FileName);
@@ -307,6 +308,9 @@ TEST_F(ImageFilesTest, BadInputFailsAndLeavesTheDestinationAlone) {
       {"zero.bmp", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, "not a regular file"},
       {"huge.png", bytes(PngHeaderClaiming(20000, 20000)), "size limits"},
       {"huge.jpg", bytes(JpegClaiming(20000, 20000)), "size limits"},
+      // A header alone, refused at once with the limits it breaks.
+      {"huge.ppm", [](const fs::path& file) { WriteText(file, "P6\n100000 100000\n255\n"); },
+       "100000 x 100000 pixels is beyond the size limits (65535 pixels a side, 268435456 pixels in all)"},
       // The registry picks the coder by extension: a PNG named .tga is a
       // broken Targa file, never sniffed and read as PNG.
       {"disguised.tga", bytes(EncodeMagick(Quadrants(), "PNG")), ""},
@@ -329,17 +333,48 @@ TEST_F(ImageFilesTest, BadInputFailsAndLeavesTheDestinationAlone) {
     c.Make(file);
     Bitmap picture(3, 2, PixelFormat::Bits24);
     picture.Row(1)[5] = 77;
-    std::string reason;
+    FileResult result;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(LoadGraphic(file, picture, &reason));
+    EXPECT_FALSE((result = LoadGraphic(file, picture)));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(picture.Width(), 3);
     EXPECT_EQ(picture.Height(), 2);
     EXPECT_EQ(picture.Row(1)[5], 77);
-    EXPECT_NE(reason.find("\"" + file.string() + "\": "), std::string::npos) << reason;
-    EXPECT_NE(reason.find(c.ReasonPart), std::string::npos) << reason;
+    EXPECT_EQ(result.Reason().find(file.string() + ": "), 0u) << result.Reason();
+    EXPECT_EQ(result.Reason().find(file.string(), 1), std::string::npos) << "named once: " << result.Reason();
+    EXPECT_NE(result.Reason().find(c.ReasonPart), std::string::npos) << result.Reason();
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(ImageFilesTest, PicturesUpToOurLimitsOpenWhateverTheSystemPolicySays) {
+  // Wider than the 16,000 pixels of Debian's ImageMagick policy, through
+  // ImageMagick's portable map coder.
+  const fs::path file = Folder / "wide.ppm";
+  std::string ppm = "P6\n20000 2\n255\n";
+  ppm.append(std::size_t{3} * 20000 * 2, '\x40');
+  WriteText(file, ppm);
+  Bitmap picture;
+  const FileResult loaded = LoadGraphic(file, picture);
+  ASSERT_TRUE(loaded) << loaded.Reason();
+  EXPECT_EQ(picture.Width(), 20000);
+  EXPECT_EQ(picture.Row(1)[3 * 19999], 0x40);
+}
+
+TEST(DecodeLimits, SidesUpToTheGifLimitAndAreasUpTo2To28Pixels) {
+  struct Case {
+    std::uint64_t Width;
+    std::uint64_t Height;
+    bool Allowed;
+  };
+  const Case cases[] = {{65535, 4096, true},  {65536, 1, false},      {1, 65536, false},
+                        {16384, 16384, true}, {16385, 16384, false},  {20000, 12000, true},
+                        {65535, 65535, false}, {UINT32_MAX, UINT32_MAX, false}};
+  for (const Case& c : cases) {
+    std::string cause;
+    EXPECT_EQ(PictureSizeAllowed(c.Width, c.Height, cause), c.Allowed) << c.Width << " x " << c.Height;
+    EXPECT_EQ(cause.empty(), c.Allowed) << cause;
+  }
 }
 
 TEST_F(ImageFilesTest, MessagesNameTheFullPath) {

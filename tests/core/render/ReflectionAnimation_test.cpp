@@ -107,6 +107,38 @@ TEST(ReflectionAnimation, SameFrameAndSettingsGiveTheSamePicture) {
   }
 }
 
+// Frames drawn on the side match NextFrame's and leave the animation alone
+// until one of them is shown.
+TEST(ReflectionAnimation, RenderFrameDrawsAsideAndShowFrameMakesItCurrent) {
+  ReflectionAnimation animation;
+  ASSERT_TRUE(animation.SetPicture(Gradient(16, 64)));
+  animation.SizePreview(90);
+  animation.SetFrameCount(6);
+  for (RippleMode mode : {RippleMode::Perspective, RippleMode::Regular}) {
+    SCOPED_TRACE(mode == RippleMode::Perspective ? "perspective" : "regular");
+    animation.SetMode(mode);
+    animation.SetFrameIndex(3);
+    animation.NextFrame();
+    const Bitmap frame4 = animation.Preview().Clone();
+
+    Bitmap aside;  // sized by RenderFrame
+    BackgroundRow row;
+    animation.RenderFrame(4, aside, row);
+    EXPECT_TRUE(SamePixels(aside, frame4));
+    animation.RenderFrame(1, aside, row);
+    EXPECT_EQ(animation.FrameIndex(), 4);
+    EXPECT_TRUE(SamePixels(animation.Preview(), frame4));
+
+    animation.ShowFrame(1, aside);
+    EXPECT_EQ(animation.FrameIndex(), 1);
+    EXPECT_TRUE(SamePixels(aside, frame4));  // the former preview
+    animation.SetFrameIndex(0);
+    const Bitmap shown = animation.Preview().Clone();
+    animation.NextFrame();
+    EXPECT_TRUE(SamePixels(animation.Preview(), shown));
+  }
+}
+
 TEST(ReflectionAnimation, BackgroundIsTheTopLeftPixelReadEachFrame) {
   Bitmap picture = Gradient(4, 4);
   picture.Row(0)[0] = 0x33;

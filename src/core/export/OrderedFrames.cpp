@@ -1,0 +1,145 @@
+#include "export/OrderedFrames.h"
+
+#include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/info.h>
+#include <oneapi/tbb/task_arena.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace vantel {
+
+int ExportThreads(int jobs) { return jobs >= 1 ? jobs : std::max(1, tbb::info::default_concurrency()); }
+
+namespace {
+
+OrderedFramesResult RunOnCallingThread(int count, const std::function<bool(int)>& start,
+                                       const std::function<void(int, int)>& work,
+                                       const std::function<bool(int, int)>& emit) {
+  OrderedFramesResult result;
+  for (int number = 1; number <= count; ++number) {
+    if (!start(number)) {
+      result.Stopped = true;
+      return result;
+    }
+    work(0, number);
+    result.Emitted = number;
+    if (!emit(0, number)) {
+      result.Stopped = true;
+      return result;
+    }
+  }
+  return result;
+}
+
+// The frames in flight of one run. Workers mark their frame done under the
+// mutex and notify while still holding it, so the calling thread cannot see
+// the frame done, return and destroy this state while a worker still uses it.
+class FramesInFlight {
+ public:
+  explicit FramesInFlight(int slots) : Slots_(static_cast<std::size_t>(slots)) {}
+  FramesInFlight(const FramesInFlight&) = delete;
+  FramesInFlight& operator=(const FramesInFlight&) = delete;
+
+  void Begin(int slot) {
+    std::lock_guard lock(Mutex_);
+    Slots_[static_cast<std::size_t>(slot)] = {};
+  }
+
+  void Finish(int slot, std::exception_ptr error) {
+    std::lock_guard lock(Mutex_);
+    Slot& state = Slots_[static_cast<std::size_t>(slot)];
+    state.Done = true;
+    state.Error = std::move(error);
+    Finished_.notify_all();
+  }
+
+  // Waits until the slot's frame has finished and returns its error, if any.
+  std::exception_ptr Wait(int slot) {
+    std::unique_lock lock(Mutex_);
+    Slot& state = Slots_[static_cast<std::size_t>(slot)];
+    Finished_.wait(lock, [&] { return state.Done; });
+    return state.Error;
+  }
+
+ private:
+  struct Slot {
+    bool Done = false;
+    std::exception_ptr Error;
+  };
+  std::mutex Mutex_;
+  std::condition_variable Finished_;
+  std::vector<Slot> Slots_;
+};
+
+}  // namespace
+
+OrderedFramesResult RunFramesInOrder(int threads, int slots, int count, const std::function<bool(int number)>& start,
+                                     const std::function<void(int slot, int number)>& work,
+                                     const std::function<bool(int slot, int number)>& emit) {
+  if (threads <= 1 || count <= 1) return RunOnCallingThread(count, start, work, emit);
+  slots = std::max(slots, 1);
+
+  // The calling thread only starts and emits; the arena's workers, as many
+  // as threads and none reserved for the caller, do the frames' work. The
+  // scheduler keeps one core for callers unless told otherwise.
+  tbb::global_control parallelism(tbb::global_control::max_allowed_parallelism,
+                                  static_cast<std::size_t>(threads) + 1);
+  tbb::task_arena arena(threads, 0);
+  FramesInFlight frames(slots);
+  std::atomic<bool> cancelled{false};
+  const auto slotOf = [slots](int number) { return (number - 1) % slots; };
+
+  OrderedFramesResult result;
+  int started = 0;
+  // However the run ends, every frame started must be finished before the
+  // state above goes away; frames not begun by then skip their work.
+  struct Drain {
+    FramesInFlight& Frames;
+    std::atomic<bool>& Cancelled;
+    const int& Started;
+    const std::function<int(int)> SlotOf;
+    int Emitted = 0;
+    ~Drain() {
+      Cancelled = true;
+      for (int number = Emitted + 1; number <= Started; ++number) Frames.Wait(SlotOf(number));
+    }
+  } drain{frames, cancelled, started, slotOf};
+
+  for (int next = 1; next <= count; ++next) {
+    while (!result.Stopped && started < count && started - result.Emitted < slots) {
+      if (!start(started + 1)) {
+        result.Stopped = true;
+        break;
+      }
+      const int number = ++started;
+      const int slot = slotOf(number);
+      frames.Begin(slot);
+      arena.enqueue([&work, &frames, &cancelled, slot, number] {
+        std::exception_ptr error;
+        try {
+          if (!cancelled) work(slot, number);
+        } catch (...) {
+          error = std::current_exception();
+        }
+        frames.Finish(slot, std::move(error));
+      });
+    }
+    if (next > started) break;
+    if (std::exception_ptr error = frames.Wait(slotOf(next))) std::rethrow_exception(error);
+    result.Emitted = drain.Emitted = next;
+    if (!emit(slotOf(next), next)) {
+      result.Stopped = true;
+      break;
+    }
+  }
+  return result;
+}
+
+}  // namespace vantel

@@ -1,0 +1,126 @@
+#include "gif/GifBlocks.h"
+
+#include <algorithm>
+
+#include "palette/GIFException.h"
+#include "support/ByteOrder.h"
+
+namespace vantel {
+
+namespace {
+
+// GIF data sub-blocks hold at most 255 bytes; a longer text line is cut.
+constexpr std::size_t kSubBlockBytes = 255;
+constexpr std::uint8_t kExtensionIntroducer = 0x21;
+constexpr std::uint8_t kImageSeparator = 0x2C;
+
+// The file stores sizes and positions as 16-bit values; anything outside
+// cannot be written without corrupting the picture.
+void Put16(std::vector<std::uint8_t>& out, std::int64_t value) {
+  if (value < 0 || value > 0xFFFF) throw GIFException("GIF image encoding error");
+  AppendLe16(out, static_cast<std::uint16_t>(value));
+}
+
+void PutLines(std::vector<std::uint8_t>& out, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    const std::size_t n = std::min(line.size(), kSubBlockBytes);
+    if (n == 0) continue;
+    out.push_back(static_cast<std::uint8_t>(n));
+    out.insert(out.end(), line.begin(), line.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+  out.push_back(0);
+}
+
+void PutColourTable(std::vector<std::uint8_t>& out, const GifColourTable& table) {
+  for (const GifRgb& c : table) out.insert(out.end(), {c.Red, c.Green, c.Blue});
+}
+
+}  // namespace
+
+int GifTableBits(std::size_t count) {
+  int bits = 1;
+  while ((std::size_t{1} << bits) < count) ++bits;
+  return bits;
+}
+
+void PutGifSignature(std::vector<std::uint8_t>& out, int formatVersion) {
+  const std::string signature = formatVersion == 1 ? "GIF87a" : "GIF89a";
+  out.insert(out.end(), signature.begin(), signature.end());
+}
+
+void PutGifScreen(std::vector<std::uint8_t>& out, std::int64_t width, std::int64_t height, const GifColourTable& global, int globalBits,
+                  std::uint8_t background, std::uint8_t aspect) {
+  Put16(out, width);
+  Put16(out, height);
+  std::uint8_t packed = 0;
+  if (!global.empty()) {
+    const std::size_t count = global.size();
+    if (count < 2 || count > 256 || (count & (count - 1)) != 0) {
+      throw GIFException("Wrong number of colors; must be a power of 2");
+    }
+    const int colourBits = GifTableBits(count);
+    packed = static_cast<std::uint8_t>(0x80 + (colourBits - 1) * 16 + ((globalBits - 1) & 7));
+  }
+  out.insert(out.end(), {packed, background, aspect});
+  PutColourTable(out, global);
+}
+
+void PutGifLoop(std::vector<std::uint8_t>& out, std::uint16_t loopCount) {
+  const std::string application = "NETSCAPE2.0";
+  out.insert(out.end(), {kExtensionIntroducer, 0xFF, 0x0B});
+  out.insert(out.end(), application.begin(), application.end());
+  out.insert(out.end(), {0x03, 0x01});
+  AppendLe16(out, loopCount);
+  out.push_back(0x00);
+}
+
+void PutGifExtension(std::vector<std::uint8_t>& out, const TExtension& extension) {
+  out.push_back(kExtensionIntroducer);
+  out.push_back(static_cast<std::uint8_t>(extension.Kind));
+  out.insert(out.end(), extension.BlockBytes.begin(), extension.BlockBytes.end());
+  if (extension.Kind != ExtensionKind::GraphicControl) PutLines(out, extension.Lines);
+}
+
+void PutGifImageHead(std::vector<std::uint8_t>& out, GifPoint origin, const TGIFItem& item, bool localTable) {
+  out.push_back(kImageSeparator);
+  Put16(out, origin.Left);
+  Put16(out, origin.Top);
+  Put16(out, item.Width);
+  Put16(out, item.Height);
+  if (!localTable) {
+    out.push_back(0);
+    return;
+  }
+  out.push_back(static_cast<std::uint8_t>(0x80 + (GifTableBits(item.ColorTable.size()) - 1)));
+  PutColourTable(out, item.ColorTable);
+}
+
+void PutGifComment(std::vector<std::uint8_t>& out, const std::vector<std::string>& lines) {
+  out.insert(out.end(), {kExtensionIntroducer, static_cast<std::uint8_t>(ExtensionKind::Comment)});
+  PutLines(out, lines);
+}
+
+TGIFItem PackGifItem(const Bitmap& bitmap, const LzwProgress& progress) {
+  if (bitmap.Empty()) throw GIFException("No GIF Data to write");
+  std::size_t count = 0;
+  switch (bitmap.Format()) {
+    case PixelFormat::Bits1: count = 2; break;
+    case PixelFormat::Bits4: count = 16; break;
+    case PixelFormat::Bits8: count = 256; break;
+    case PixelFormat::Bits24: throw GIFException("GIF image encoding error");
+  }
+  TGIFItem item;
+  item.ColorTable.assign(count, GifRgb{});
+  const std::vector<PaletteEntry>& table = bitmap.ColourTable();
+  // A shorter colour table than the bit count allows leaves black entries.
+  for (std::size_t i = 0; i < count && i < table.size(); ++i) {
+    item.ColorTable[i] = {table[i].Red, table[i].Green, table[i].Blue};
+  }
+  LzwPack(bitmap, item.CodeStream, progress);
+  item.TableBits = GifTableBits(count);
+  item.Width = bitmap.Width();
+  item.Height = bitmap.Height();
+  return item;
+}
+
+}  // namespace vantel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gif/GifImage.h"
+
+// The pieces of a GIF file, appended to a byte vector, shared by TGIFImage,
+// which writes a whole file at once, and GifStreamWriter, which writes it
+// frame by frame. Sizes and positions outside 0 to 65535 throw GIFException
+// "GIF image encoding error".
+namespace vantel {
+
+inline constexpr std::uint8_t kGifTrailer = 0x3B;
+// Bytes 6 to 9 of the file hold the logical screen's width and height.
+inline constexpr std::uint64_t kGifScreenSizeOffset = 6;
+
+// The smallest bits from 1 up whose power of two holds count colours.
+int GifTableBits(std::size_t count);
+
+// "GIF87a" for format version 1, else "GIF89a".
+void PutGifSignature(std::vector<std::uint8_t>& out, int formatVersion);
+// The logical screen descriptor and the global colour table. Throws
+// GIFException "Wrong number of colors; must be a power of 2" for a table
+// that is neither empty nor 2, 4, ... 256 colours.
+void PutGifScreen(std::vector<std::uint8_t>& out, std::int64_t width, std::int64_t height, const GifColourTable& global, int globalBits,
+                  std::uint8_t background, std::uint8_t aspect);
+// The NETSCAPE2.0 application extension: loopCount 0 loops forever.
+void PutGifLoop(std::vector<std::uint8_t>& out, std::uint16_t loopCount);
+void PutGifExtension(std::vector<std::uint8_t>& out, const TExtension& extension);
+// The image descriptor and, with localTable, the item's colour table; the
+// item's code stream follows them in the file.
+void PutGifImageHead(std::vector<std::uint8_t>& out, GifPoint origin, const TGIFItem& item, bool localTable);
+void PutGifComment(std::vector<std::uint8_t>& out, const std::vector<std::string>& lines);
+
+// The colour table (2, 16 or 256 entries, black past the picture's own
+// table), TableBits, size and LZW data of a 1, 4 or 8-bit picture. Throws
+// GIFException "No GIF Data to write" for an empty picture and "GIF image
+// encoding error" for a 24-bit one.
+TGIFItem PackGifItem(const Bitmap& bitmap, const LzwProgress& progress = {});
+
+}  // namespace vantel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "gif/GifImage.h"
+#include "support/AtomicFile.h"
+
+namespace vantel {
+
+// An animated GIF written frame by frame: each frame goes to the file, in
+// one write, as soon as it is added, so no more than the frame at hand is
+// held in memory. For the same frames, delays and looping the bytes are
+// those TGIFImage::SaveToFile writes. The file goes through an AtomicFile:
+// it takes the target's place only when Finish() succeeds, and a writer
+// destroyed before that leaves nothing behind.
+class GifStreamWriter {
+ public:
+  // frameCount is the number of frames that will be added; with more than
+  // one and loop set, the looping extension (loopCount 0 loops forever,
+  // larger values than 30,000 are stored as 30,000) precedes the first frame.
+  GifStreamWriter(std::filesystem::path target, int frameCount, bool loop, std::uint16_t loopCount);
+
+  // Writes the frame: a packed item (PackGifItem) placed at origin, shown
+  // for delayMs (0: no graphic control block). The first frame's table
+  // becomes the global colour table and the file's header goes out before
+  // it; later frames carry theirs as a local table. Throws GIFException as
+  // TGIFImage does for sizes the file cannot hold, std::runtime_error
+  // naming the file when it cannot be written.
+  void AddFrame(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs);
+
+  // Ends the file, brings the header's screen size and version up to date
+  // with every frame and puts the file in place. Throws GIFException "No
+  // GIF Data to write" when no frame was added, std::logic_error when
+  // another number of frames than announced was, std::runtime_error naming
+  // the file when it cannot be written.
+  void Finish();
+
+  int FramesAdded() const { return FramesAdded_; }
+
+ private:
+  void WriteAll(std::vector<std::uint8_t>& head, const std::vector<std::uint8_t>& data);
+  void Fail();
+
+  AtomicFile File_;
+  int FrameCount_;
+  bool Loop_;
+  std::uint16_t LoopCount_;
+  int FramesAdded_ = 0;
+  int FormatVersion_ = 0;  // as written in the header: 1 for "87a", 2 for "89a"
+  std::int64_t CanvasWidth_ = 0;
+  std::int64_t CanvasHeight_ = 0;
+  bool AnyDelay_ = false;
+};
+
+}  // namespace vantel

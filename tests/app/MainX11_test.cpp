@@ -1,0 +1,54 @@
+#include "Main.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include "OpenImage.h"
+#include "imagefiles/BmpConvert.h"
+#include "support/LibLang.h"
+
+// Keys as the X server sends them: the offscreen platform of the other
+// window tests maps keys its own way, so these run under a virtual X server
+// and press the keys through xdotool.
+namespace vantel {
+namespace {
+
+bool PressKey(const QWidget& window, const char* key) {
+  const QString id = QString::number(window.winId());
+  return QProcess::execute("xdotool", {"windowfocus", "--sync", id}) == 0 &&
+         QProcess::execute("xdotool", {"key", "--window", id, QString::fromLatin1(key)}) == 0;
+}
+
+TEST(MainWindowOnX11, BothEnterKeysStartAndStopTheAnimation) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X11 platform";
+  RestoreDefaultTexts();
+  RegisterImageFormats();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString picture = dir.filePath("picture.bmp");
+  ASSERT_TRUE(SaveAsBmp(picture.toStdString(), Bitmap(20, 10, PixelFormat::Bits24)));
+  const auto savedChooser = ChooseOpenFile;
+  ChooseOpenFile = [picture](const OpenDialogSetup&) { return picture; };
+
+  TFrmVantel window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.OpenPicture();
+  ASSERT_TRUE(window.OptionAnimer->isEnabled());
+
+  for (const char* key : {"KP_Enter", "KP_Enter", "Return", "Return"}) {
+    const bool wasRunning = window.Timer->isActive();
+    ASSERT_TRUE(PressKey(window, key)) << "xdotool failed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.Timer->isActive() != wasRunning; }, 3000)) << key;
+  }
+  ChooseOpenFile = savedChooser;
+}
+
+}  // namespace
+}  // namespace vantel
