@@ -85,6 +85,15 @@ int Stopped() {
 
 int Finished(const ExportResult& result) { return result.Stopped ? Stopped() : 0; }
 
+// A stop request that came while the complete file took its name: the file
+// stays, and nothing more is written.
+int StoppedAfterWriting(const CliOptions& options) {
+  const int signalNumber = StopSignal;
+  Report(std::string("stopped by ") + SignalName(signalNumber) + " once " + options.Output.string() +
+         " was complete; it stays" + (options.Html ? ", without its test page" : ""));
+  return kExitSignalBase + signalNumber;
+}
+
 int RunSequence(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
                 ProgressLine& progress) {
   std::error_code error;
@@ -125,7 +134,7 @@ int Finish(const ReflectionAnimation& animation, const CliOptions& options, cons
     return kExitFailure;
   }
   if (!result.Completed) return Finished(result);
-  if (StopSignal != 0) return Stopped();
+  if (StopSignal != 0) return StoppedAfterWriting(options);
   if (options.Html) {
     const TestPagePicture picture{std::filesystem::absolute(options.Picture), animation.Picture().Width(),
                                   animation.Picture().Height()};
@@ -162,6 +171,7 @@ int RunAvi(ReflectionAnimation& animation, const CliOptions& options, const Expo
     Report(result.Failure.Reason());
     return kExitFailure;
   }
+  if (result.Completed && StopSignal != 0) return StoppedAfterWriting(options);
   return Finished(result);
 }
 
