@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
 #include "palette/ColorReduction.h"
+#include "BenchPictures.h"
 #include "gif/GifLzw.h"
 
 namespace {
@@ -17,31 +17,8 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-// Smooth shading with edges and a little sensor-like noise, so that the
-// octree sees tens of thousands of colours and the LZW strings stay short.
-vantel::Bitmap PhotoLike() {
-  vantel::Bitmap bitmap(kWidth, kHeight, vantel::PixelFormat::Bits24);
-  std::uint32_t noise = 12345;
-  for (int y = 0; y < kHeight; ++y) {
-    std::uint8_t* p = bitmap.Row(y);
-    for (int x = 0; x < kWidth; ++x, p += 3) {
-      noise = noise * 1664525u + 1013904223u;
-      const int grain = static_cast<int>(noise >> 29) - 4;
-      const double sky = 0.5 + 0.5 * std::sin(x * 0.004 + y * 0.002);
-      const double hills = y > 600 + 80 * std::sin(x * 0.01) ? 1.0 : 0.0;
-      const int r = static_cast<int>(60 + 150 * sky * (1 - hills) + 90 * hills * std::cos(y * 0.02)) + grain;
-      const int g = static_cast<int>(120 + 100 * sky * (1 - hills) + 110 * hills) + grain;
-      const int b = static_cast<int>(200 * sky * (1 - hills) + 40 * hills + 30 * std::sin(x * 0.05)) + grain;
-      p[0] = static_cast<std::uint8_t>(std::clamp(b, 0, 255));
-      p[1] = static_cast<std::uint8_t>(std::clamp(g, 0, 255));
-      p[2] = static_cast<std::uint8_t>(std::clamp(r, 0, 255));
-    }
-  }
-  return bitmap;
-}
-
 const vantel::Bitmap& Photo() {
-  static const vantel::Bitmap photo = PhotoLike();
+  static const vantel::Bitmap photo = vantel::bench::PhotoLike(kWidth, kHeight);
   return photo;
 }
 

@@ -20,13 +20,15 @@ void ShowErrorBox(const QString& title, const QString& text) {
   box.exec();
 }
 
+void ReportError(const QString& text) { ShowErrorBox(QCoreApplication::applicationName(), text); }
+
 bool DeliverReportingErrors(const std::function<bool()>& deliver) {
   try {
     return deliver();
   } catch (const std::exception& error) {
-    ShowErrorBox(QCoreApplication::applicationName(), QString::fromUtf8(error.what()));
+    ReportError(QString::fromUtf8(error.what()));
   } catch (...) {
-    ShowErrorBox(QCoreApplication::applicationName(), QStringLiteral("Unknown error"));
+    ReportError(QStringLiteral("Unknown error"));
   }
   return false;
 }

@@ -16,6 +16,10 @@ void ShowErrorBox(const QString& title, const QString& text);
 // Empty in the program. Tests fill it to see the boxes without blocking.
 extern std::function<void(const QString& title, const QString& text)> ErrorBoxHook;
 
+// The application's standard error report: the error box titled with the
+// application's name.
+void ReportError(const QString& text);
+
 // Runs one delivery of an event and reports an exception that escapes it in
 // the error box, titled with the application's name, instead of letting it
 // end the program; the event then counts as not handled.

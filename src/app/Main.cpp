@@ -395,7 +395,7 @@ void TFrmVantel::FormKeyDown(QObject* /*sender*/, int& key, Qt::KeyboardModifier
 }
 
 void TFrmVantel::FormKeyUp(QObject* /*sender*/, int& /*key*/, Qt::KeyboardModifiers /*shift*/) {
-  EditPct->Increment = 5;
+  EditPct->Increment = kHeightPercentSetting.Step;
 }
 
 void TFrmVantel::OpenPicture(const std::string& fileName) {
@@ -447,8 +447,6 @@ void TFrmVantel::ShowProgress(int frame) {
   StatusPanel1->setText(QStringLiteral("Exporting image %1").arg(frame));
   StatusBar->repaint();
 }
-
-void TFrmVantel::ExportAnimation() { Timer->stop(); }
 
 void TFrmVantel::TimerTimer(QObject* /*sender*/) { NextFrame(); }
 void TFrmVantel::FichierOuvrirClick(QObject* /*sender*/) { OpenPicture(); }

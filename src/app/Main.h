@@ -119,9 +119,19 @@ class TFrmVantel : public QMainWindow {
   void ShowFileName();
   // Panel 1 := "Exporting image <frame>", painted at once.
   void ShowProgress(int frame);
-  // The export command; until the export dialog exists it only stops the
-  // animation.
+  // The export command: stops the animation, asks FrmExport for the kind
+  // and the choices, and runs one exporter from frame 0.
   void ExportAnimation();
+  // The exporters, each reading its choices from FrmExport after it closed;
+  // ext is "bmp" or "jpg". They ask where to write; cancelling there writes
+  // nothing and leaves the status bar as it was.
+  void ExportSequence(const std::string& ext);
+  void ExportGif();
+  void ExportAvi();
+  // Writes the test page beside the GIF at path (width x height pixels) and
+  // opens it in the user's browser; a page that cannot be written is
+  // reported and the GIF stays.
+  void WriteTestPage(const std::string& path, int width, int height, bool withPicture);
 
   void TimerTimer(QObject* sender);
   void FichierOuvrirClick(QObject* sender);

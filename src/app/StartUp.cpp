@@ -1,11 +1,18 @@
 #include "StartUp.h"
 
+#include <QApplication>
 #include <QTimer>
 
 #include <cstdio>
 
+#include "Application.h"
 #include "CommandLine.h"
+#include "Exporter.h"
+#include "GraphicalSession.h"
 #include "Main.h"
+#include "Platform.h"
+#include "imagefiles/BmpConvert.h"
+#include "support/FoncUtils.h"
 
 namespace vantel {
 
@@ -21,6 +28,34 @@ int AnswerOnTerminal(const CommandLine& commandLine) {
 void OpenStartPicture(TFrmVantel& window, const QString& pictureFile) {
   if (pictureFile.isEmpty()) return;
   QTimer::singleShot(0, &window, [&window, pictureFile] { window.OpenPicture(pictureFile.toStdString()); });
+}
+
+int RunProgram(int argc, char** argv, const std::function<void(TFrmVantel&)>& beforeShow) {
+  // --help and --version answer without a display. Qt's own options are
+  // still among the arguments here, so other errors wait until Qt has
+  // taken its own out.
+  const CommandLine early = ParseCommandLine(ArgumentsOf(argc, argv), {});
+  if (early.ShowHelp || early.ShowVersion) return AnswerOnTerminal(early);
+  if (!DisplayNamed()) return ExitWithoutDisplay();
+
+  RegisterImageFormats();
+  HoldPlatformMessages();
+  VantelApplication application(argc, argv);
+  ReleasePlatformMessages();
+  const CommandLine commandLine =
+      ParseCommandLine(QApplication::arguments(), qEnvironmentVariable("VANTEL_THEMED"));
+  if (!commandLine.Error.isEmpty()) return AnswerOnTerminal(commandLine);
+
+  UseUserNumberFormat();
+  RequestThemedLook(commandLine.Themed);
+  TFrmVantel window;
+  FrmVantel = &window;
+  TFrmExport exportDialog(&window);
+  FrmExport = &exportDialog;
+  if (beforeShow) beforeShow(window);
+  window.show();
+  OpenStartPicture(window, commandLine.PictureFile);
+  return VantelApplication::exec();
 }
 
 }  // namespace vantel

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "export/OrderedFrames.h"
 #include "support/LowerCase.h"
 #include "support/ProductVersion.h"
 
@@ -31,6 +32,8 @@ constexpr NamedValue kFileFormats[] = {{".gif", static_cast<int>(OutputFormat::G
                                        {".webm", static_cast<int>(OutputFormat::WebM)},
                                        {".webp", static_cast<int>(OutputFormat::WebP)},
                                        {".apng", static_cast<int>(OutputFormat::Apng)}};
+// More threads than this would only wait for one another.
+constexpr NumberSetting kJobsRange{1, 256, 1, 0};
 constexpr NamedValue kModeWords[] = {{"perspective", static_cast<int>(RippleMode::Perspective)},
                                      {"regular", static_cast<int>(RippleMode::Regular)}};
 
@@ -179,6 +182,11 @@ void Declare(Declared& d, CliOptions& o) {
   d.QualityOption = app.add_option("--quality", o.Quality, QualityHelp())->type_name("N");
   AddFlag(app, "--html", o.Html, "also write the HTML test page beside the GIF, MP4, WebM, WebP or APNG");
   AddFlag(app, "--quiet", o.Quiet, "no progress line");
+  app.add_option("--jobs", o.Jobs,
+                 "threads to work on, default every core (" + std::to_string(ExportThreads(0)) +
+                     " here); the files are the same for any number")
+      ->type_name("N")
+      ->check(WholeNumberIn(kJobsRange));
 }
 
 std::string QualityError(OutputFormat format, int quality) {

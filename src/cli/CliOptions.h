@@ -32,6 +32,8 @@ struct CliOptions {
   int Quality = -1;
   bool Html = false;
   bool Quiet = false;
+  // Threads the frames are worked on; 0 for every core.
+  int Jobs = 0;
 };
 
 struct ParseResult {

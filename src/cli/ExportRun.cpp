@@ -263,6 +263,7 @@ int RunExport(const CliOptions& options, bool showProgress) {
   exportOptions.ColourCount = options.Colours;
   exportOptions.RepeatCount = options.Repeat;
   exportOptions.IntervalMs = options.IntervalMs;
+  exportOptions.Jobs = options.Jobs;
   exportOptions.SequenceExtension = FormatName(options.Format);
   exportOptions.Quality = options.Quality;
 

@@ -389,17 +389,6 @@ TEST_F(MainWindowTest, SpeedAndRippleItemsKeepOneCheckMark) {
   }
 }
 
-TEST_F(MainWindowTest, ExportCommandStopsTheAnimation) {
-  Open(WritePicture("picture.bmp"));
-  Window->OptionAnimerClick(Window->OptionAnimer);
-  Window->FichierExporter->trigger();
-  EXPECT_FALSE(Window->Timer->isActive());
-  Window->BtnAnimation->click();
-  EXPECT_TRUE(Window->Timer->isActive());
-  Window->BtnSauve->click();
-  EXPECT_FALSE(Window->Timer->isActive());
-}
-
 TEST_F(MainWindowTest, AtItsMinimumWidthTheWindowShowsEveryToolPanelControl) {
   // The designed font, and one large enough to push the panel past 400 pixels.
   for (int pointSize : {0, 15}) {

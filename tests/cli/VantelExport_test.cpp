@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +89,7 @@ TEST_F(VantelExportTest, UsageErrorsExitWithTwoAndSayWhatIsValid) {
       {{"--frames", "31", "a", "b.gif"}, "from 2 to 30"},
       {{"--height", "29", "a", "b.gif"}, "from 30 to 100"},
       {{"--repeat", "0", "a", "b.avi"}, "from 1 to 100"},
+      {{"--jobs", "0", "a", "b.gif"}, "from 1 to 256"},
       {{"--colors", "20", "a", "b.gif"}, "16|32|64|256"},
       {{"--speed", "warp", "a", "b.gif"}, "slow|medium|fast"},
       {{"--frames"}, "--frames: 1 required N (2-30) missing"},
@@ -117,7 +121,7 @@ TEST_F(VantelExportTest, HelpListsEveryOption) {
   const ToolRun run = Tool({"--help"});
   EXPECT_EQ(run.Status, 0);
   for (const char* option : {"--format", "--frames", "--height", "--mode", "--ripple", "--speed", "--colors",
-                             "--reflection-only", "--repeat", "--quality", "--html", "--quiet", "--version",
+                             "--reflection-only", "--repeat", "--quality", "--html", "--quiet", "--jobs", "--version",
                              "mp4|webm|webp|apng", "default 23", "default 31", "default 75", "padded"}) {
     EXPECT_NE(run.Out.find(option), std::string::npos) << option;
   }
@@ -268,6 +272,43 @@ TEST_F(VantelExportTest, SequencesGoIntoAFolderMadeIfMissing) {
   EXPECT_EQ(frame.Height(), 5);
 }
 
+// Ctrl-C in the middle of a sequence: the frame files written stay, and the
+// tool says so instead of claiming that it removed them.
+TEST_F(VantelExportTest, AnInterruptedSequenceKeepsItsFilesAndSaysSo) {
+  const fs::path big = Folder.Path() / "big.bmp";
+  ASSERT_TRUE(SaveAsBmp(big, Bitmap(2000, 1500, PixelFormat::Bits24)));
+  const fs::path err = Folder.Path() / ".err";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::freopen(err.c_str(), "w", stderr);
+    ::execl(VANTEL_EXPORT_PATH, VANTEL_EXPORT_PATH, "--format", "bmp", "--frames", "30", big.c_str(),
+            Out("frames").c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Interrupted once the first frame file is there.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists(Folder.Path() / "frames" / "big01.bmp") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(child, SIGINT);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  const std::size_t written = static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(Folder.Path() / "frames"), fs::directory_iterator()));
+  if (WEXITSTATUS(status) == 0) GTEST_SKIP() << "all 30 frames were written before the interrupt arrived";
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_GE(written, 2u);
+  EXPECT_LT(written, 30u);
+  const std::string said = ReadText(err);
+  EXPECT_NE(said.find("stopped by SIGINT; " + std::to_string(written) + " of 30 frame files were written to " +
+                      Out("frames") + " and stay there"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("removed"), std::string::npos) << said;
+}
+
 TEST_F(VantelExportTest, GifDelaysFollowTheSpeedAndHtmlWritesThePage) {
   struct Case {
     const char* Speed;
@@ -294,6 +335,14 @@ TEST_F(VantelExportTest, GifDelaysFollowTheSpeedAndHtmlWritesThePage) {
   const std::string page = ReadText(Out("page.htm"));
   EXPECT_NE(page.find("page.gif"), std::string::npos) << page;
   EXPECT_NE(page.find("\r\n"), std::string::npos);
+}
+
+TEST_F(VantelExportTest, JobsLeaveTheFileAsItIs) {
+  for (const char* jobs : {"1", "4"}) {
+    const ToolRun run = Tool({"--jobs", jobs, "--frames", "12", Picture.string(), Out(std::string(jobs) + ".gif")});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+  }
+  EXPECT_EQ(test::ReadBytes(Out("1.gif")), test::ReadBytes(Out("4.gif")));
 }
 
 TEST_F(VantelExportTest, AviRepeatsTheAnimationAtTheSpeedsRate) {

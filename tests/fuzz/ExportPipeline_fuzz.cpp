@@ -8,7 +8,6 @@
 #include "FuzzInputs.h"
 #include "export/ExportPipelines.h"
 #include "imagefiles/BmpConvert.h"
-#include "palette/GIFException.h"
 
 namespace fs = std::filesystem;
 
@@ -49,26 +48,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::create_directories(folder, error);
   vantel::ExportResult result;
   switch (settings.Kind) {
-    case 0:
-      try {
-        result = vantel::ExportGif(animation, folder / "out.gif", options);
-      } catch (const vantel::GIFException&) {
-        // The designed failures ("No GIF Data to write" for a reflection
-        // without rows): nothing may be left behind.
-        if (fs::exists(folder / "out.gif")) std::abort();
-        return 0;
-      }
-      break;
+    case 0: result = vantel::ExportGif(animation, folder / "out.gif", options); break;
     case 1: result = vantel::ExportAvi(animation, folder / "out.avi", options); break;
     default: result = vantel::ExportSequence(animation, folder, "frame", options); break;
   }
+  const bool noRows = animation.Preview().Height() == 0;
+  // The designed failure of a reflection without rows: "No GIF Data to
+  // write", and nothing left behind.
+  if (settings.Kind == 0 && noRows) {
+    if (result.Failure || fs::exists(folder / "out.gif")) std::abort();
+    return 0;
+  }
   // The reflection alone with no rows is an empty frame, which no writer
   // takes: every file fails, and an AVI leaves nothing behind.
-  if (animation.Preview().Height() == 0 && !settings.WithPicture) {
-    if (settings.Kind == 1 && (result.Error.empty() || fs::exists(folder / "out.avi"))) std::abort();
+  if (noRows && !settings.WithPicture) {
+    if (settings.Kind == 1 && (result.Failure || fs::exists(folder / "out.avi"))) std::abort();
     if (settings.Kind >= 2 && result.FilesFailed != settings.Frames) std::abort();
     return 0;
   }
-  if (!result.Completed || !result.Error.empty() || result.FilesFailed != 0) std::abort();
+  if (!result.Completed || !result.Failure || result.FilesFailed != 0) std::abort();
   return 0;
 }

@@ -25,13 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
   }
   vantel::Bitmap picture(3, 2, vantel::PixelFormat::Bits8);
-  std::string reason;
-  if (vantel::LoadGraphic(file, picture, &reason)) {
+  const vantel::FileResult loaded = vantel::LoadGraphic(file, picture);
+  if (loaded) {
     // A loaded picture is a non-empty 24-bit one.
     if (picture.Format() != vantel::PixelFormat::Bits24 || picture.Width() < 1 || picture.Height() < 1) std::abort();
   } else {
     // A failure names the file and leaves the destination alone.
-    if (reason.find(file.string()) == std::string::npos) std::abort();
+    if (loaded.Reason().find(file.string()) == std::string::npos) std::abort();
     if (picture.Width() != 3 || picture.Height() != 2 || picture.Format() != vantel::PixelFormat::Bits8) std::abort();
   }
   return 0;

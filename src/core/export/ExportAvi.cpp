@@ -1,6 +1,9 @@
+#include <vector>
+
 #include "avi/UAvi.h"
 #include "export/ExportFrame.h"
 #include "export/ExportPipelines.h"
+#include "export/OrderedFrames.h"
 
 namespace vantel {
 
@@ -25,16 +28,36 @@ ExportResult ExportAvi(ReflectionAnimation& animation, const std::filesystem::pa
     // nothing at the target.
     TCreateAvi avi(file);
     avi.SetRate(1, options.IntervalMs > 0 ? 1000 / options.IntervalMs : 0);
-    const int total = animation.FrameCount() * options.RepeatCount;
-    for (int i = 1; i <= total; ++i) {
-      if (!AdvanceExport(animation, callbacks, i, result)) return;
-      frame.DrawReflection(animation.Preview());
-      if (const int code = avi.AddFrame(frame.Frame()); code != 0) {
-        result.Failure = AviFailure(avi, code);
-        return;
-      }
-    }
-    if (StopWasRequested(callbacks, result)) return;
+    // Workers render the reflections; the calling thread puts each into the
+    // one frame bitmap and hands it to the writer, in order.
+    struct Slot {
+      Bitmap Reflection;
+      BackgroundRow Row;
+    };
+    const int threads = ExportThreads(options.Jobs);
+    std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
+    const int frameCount = animation.FrameCount();
+    const auto indexOf = [frameCount](int number) { return (number - 1) % frameCount; };
+
+    const OrderedFramesResult run = RunFramesInOrder(
+        threads, static_cast<int>(slots.size()), frameCount * options.RepeatCount,
+        [&](int number) { return StartExportFrame(callbacks, number, result); },
+        [&](int index, int number) {
+          Slot& slot = slots[static_cast<std::size_t>(index)];
+          animation.RenderFrame(indexOf(number), slot.Reflection, slot.Row);
+        },
+        [&](int index, int number) {
+          Slot& slot = slots[static_cast<std::size_t>(index)];
+          animation.ShowFrame(indexOf(number), slot.Reflection);
+          if (callbacks.FrameRendered) callbacks.FrameRendered();
+          frame.DrawReflection(animation.Preview());
+          if (const int code = avi.AddFrame(frame.Frame()); code != 0) {
+            result.Failure = AviFailure(avi, code);
+            return false;
+          }
+          return true;
+        });
+    if (run.Stopped || StopWasRequested(callbacks, result)) return;
     if (const int code = avi.Close(); code != 0) {
       result.Failure = AviFailure(avi, code);
       return;

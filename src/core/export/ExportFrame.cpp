@@ -46,12 +46,22 @@ void BeginExport(ReflectionAnimation& animation, const ExportFrame& frame, Expor
   result.Height = frame.Frame().Height();
 }
 
-bool AdvanceExport(ReflectionAnimation& animation, const ExportCallbacks& callbacks, int frameNumber,
-                   ExportResult& result) {
+void SettleOnFrame(ReflectionAnimation& animation, int frameIndex) {
+  animation.SetFrameIndex(frameIndex - 1);
+  animation.NextFrame();
+}
+
+bool StartExportFrame(const ExportCallbacks& callbacks, int frameNumber, ExportResult& result) {
   if (callbacks.Progress && !callbacks.Progress(frameNumber)) {
     result.Stopped = true;
     return false;
   }
+  return true;
+}
+
+bool AdvanceExport(ReflectionAnimation& animation, const ExportCallbacks& callbacks, int frameNumber,
+                   ExportResult& result) {
+  if (!StartExportFrame(callbacks, frameNumber, result)) return false;
   animation.NextFrame();
   if (callbacks.FrameRendered) callbacks.FrameRendered();
   return true;

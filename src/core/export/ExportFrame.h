@@ -38,6 +38,23 @@ ExportResult RunExport(const std::filesystem::path& target, const std::function<
 // The steps every export shares. BeginExport sets FrameIndex to -1, so the
 // first frame written is frame 0, and notes the frame size in the result.
 void BeginExport(ReflectionAnimation& animation, const ExportFrame& frame, ExportResult& result);
+// The frames an export keeps in flight on its threads: enough that none of
+// them waits while the calling thread writes.
+inline int ExportSlots(int threads) { return threads + 2; }
+
+// True when each frame is shown as it is written: the workers then render
+// into storage of the frame's own, which the preview takes over. Otherwise
+// they render into buffers of their threads, and SettleOnFrame brings the
+// animation to the last frame at the end.
+inline bool ShowsEachFrame(const ExportCallbacks& callbacks) { return static_cast<bool>(callbacks.FrameRendered); }
+// Leaves the animation at frameIndex with that frame in the preview, as
+// NextFrame would have.
+void SettleOnFrame(ReflectionAnimation& animation, int frameIndex);
+
+// For the frames after the first: asks the progress callback about frame
+// frameNumber and marks the result as stopped when it says no.
+bool StartExportFrame(const ExportCallbacks& callbacks, int frameNumber, ExportResult& result);
+
 // Reports the frame's 1-based number, then renders it. Returns false, and
 // marks the result as stopped, when the progress callback asked to stop.
 bool AdvanceExport(ReflectionAnimation& animation, const ExportCallbacks& callbacks, int frameNumber,

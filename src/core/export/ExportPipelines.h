@@ -6,6 +6,7 @@
 
 #include "render/ReflectionAnimation.h"
 #include "support/FileResult.h"
+#include "support/Settings.h"
 #include "video/VideoKind.h"
 
 // The exports of the animation: a numbered BMP or JPEG sequence, one
@@ -22,20 +23,28 @@ struct ExportOptions {
   bool WithPicture = true;
   // Extension of the sequence files without the dot: "bmp" or "jpg".
   std::string SequenceExtension = "bmp";
-  // Colours of the GIF: 16, 32, 64 or 256.
-  int ColourCount = 256;
-  // How many times the animation is written into the AVI: 1 to 100.
-  int RepeatCount = 1;
-  // Milliseconds a frame: 200, 120 or 50. Gives the GIF delay and AVI rate.
-  int IntervalMs = 120;
+  // Colours of the GIF: one of kColourCountSetting's.
+  int ColourCount = kColourCountSetting.Default;
+  // How many times the animation is written into the AVI: kRepeatCountSetting.
+  int RepeatCount = kRepeatCountSetting.Default;
+  // Milliseconds a frame, one of kSpeedSetting's. Gives the GIF delay and
+  // the AVI rate.
+  int IntervalMs = kSpeedSetting.Default;
   // MP4, WebM and WebP: the quality in the kind's range (VideoKindTraits),
   // or -1 for the kind's default.
   int Quality = -1;
+  // Threads the frames are worked on: 0 for every core, 1 for the calling
+  // thread alone. The files are the same for any number.
+  int Jobs = 0;
 };
 
+// Every callback runs on the thread that called the export, one at a time.
+// Progress comes for each frame before any work on it starts; with more
+// than one thread it runs a few frames ahead of FrameRendered, which comes
+// as the frames are written, in order.
 struct ExportCallbacks {
   // Called before each frame with its 1-based number; returning false stops
-  // the export. May be empty.
+  // the export: the frames before it are still written. May be empty.
   std::function<bool(int frameNumber)> Progress;
   // Called right after each frame was rendered into the animation's preview
   // (the program repaints it). May be empty.

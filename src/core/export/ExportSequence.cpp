@@ -1,7 +1,11 @@
+#include <oneapi/tbb/enumerable_thread_specific.h>
+
 #include <cstdio>
+#include <vector>
 
 #include "export/ExportFrame.h"
 #include "export/ExportPipelines.h"
+#include "export/OrderedFrames.h"
 #include "imagefiles/BmpConvert.h"
 
 namespace vantel {
@@ -20,20 +24,51 @@ ExportResult ExportSequence(ReflectionAnimation& animation, const std::filesyste
                             const std::string& baseName, const ExportOptions& options,
                             const ExportCallbacks& callbacks) {
   return RunExport(folder, [&](ExportResult& result) {
-    ExportFrame frame(animation, options.WithPicture);
-    BeginExport(animation, frame, result);
-    for (int i = 1; i <= animation.FrameCount(); ++i) {
-      if (!AdvanceExport(animation, callbacks, i, result)) return;
-      frame.DrawReflection(animation.Preview());
-      const std::filesystem::path file = folder / SequenceFileName(baseName, i - 1, options.SequenceExtension);
-      if (const FileResult saved = SaveImage(file, frame.Frame())) {
-        ++result.FilesWritten;
-      } else {
-        ++result.FilesFailed;
-        if (callbacks.FileFailed) callbacks.FileFailed(saved);
-      }
-    }
-    result.Completed = true;
+    BeginExport(animation, ExportFrame(animation, options.WithPicture), result);
+
+    // Each frame is rendered, composed and written by a worker, into a frame
+    // bitmap of that worker's thread; the files are told apart by name, so
+    // they may be written in any order. The calling thread then shows the
+    // frames and counts the files in order.
+    struct Slot {
+      Bitmap Reflection;
+      BackgroundRow Row;
+      FileResult Saved;
+    };
+    const bool showEach = ShowsEachFrame(callbacks);
+    const int threads = ExportThreads(options.Jobs);
+    std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
+    tbb::enumerable_thread_specific<ExportFrame> frames([&] { return ExportFrame(animation, options.WithPicture); });
+    tbb::enumerable_thread_specific<Bitmap> reflections;
+
+    const OrderedFramesResult run = RunFramesInOrder(
+        threads, static_cast<int>(slots.size()), animation.FrameCount(),
+        [&](int number) { return StartExportFrame(callbacks, number, result); },
+        [&](int index, int number) {
+          Slot& slot = slots[static_cast<std::size_t>(index)];
+          Bitmap& reflection = showEach ? slot.Reflection : reflections.local();
+          animation.RenderFrame(number - 1, reflection, slot.Row);
+          ExportFrame& frame = frames.local();
+          frame.DrawReflection(reflection);
+          slot.Saved = SaveImage(folder / SequenceFileName(baseName, number - 1, options.SequenceExtension),
+                                 frame.Frame());
+        },
+        [&](int index, int number) {
+          Slot& slot = slots[static_cast<std::size_t>(index)];
+          if (showEach) {
+            animation.ShowFrame(number - 1, slot.Reflection);
+            callbacks.FrameRendered();
+          }
+          if (slot.Saved) {
+            ++result.FilesWritten;
+          } else {
+            ++result.FilesFailed;
+            if (callbacks.FileFailed) callbacks.FileFailed(slot.Saved);
+          }
+          return true;
+        });
+    if (!showEach && run.Emitted > 0) SettleOnFrame(animation, run.Emitted - 1);
+    result.Completed = !run.Stopped;
   });
 }
 

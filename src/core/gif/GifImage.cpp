@@ -166,9 +166,7 @@ void TGIFImage::SaveToStream(std::vector<std::uint8_t>& stream) {
 FileResult TGIFImage::SaveToFile(const std::filesystem::path& fileName) {
   std::vector<std::uint8_t> bytes;
   SaveToStream(bytes);
-  std::string error;
-  if (WriteFileAtomically(fileName, bytes.data(), bytes.size(), error)) return {};
-  return FailedWithText(fileName, error);
+  return WriteFileAtomically(fileName, bytes.data(), bytes.size());
 }
 
 }  // namespace vantel

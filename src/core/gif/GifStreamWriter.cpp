@@ -19,10 +19,9 @@ constexpr std::uint16_t kMaxLoopCount = 30'000;
 // The graphic control block of a frame with a delay and nothing else: no
 // transparent colour, disposal 0, the delay in hundredths of a second.
 TExtension DelayBlock(std::uint16_t delayMs) {
-  const auto hundredths = static_cast<std::uint16_t>(delayMs / 10u);
-  return {ExtensionKind::GraphicControl,
-          {4, 0, static_cast<std::uint8_t>(hundredths & 0xFF), static_cast<std::uint8_t>(hundredths >> 8), 0, 0},
-          {}};
+  TExtension block{ExtensionKind::GraphicControl, {4, 0, 0, 0, 0, 0}, {}};
+  StoreLe16(block.BlockBytes.data() + 2, static_cast<std::uint16_t>(delayMs / 10u));
+  return block;
 }
 
 }  // namespace
@@ -30,17 +29,17 @@ TExtension DelayBlock(std::uint16_t delayMs) {
 GifStreamWriter::GifStreamWriter(std::filesystem::path target, int frameCount, bool loop, std::uint16_t loopCount)
     : File_(std::move(target)), FrameCount_(frameCount), Loop_(loop), LoopCount_(std::min(loopCount, kMaxLoopCount)) {}
 
-void GifStreamWriter::Fail() { throw std::runtime_error(File_.Error()); }
+FileResult GifStreamWriter::Failure() const { return FailedWithText(File_.Target(), File_.Error()); }
 
-void GifStreamWriter::WriteAll(std::vector<std::uint8_t>& head, const std::vector<std::uint8_t>& data) {
-  if (!File_.IsOpen() && !File_.Open()) Fail();
+bool GifStreamWriter::WriteAll(std::vector<std::uint8_t>& head, const std::vector<std::uint8_t>& data) {
+  if (!File_.IsOpen() && !File_.Open()) return false;
   // writev only reads the parts; its interface is not const.
   iovec parts[2] = {{head.data(), head.size()},
                     {const_cast<std::uint8_t*>(data.data()), data.size()}};
-  if (!File_.Write(parts, 2)) Fail();
+  return File_.Write(parts, 2);
 }
 
-void GifStreamWriter::AddFrame(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs) {
+FileResult GifStreamWriter::AddFrame(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs) {
   std::vector<std::uint8_t> head;
   const bool first = FramesAdded_ == 0;
   if (first) {
@@ -53,20 +52,21 @@ void GifStreamWriter::AddFrame(const TGIFItem& item, GifPoint origin, std::uint1
   }
   if (delayMs != 0) PutGifExtension(head, DelayBlock(delayMs));
   PutGifImageHead(head, origin, item, !first);
-  WriteAll(head, item.CodeStream);
+  if (!WriteAll(head, item.CodeStream)) return Failure();
   ++FramesAdded_;
   AnyDelay_ = AnyDelay_ || delayMs != 0;
   // In 64 bits, as in TGIFImage: the range check comes in Finish.
   CanvasWidth_ = std::max(CanvasWidth_, std::int64_t{origin.Left} + item.Width);
   CanvasHeight_ = std::max(CanvasHeight_, std::int64_t{origin.Top} + item.Height);
+  return {};
 }
 
-void GifStreamWriter::Finish() {
+FileResult GifStreamWriter::Finish() {
   if (FramesAdded_ == 0) throw GIFException("No GIF Data to write");
   if (FramesAdded_ != FrameCount_) throw std::logic_error("a GIF stream got another number of frames than announced");
   if (CanvasWidth_ > 0xFFFF || CanvasHeight_ > 0xFFFF) throw GIFException("GIF image encoding error");
   std::vector<std::uint8_t> trailer{kGifTrailer};
-  WriteAll(trailer, {});
+  if (!WriteAll(trailer, {})) return Failure();
 
   // A later frame may have widened the screen, and only the frame count
   // and the delays decide the version.
@@ -74,7 +74,8 @@ void GifStreamWriter::Finish() {
   PutGifSignature(header, FramesAdded_ > 1 || AnyDelay_ ? 2 : 1);
   AppendLe16(header, static_cast<std::uint16_t>(CanvasWidth_));
   AppendLe16(header, static_cast<std::uint16_t>(CanvasHeight_));
-  if (!File_.WriteAt(0, header.data(), header.size()) || !File_.Commit()) Fail();
+  if (!File_.WriteAt(0, header.data(), header.size()) || !File_.Commit()) return Failure();
+  return {};
 }
 
 }  // namespace vantel

@@ -5,6 +5,7 @@
 
 #include "gif/GifImage.h"
 #include "support/AtomicFile.h"
+#include "support/FileResult.h"
 
 namespace vantel {
 
@@ -25,22 +26,22 @@ class GifStreamWriter {
   // for delayMs (0: no graphic control block). The first frame's table
   // becomes the global colour table and the file's header goes out before
   // it; later frames carry theirs as a local table. Throws GIFException as
-  // TGIFImage does for sizes the file cannot hold, std::runtime_error
-  // naming the file when it cannot be written.
-  void AddFrame(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs);
+  // TGIFImage does for sizes the file cannot hold; returns the failure to
+  // write the file.
+  FileResult AddFrame(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs);
 
   // Ends the file, brings the header's screen size and version up to date
   // with every frame and puts the file in place. Throws GIFException "No
   // GIF Data to write" when no frame was added, std::logic_error when
-  // another number of frames than announced was, std::runtime_error naming
-  // the file when it cannot be written.
-  void Finish();
+  // another number of frames than announced was; returns the failure to
+  // write the file.
+  FileResult Finish();
 
   int FramesAdded() const { return FramesAdded_; }
 
  private:
-  void WriteAll(std::vector<std::uint8_t>& head, const std::vector<std::uint8_t>& data);
-  void Fail();
+  bool WriteAll(std::vector<std::uint8_t>& head, const std::vector<std::uint8_t>& data);
+  FileResult Failure() const;
 
   AtomicFile File_;
   int FrameCount_;

@@ -186,8 +186,7 @@ FileResult SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitma
   EncodedBuffer buffer;
   std::string error;
   if (!RunEncoder(bitmap, buffer, error)) return FileResult::Failed(fileName, error);
-  if (WriteFileAtomically(fileName, buffer.Data, buffer.Size, error)) return {};
-  return FailedWithText(fileName, error);
+  return WriteFileAtomically(fileName, buffer.Data, buffer.Size);
 }
 
 }  // namespace vantel

@@ -40,10 +40,8 @@ void StartMagickWithOurLimits() {
       "</policymap>\n";
   std::error_code error;
   std::string folder = (std::filesystem::temp_directory_path(error) / "vantel-magick-XXXXXX").string();
-  std::string writeError;
   const bool written = !error && ::mkdtemp(folder.data()) != nullptr &&
-                       WriteFileAtomically(std::filesystem::path(folder) / "policy.xml", policy.data(), policy.size(),
-                                           writeError);
+                       WriteFileAtomically(std::filesystem::path(folder) / "policy.xml", policy.data(), policy.size());
   const char* previous = std::getenv("MAGICK_CONFIGURE_PATH");
   const std::string saved = previous != nullptr ? previous : "";
   if (written) {

@@ -27,9 +27,7 @@ FileResult SaveAsTarga(const std::filesystem::path& fileName, const Bitmap& bitm
   } catch (const std::exception& error) {
     return FileResult::Failed(fileName, error.what());
   }
-  std::string error;
-  if (WriteFileAtomically(fileName, encoded.data(), encoded.length(), error)) return {};
-  return FailedWithText(fileName, error);
+  return WriteFileAtomically(fileName, encoded.data(), encoded.length());
 }
 
 }  // namespace vantel

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -99,16 +98,13 @@ std::array<std::uint8_t, kMaxPaletteEntries> NearestInTable(const std::vector<Pa
   return remap;
 }
 
+// The 1 or 4-bit picture of the reduced one.
 Bitmap ApplyReduced(const Bitmap& reduced, PixelFormat format) {
   Bitmap applied = AllocateBitmap(reduced.Width(), reduced.Height(), format);
   const std::vector<PaletteEntry>& table = reduced.ColourTable();
   const int bits = BitsPerPixel(format);
   const std::size_t tableSize = std::size_t{1} << bits;
   applied.SetColourTable(std::vector<PaletteEntry>(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(tableSize)));
-  if (format == PixelFormat::Bits8) {
-    for (int y = 0; y < reduced.Height(); ++y) std::memcpy(applied.Row(y), reduced.Row(y), reduced.RowBytes());
-    return applied;
-  }
   const auto remap = NearestInTable(table, tableSize);
   const int perByte = 8 / bits;
   for (int y = 0; y < reduced.Height(); ++y) {
@@ -169,17 +165,19 @@ Bitmap CreateReducedBitmap(Bitmap& source, ReductionKind kind, bool dither, int 
 Palette LimitBitmapColors(Bitmap& bitmap, int colorCount, LimitFlags flags, const Palette& givenPalette) {
   if (bitmap.Empty() || colorCount < 1 || colorCount > kMaxPaletteEntries) return {};
   const ReductionKind kind = (flags & lfGivenPalette) ? ReductionKind::rkGivenPalette : ReductionKind::rkOctree;
-  const Bitmap reduced =
+  Bitmap reduced =
       CreateReducedBitmap(bitmap, kind, (flags & lfDither) != 0, ReductionBitsFor(colorCount), givenPalette);
   if (reduced.Empty()) return {};
 
+  Palette palette = (flags & lfReturnPalette) ? reduced.ColourTable() : Palette{};
   if (flags & lfApplyPalette) {
-    bitmap = ApplyReduced(reduced, FormatFor(colorCount));
+    // The reduced picture already is the 8-bit result with its 256 entries.
+    const PixelFormat format = FormatFor(colorCount);
+    bitmap = format == PixelFormat::Bits8 ? std::move(reduced) : ApplyReduced(reduced, format);
   } else {
     DrawColours(reduced, bitmap);
   }
-  if (flags & lfReturnPalette) return reduced.ColourTable();
-  return {};
+  return palette;
 }
 
 }  // namespace vantel

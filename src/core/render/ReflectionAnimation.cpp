@@ -46,7 +46,8 @@ void ReflectionAnimation::NextFrame() {
 }
 
 void ReflectionAnimation::RenderFrame(int frameIndex, Bitmap& destination, BackgroundRow& row) const {
-  if (destination.Width() != Preview_.Width() || destination.Height() != Preview_.Height()) {
+  if (destination.Width() != Preview_.Width() || destination.Height() != Preview_.Height() ||
+      destination.Format() != PixelFormat::Bits24) {
     if (!destination.Allocate(Preview_.Width(), Preview_.Height(), PixelFormat::Bits24)) throw std::bad_alloc();
   }
   if (Mode_ == RippleMode::Perspective) {

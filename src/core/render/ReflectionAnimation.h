@@ -33,8 +33,8 @@ class ReflectionAnimation {
   void NextFrame();
 
   // Renders frame frameIndex (0 to FrameCount - 1) with the current mode,
-  // wave length and background into destination, which takes the preview's
-  // size. Changes nothing in the animation, so several threads may render at
+  // wave length and background into destination, which becomes a 24-bit
+  // bitmap of the preview's size. Changes nothing in the animation, so several threads may render at
   // once, each into its own destination and row. Throws std::bad_alloc when
   // the destination cannot be sized.
   void RenderFrame(int frameIndex, Bitmap& destination, BackgroundRow& row) const;

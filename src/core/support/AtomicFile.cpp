@@ -286,11 +286,10 @@ void AtomicFile::Abandon() noexcept {
   if (!Temporary_.empty()) ::unlink(std::exchange(Temporary_, {}).c_str());
 }
 
-bool WriteFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size, std::string& error) {
+FileResult WriteFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size) {
   AtomicFile file(target);
-  if (file.Open() && file.Write(data, size) && file.Commit()) return true;
-  error = file.Error();
-  return false;
+  if (file.Open() && file.Write(data, size) && file.Commit()) return {};
+  return FailedWithText(target, file.Error());
 }
 
 }  // namespace vantel

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/FileResult.h"
+
 namespace vantel {
 
 // A file written unnamed (or, where the file system cannot, under a hidden
@@ -75,8 +77,7 @@ class AtomicFile {
 };
 
 // Writes the bytes as the whole new content of the file through an
-// AtomicFile. On failure the error names the file and the cause, and the
-// file is left as it was.
-bool WriteFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size, std::string& error);
+// AtomicFile. On failure the file is left as it was.
+FileResult WriteFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size);
 
 }  // namespace vantel

@@ -1,8 +1,8 @@
 #include "video/VideoKind.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
+
+#include "support/LowerCase.h"
 
 namespace vantel {
 
@@ -23,9 +23,7 @@ constexpr VideoKindTraits kTraits[] = {
 const VideoKindTraits& TraitsOf(VideoKind kind) { return kTraits[static_cast<int>(kind)]; }
 
 std::optional<VideoKind> VideoKindNamed(std::string_view name) {
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = ToLowerAscii(name);
   for (const VideoKindTraits& traits : kTraits) {
     if (lower == traits.Extension) return traits.Kind;
   }

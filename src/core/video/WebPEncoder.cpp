@@ -54,8 +54,6 @@ bool WebPEncoder::Open(int width, int height, std::string& reason) {
   Config_.lossless = lossless ? 1 : 0;
   // The lossless coder reads "quality" as its effort; 75 is its default.
   Config_.quality = lossless ? 75.0f : static_cast<float>(Settings_.Quality);
-  // Sharper colour edges for the lossy coder's 4:2:0 conversion.
-  Config_.use_sharp_yuv = lossless ? 0 : 1;
   Encoder_ = WebPAnimEncoderNew(width, height, &options);
   if (Encoder_ == nullptr) {
     reason = "libwebp cannot start an animation of " + std::to_string(width) + " x " + std::to_string(height);

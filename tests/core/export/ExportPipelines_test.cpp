@@ -158,6 +158,42 @@ TEST(ExportGif, FramesShareThePaletteAndCoverOnlyTheReflection) {
   for (const auto& frame : gif.Frames) EXPECT_EQ(frame.Delay, 12);
 }
 
+// A picture of fewer colours than the palette holds comes out exact, so
+// every frame can be compared with the reflection it should show.
+TEST(ExportGif, EachFrameShowsItsOwnReflection) {
+  // The eight corners of the colour cube, in diagonal stripes.
+  Bitmap picture(12, 10, PixelFormat::Bits24);
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const int corner = (x + 2 * y) % 8;
+      for (int c = 0; c < 3; ++c) picture.Row(y)[3 * x + c] = (corner >> c & 1) ? 255 : 0;
+    }
+  }
+  ReflectionAnimation animation;
+  ASSERT_TRUE(animation.SetPicture(picture.Clone()));
+  animation.SetFrameCount(6);
+  animation.SizePreview(90);
+  TempFolder folder;
+  ASSERT_TRUE(ExportGif(animation, folder.Path() / "f.gif", {}).Completed);
+  const DecodedGif gif = DecodeWithGiflib(ReadBytes(folder.Path() / "f.gif"));
+  ASSERT_EQ(gif.Frames.size(), 6u);
+  Bitmap expected;
+  BackgroundRow row;
+  for (int k = 0; k < 6; ++k) {
+    animation.RenderFrame(k, expected, row);
+    const test::DecodedFrame& frame = gif.Frames[static_cast<std::size_t>(k)];
+    const int top = k == 0 ? 10 : 0;  // the first frame holds the picture too
+    const GifColourTable& table = k == 0 ? gif.GlobalColors : frame.LocalColors;
+    for (int y = 0; y < expected.Height(); ++y) {
+      for (int x = 0; x < 12; ++x) {
+        const GifRgb& got = table.at(frame.Pixels.at(static_cast<std::size_t>((top + y) * frame.Width + x)));
+        EXPECT_EQ(MakeColour(got.Red, got.Green, got.Blue), PixelColour(expected, x, y))
+            << "frame " << k << " at " << x << ", " << y;
+      }
+    }
+  }
+}
+
 TEST(ExportGif, ReflectionOnlyPutsEveryFrameAtTheOrigin) {
   TempFolder folder;
   ReflectionAnimation animation = Animation(7, 10, 3);
@@ -267,7 +303,9 @@ TEST(ExportAvi, AFailedFileIsReportedWithTheWritersCode) {
   int frames = 0;
   ExportCallbacks callbacks;
   callbacks.Progress = [&](int) { return ++frames > 0; };
-  const ExportResult result = ExportAvi(animation, folder.Path() / "missing" / "v.avi", {}, callbacks);
+  ExportOptions options;
+  options.Jobs = 1;  // more threads ask about a few frames ahead
+  const ExportResult result = ExportAvi(animation, folder.Path() / "missing" / "v.avi", options, callbacks);
   EXPECT_FALSE(result.Completed);
   EXPECT_EQ(frames, 1);  // stops at the first failed frame
   EXPECT_NE(result.Failure.Cause().find("code -1"), std::string::npos) << result.Failure.Reason();
@@ -311,6 +349,74 @@ TEST(ExportPipelines, EveryExportStartsAtFrameZero) {
     std::vector<int> expected = {0, 1, 2, 3, 4};
     if (std::string(name) == "avi") expected.insert(expected.end(), {0, 1, 2, 3, 4});
     EXPECT_EQ(rendered, expected);
+  }
+}
+
+// One thread or several: the same files, the frames shown in order while
+// they are written, and the animation left at the same frame.
+TEST(ExportPipelines, AnyNumberOfThreadsWritesTheSameFiles) {
+  struct Case {
+    const char* Name;
+    ExportOptions Options;
+    RippleMode Mode;
+    int Frames;
+  };
+  const auto with = [](auto change) {
+    ExportOptions options;
+    change(options);
+    return options;
+  };
+  const Case cases[] = {
+      {"bmp", with([](ExportOptions&) {}), RippleMode::Perspective, 7},
+      {"jpg", with([](ExportOptions& o) { o.SequenceExtension = "jpg", o.WithPicture = false; }), RippleMode::Regular, 6},
+      {"gif", with([](ExportOptions&) {}), RippleMode::Perspective, 9},
+      {"gif", with([](ExportOptions& o) { o.ColourCount = 16, o.WithPicture = false; }), RippleMode::Regular, 5},
+      {"avi", with([](ExportOptions& o) { o.RepeatCount = 3; }), RippleMode::Perspective, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + " with " + std::to_string(c.Frames) + " frames");
+    std::vector<std::vector<std::uint8_t>> firstFiles;
+    std::vector<int> firstShown;
+    Bitmap firstPreview;
+    // Without FrameRendered the workers render aside and the animation is
+    // brought to the last frame at the end.
+    const std::pair<int, bool> runs[] = {{1, true}, {3, true}, {0, true}, {3, false}};
+    for (const auto& [jobs, showing] : runs) {
+      SCOPED_TRACE(std::to_string(jobs) + " jobs" + (showing ? "" : ", frames not shown"));
+      TempFolder folder;
+      ReflectionAnimation animation = Animation(37, 23, c.Frames);
+      animation.SetMode(c.Mode);
+      ExportOptions options = c.Options;
+      options.Jobs = jobs;
+      std::vector<int> shown;
+      ExportCallbacks callbacks;
+      if (showing) callbacks.FrameRendered = [&] { shown.push_back(animation.FrameIndex()); };
+      const std::string kind = c.Name;
+      const ExportResult result =
+          kind == "gif"   ? ExportGif(animation, folder / "a.gif", options, callbacks)
+          : kind == "avi" ? ExportAvi(animation, folder / "a.avi", options, callbacks)
+                          : ExportSequence(animation, folder.Path(), "a", options, callbacks);
+      ASSERT_TRUE(result.Completed) << result.Failure.Reason();
+      std::vector<std::vector<std::uint8_t>> files;
+      for (const std::string& name : folder.Names()) files.push_back(ReadBytes(folder / name));
+      ASSERT_EQ(files.size(), kind == "bmp" || kind == "jpg" ? static_cast<std::size_t>(c.Frames) : 1u);
+      if (jobs == 1) {
+        firstFiles = files;
+        firstShown = shown;
+        firstPreview = animation.Preview().Clone();
+        continue;
+      }
+      EXPECT_TRUE(files == firstFiles);
+      if (showing) {
+        EXPECT_EQ(shown, firstShown);
+      }
+      EXPECT_EQ(animation.FrameIndex(), firstShown.back());
+      ASSERT_EQ(animation.Preview().Height(), firstPreview.Height());
+      for (int y = 0; y < firstPreview.Height(); ++y) EXPECT_TRUE(RowsEqual(animation.Preview(), y, firstPreview, y));
+    }
+    std::vector<int> inOrder;
+    for (int i = 0; i < c.Frames * c.Options.RepeatCount; ++i) inOrder.push_back(i % c.Frames);
+    EXPECT_EQ(firstShown, inOrder);
   }
 }
 

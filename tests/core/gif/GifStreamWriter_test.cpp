@@ -64,12 +64,12 @@ TEST(GifStreamWriter, WritesWhatTheWholeImageWriterWrites) {
       TGIFFrame& frame = whole.FrameAt(whole.ActiveFrame());
       frame.SetOrigin(spec.Origin);
       frame.SetDelayMs(spec.DelayMs);
-      stream.AddFrame(PackGifItem(picture), spec.Origin, spec.DelayMs);
+      ASSERT_TRUE(stream.AddFrame(PackGifItem(picture), spec.Origin, spec.DelayMs));
     }
     whole.SetLoopCount(0);
     whole.SetLoopAnimation(c.Loop);
     ASSERT_TRUE(whole.SaveToFile(folder / "whole.gif"));
-    stream.Finish();
+    ASSERT_TRUE(stream.Finish());
     EXPECT_EQ(ReadBytes(folder / "stream.gif"), ReadBytes(folder / "whole.gif"));
   }
 }
@@ -80,26 +80,23 @@ TEST(GifStreamWriter, NothingIsLeftBehindUnlessFinished) {
   const FrameSpec spec{6, 4, PixelFormat::Bits8, {0, 0}, 120};
   {
     GifStreamWriter stream(folder / "old.gif", 2, true, 0);
-    stream.AddFrame(PackGifItem(Picture(spec, 1)), {0, 0}, 120);
+    ASSERT_TRUE(stream.AddFrame(PackGifItem(Picture(spec, 1)), {0, 0}, 120));
     // Abandoned after one frame of two, as a stopped export is.
   }
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.gif"});
   EXPECT_EQ(test::ReadText(folder / "old.gif"), "old");
 
   GifStreamWriter counted(folder / "old.gif", 2, true, 0);
-  counted.AddFrame(PackGifItem(Picture(spec, 1)), {0, 0}, 120);
-  EXPECT_THROW(counted.Finish(), std::logic_error);
+  ASSERT_TRUE(counted.AddFrame(PackGifItem(Picture(spec, 1)), {0, 0}, 120));
+  EXPECT_THROW(static_cast<void>(counted.Finish()), std::logic_error);
 
   GifStreamWriter empty(folder / "empty.gif", 1, true, 0);
-  EXPECT_THROW(empty.Finish(), GIFException);
+  EXPECT_THROW(static_cast<void>(empty.Finish()), GIFException);
 
   GifStreamWriter nowhere(folder / "missing" / "x.gif", 1, true, 0);
-  try {
-    nowhere.AddFrame(PackGifItem(Picture(spec, 1)), {0, 0}, 0);
-    ADD_FAILURE() << "a file in a missing folder was written";
-  } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find((folder / "missing" / "x.gif").string()), std::string::npos) << error.what();
-  }
+  const FileResult missing = nowhere.AddFrame(PackGifItem(Picture(spec, 1)), {0, 0}, 0);
+  EXPECT_FALSE(missing) << "a file in a missing folder was written";
+  EXPECT_EQ(missing.Reason().find((folder / "missing" / "x.gif").string() + ": "), 0u) << missing.Reason();
 }
 
 }  // namespace

@@ -118,8 +118,8 @@ TEST_F(AtomicFileTest, OnlyRegularFilesAreReplaced) {
 TEST_F(AtomicFileTest, ADanglingLinkGetsItsFile) {
   fs::create_directory(Folder / "sub");
   fs::create_symlink("sub/made.gif", Folder / "link.gif");
-  std::string error;
-  ASSERT_TRUE(WriteFileAtomically(Folder / "link.gif", "gif", 3, error)) << error;
+  FileResult written;
+  ASSERT_TRUE((written = WriteFileAtomically(Folder / "link.gif", "gif", 3))) << written.Reason();
   EXPECT_TRUE(fs::is_symlink(Folder / "link.gif"));
   EXPECT_EQ(Contents(Folder / "sub" / "made.gif"), "gif");
 }
@@ -145,8 +145,8 @@ TEST_F(AtomicFileTest, ReplacingKeepsTheOwnerWhereAllowed) {
   const fs::path target = Folder / "theirs.gif";
   std::ofstream(target) << "old";
   ASSERT_EQ(::chown(target.c_str(), 4321, 4322), 0);
-  std::string error;
-  ASSERT_TRUE(WriteFileAtomically(target, "new", 3, error)) << error;
+  FileResult written;
+  ASSERT_TRUE((written = WriteFileAtomically(target, "new", 3))) << written.Reason();
   struct ::stat status {};
   ASSERT_EQ(::stat(target.c_str(), &status), 0);
   EXPECT_EQ(status.st_uid, 4321u);
@@ -157,8 +157,8 @@ TEST_F(AtomicFileTest, ReplacingKeepsTheOwnerWhereAllowed) {
 TEST_F(AtomicFileTest, TheNewFileGetsTheUsualPermissions) {
   const mode_t mask = ::umask(022);
   const fs::path target = Folder / "out.bin";
-  std::string error;
-  EXPECT_TRUE(WriteFileAtomically(target, "abc", 3, error)) << error;
+  FileResult written;
+  EXPECT_TRUE((written = WriteFileAtomically(target, "abc", 3))) << written.Reason();
   ::umask(mask);
   struct ::stat status {};
   ASSERT_EQ(::stat(target.c_str(), &status), 0);
@@ -172,8 +172,8 @@ TEST_F(AtomicFileTest, ReplacingKeepsLinksAndPermissionsAndTakesLongNames) {
   std::ofstream(real) << "old";
   ::chmod(real.c_str(), 0600);
   fs::create_symlink("real.htm", link);
-  std::string error;
-  ASSERT_TRUE(WriteFileAtomically(link, "new", 3, error)) << error;
+  FileResult written;
+  ASSERT_TRUE((written = WriteFileAtomically(link, "new", 3))) << written.Reason();
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(Contents(real), "new");
   struct ::stat status {};
@@ -182,7 +182,7 @@ TEST_F(AtomicFileTest, ReplacingKeepsLinksAndPermissionsAndTakesLongNames) {
 
   // A name as long as the file system allows still gets its temporary.
   const fs::path longName = Folder / (std::string(251, 'n') + ".avi");
-  ASSERT_TRUE(WriteFileAtomically(longName, "abc", 3, error)) << error;
+  ASSERT_TRUE((written = WriteFileAtomically(longName, "abc", 3))) << written.Reason();
   EXPECT_EQ(Contents(longName), "abc");
   EXPECT_EQ(Entries(), 3u);
 }

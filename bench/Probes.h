@@ -4,7 +4,7 @@ namespace vantel {
 
 class TFrmVantel;
 
-// Measuring and screenshot runs of the program, switched on only by
+// Measuring and screenshot runs of vantel-probe, switched on only by
 // environment variables (unset in normal use):
 //   VANTEL_PROBE_FIRST_PAINT=1  print the wall-clock time of the window's
 //                               first paint (ms since the epoch) and quit;

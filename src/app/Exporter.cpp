@@ -1,0 +1,166 @@
+#include "Exporter.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+#include "RadioGroup.h"
+#include "Spin2.h"
+#include "support/Settings.h"
+
+namespace vantel {
+
+TFrmExport* FrmExport = nullptr;
+
+namespace {
+
+constexpr int kMinClientWidth = 377;
+constexpr int kMinClientHeight = 176;
+constexpr int kMargin = 16;
+constexpr int kGap = 6;
+
+// A control's designed rectangle, grown to what its contents need.
+QRect Fit(const QWidget* widget, int left, int top, int width, int height) {
+  const QSize needed = widget->sizeHint().expandedTo(widget->minimumSizeHint());
+  return {left, top, std::max(width, needed.width()), std::max(height, needed.height())};
+}
+
+int Bottom(const QWidget* widget) { return widget->y() + widget->height(); }
+int Right(const QWidget* widget) { return widget->x() + widget->width(); }
+
+}  // namespace
+
+TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QString::fromUtf8("输出动画"));
+
+  // Created in tab order.
+  CmbExport = new QComboBox(this);
+  CmbExport->setEditable(false);
+  for (const char* item : {"BMP 连续", "JPG 连续", "GIF 动画", "AVI 剪辑"}) CmbExport->addItem(QString::fromUtf8(item));
+  Label1 = new QLabel(QString::fromUtf8("输出格式 :"), this);
+  Label1->setBuddy(CmbExport);
+
+  RBImage = new QRadioButton(QString::fromUtf8("图像和倒影"), this);
+  RBVantel = new QRadioButton(QString::fromUtf8("只留有倒影"), this);
+  RBImage->setChecked(true);
+
+  Panel1 = new QFrame(this);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Label2 = new QLabel(QString::fromUtf8("如果你只用于网页\n那就输出GIF格式\n使用16，32，64 色"), Panel1);
+
+  RGCouleurs = new RadioGroup(QString::fromUtf8(" 颜色数 "), {"16 ", "32 ", "64 ", "256"}, 2, this);
+  for (std::size_t i = 0; i < kColourCountSetting.Values.size(); ++i) {
+    if (kColourCountSetting.Values[i].Value == kColourCountSetting.Default) RGCouleurs->SetItemIndex(static_cast<int>(i));
+  }
+
+  PnlNO = new QWidget(this);
+  Label3 = new QLabel(QString::fromUtf8("指引 :"), PnlNO);
+  SENO = new TSpinEdit2(PnlNO);
+  SENO->MinValue = kRepeatCountSetting.Min;
+  SENO->MaxValue = kRepeatCountSetting.Max;
+  SENO->Increment = kRepeatCountSetting.Step;
+  SENO->setMaxLength(3);
+  SENO->SetValue(kRepeatCountSetting.Default);
+  Label3->setBuddy(SENO);
+
+  BtnCancel = new QPushButton(QString::fromUtf8("取消"), this);
+  BtnOk = new QPushButton(QString::fromUtf8("确定"), this);
+  BtnOk->setDefault(true);
+  connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  setTabOrder(CmbExport, RBImage);
+  setTabOrder(RBImage, RBVantel);
+  setTabOrder(RBVantel, RGCouleurs->Buttons().front());
+  for (qsizetype i = 1; i < RGCouleurs->Buttons().size(); ++i) {
+    setTabOrder(RGCouleurs->Buttons()[i - 1], RGCouleurs->Buttons()[i]);
+  }
+  setTabOrder(RGCouleurs->Buttons().back(), SENO);
+  setTabOrder(SENO, BtnCancel);
+  setTabOrder(BtnCancel, BtnOk);
+
+  PlaceControls();
+  FormCreate(this);
+  // Connected after FormCreate: choosing the first item there is not a
+  // change of the user's.
+  connect(CmbExport, &QComboBox::currentIndexChanged, this, [this] { CmbExportChange(CmbExport); });
+}
+
+TFrmExport::~TFrmExport() {
+  if (FrmExport == this) FrmExport = nullptr;
+}
+
+void TFrmExport::PlaceControls() {
+  // Each control at its designed place and size, or lower and larger where
+  // the font needs it; what stands below or to the right moves along.
+  Label1->setGeometry(Fit(Label1, 16, 16, 68, 13));
+  CmbExport->setGeometry(Fit(CmbExport, 16, std::max(32, Bottom(Label1) + 3), 137, 21));
+  RBVantel->setGeometry(Fit(RBVantel, 16, std::max(60, Bottom(CmbExport) + kGap), 145, 17));
+  RBImage->setGeometry(Fit(RBImage, 16, std::max(78, Bottom(RBVantel) + 1), 145, 17));
+  RGCouleurs->setGeometry(Fit(RGCouleurs, 16, std::max(104, Bottom(RBImage) + kGap), 137, 57));
+
+  Label3->setGeometry(Fit(Label3, 8, 4, 67, 13));
+  SENO->setGeometry(Fit(SENO, 8, std::max(24, Bottom(Label3) + 3), 57, 21));
+  PnlNO->setGeometry(168, 96, std::max({105, Right(Label3), Right(SENO)}), std::max(65, Bottom(SENO)));
+
+  const int leftColumn = std::max({Right(CmbExport), Right(RBVantel), Right(RBImage)});
+  Label2->setGeometry(Fit(Label2, 12, 12, 147, 39));
+  Panel1->setGeometry(std::max(176, leftColumn + 2 * kGap), 16, std::max(185, Right(Label2) + 12),
+                      std::max(65, Bottom(Label2) + 12));
+
+  const int buttonWidth = std::max({81, BtnOk->sizeHint().width(), BtnCancel->sizeHint().width()});
+  const int buttonHeight = std::max({25, BtnOk->sizeHint().height(), BtnCancel->sizeHint().height()});
+  // The buttons end where Panel1 ends, clear of the colour group and the
+  // repeat count, whichever of the two is shown.
+  const int buttonLeft = std::max({280, Right(Panel1) - buttonWidth, Right(RGCouleurs) + 2 * kGap,
+                                   RGCouleurs->x() - SENO->x() + PnlNO->width() + 2 * kGap});
+  BtnOk->setGeometry(buttonLeft, std::max(104, Bottom(Panel1) + 2 * kGap), buttonWidth, buttonHeight);
+  BtnCancel->setGeometry(buttonLeft, Bottom(BtnOk) + 7, buttonWidth, buttonHeight);
+
+  const int width = std::max({kMinClientWidth, Right(Panel1) + kMargin, Right(BtnOk) + kMargin});
+  const int height = std::max({kMinClientHeight, Bottom(RGCouleurs) + 15, Bottom(BtnCancel) + 15,
+                               RGCouleurs->y() + PnlNO->height() + 15});
+  setFixedSize(width, height);
+}
+
+void TFrmExport::FormCreate(QObject* /*sender*/) {
+  CmbExport->setCurrentIndex(kExportGif);
+  PnlNO->hide();
+  // SENO's left edge comes to the colour group's left edge.
+  PnlNO->move(RGCouleurs->x() - SENO->x(), RGCouleurs->y());
+}
+
+void TFrmExport::CmbExportChange(QObject* /*sender*/) {
+  RGCouleurs->setVisible(CmbExport->currentIndex() == kExportGif);
+  PnlNO->setVisible(CmbExport->currentIndex() == kExportAvi);
+}
+
+ExportOptions TFrmExport::Choices(int intervalMs) const {
+  ExportOptions options;
+  options.WithPicture = RBImage->isChecked();
+  options.SequenceExtension = CmbExport->currentIndex() == kExportJpg ? "jpg" : "bmp";
+  // The items stand for the colour counts in the table's order; none
+  // checked (which the group does not allow) reads as the last.
+  const auto& colours = kColourCountSetting.Values;
+  const auto item = static_cast<std::size_t>(RGCouleurs->ItemIndex());
+  options.ColourCount = item < colours.size() ? colours[item].Value : colours.back().Value;
+  // A typed count is clamped only when the focus leaves the edit, which
+  // Enter on the default button does not do.
+  options.RepeatCount = SENO->CheckValue(SENO->Value());
+  options.IntervalMs = intervalMs;
+  return options;
+}
+
+void TFrmExport::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (ShownBefore) return;
+  ShownBefore = true;
+  const int checked = std::max(0, RGCouleurs->ItemIndex());
+  RGCouleurs->Buttons()[checked]->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace vantel

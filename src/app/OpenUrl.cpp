@@ -1,0 +1,9 @@
+#include "OpenUrl.h"
+
+#include <QDesktopServices>
+
+namespace vantel {
+
+std::function<void(const QUrl& url)> OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+
+}  // namespace vantel
