@@ -220,6 +220,21 @@ TEST_F(VantelExportTest, AReflectionWithoutRowsIsReportedOnceBeforeAnyFile) {
   EXPECT_FALSE(fs::exists(Out("frames")));
 }
 
+// Whether the process has handlers for SIGINT, SIGTERM and SIGHUP, from the
+// mask of caught signals in /proc.
+bool CatchesStopSignals(pid_t process) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+    const auto bit = [](int signalNumber) { return 1ull << (signalNumber - 1); };
+    const unsigned long long wanted = bit(SIGINT) | bit(SIGTERM) | bit(SIGHUP);
+    return (caught & wanted) == wanted;
+  }
+  return false;
+}
+
 // A stop signal ends the export with the shell's status for it and leaves
 // no output behind.
 TEST_F(VantelExportTest, SignalsStopTheExportAndLeaveNothing) {
@@ -243,7 +258,12 @@ TEST_F(VantelExportTest, SignalsStopTheExportAndLeaveNothing) {
               Out(c.Output).c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    ::usleep(400 * 1000);
+    // Sent once the tool catches all three signals, so that it is the tool,
+    // not the signal's default action, that ends the run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!CatchesStopSignals(child) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     ::kill(child, c.Signal);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
