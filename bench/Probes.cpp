@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "Apropos.h"
 #include "BmpImage.h"
 #include "Main.h"
 #include "OpenImage.h"
@@ -56,6 +57,9 @@ class FirstPaintProbe : public QObject {
 };
 
 void Grab(TFrmVantel& window, const QString& folder, const char* name) {
+  // The scroll area shows or hides its scroll bars once the events that the
+  // last change posted have run.
+  QApplication::processEvents();
   window.grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
 }
 
@@ -72,11 +76,20 @@ void GrabFileMenu(TFrmVantel& window, const QString& folder, const char* name) {
   shot.save(QDir(folder).filePath(QString::fromLatin1(name)));
 }
 
+// The view scale that VANTEL_PROBE_SCALE names, if any.
+void SetProbeScale(TFrmVantel& window) {
+  const QString scale = qEnvironmentVariable("VANTEL_PROBE_SCALE");
+  if (scale == "50") window.SetViewScale(ViewScale::Half);
+  if (scale == "25") window.SetViewScale(ViewScale::Quarter);
+  if (scale == "fit") window.SetViewScale(ViewScale::Fit);
+}
+
 void Animate(TFrmVantel& window, int seconds) {
   // As much of the reflection on the screen as the screen allows, so that
   // the measure includes painting it.
   if (const QScreen* screen = window.screen()) window.resize(screen->availableSize());
   QApplication::processEvents();
+  SetProbeScale(window);
   window.ScrollBox->verticalScrollBar()->setValue(window.Preview->y());
   window.VitesseClick(window.VitesseRapide);
   auto frames = std::make_shared<int>(0);
@@ -87,9 +100,9 @@ void Animate(TFrmVantel& window, int seconds) {
   QTimer::singleShot(seconds * 1000, &window, [&window, frames, cpuStart, wallStart] {
     const double cpu = CpuSeconds() - cpuStart;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf("picture %s, preview %dx%d: %d frames in %.2f s, CPU %.2f s (%.1f %% of one core, %.2f ms a frame)\n",
-                window.StatusPanel0->text().toUtf8().constData(), window.Animation.Preview().Width(),
-                window.Animation.Preview().Height(), *frames, wall, cpu, 100.0 * cpu / wall,
+    std::printf("picture %s at %.1f %%, shown %dx%d: %d frames in %.2f s, CPU %.2f s (%.1f %% of one core, %.2f ms a frame)\n",
+                window.StatusPanel0->text().toUtf8().constData(), 100.0 * window.ScaleFactor,
+                window.Preview->width(), window.Preview->height(), *frames, wall, cpu, 100.0 * cpu / wall,
                 *frames > 0 ? 1000.0 * cpu / *frames : 0.0);
     std::fflush(stdout);
     QApplication::quit();
@@ -111,11 +124,17 @@ void InstallProbes(TFrmVantel& window) {
       ChooseOpenFile = [picture](const OpenDialogSetup&) { return picture; };
       window.OpenPicture();
       ChooseOpenFile = dialog;
+      SetProbeScale(window);
     }
     if (!grabFolder.isEmpty()) {
       Grab(window, grabFolder, "2-picture-open.png");
       for (int frame = 0; frame < 3; ++frame) window.NextFrame();
       Grab(window, grabFolder, "3-animation-frame.png");
+      if (AProposForm != nullptr) {
+        AProposForm->show();
+        AProposForm->grab().save(QDir(grabFolder).filePath(QStringLiteral("5-about.png")));
+        AProposForm->hide();
+      }
       GrabFileMenu(window, grabFolder, "4-file-menu.png");
     }
     if (animateSeconds > 0) {

@@ -10,12 +10,13 @@ class TFrmVantel;
 //                               first paint (ms since the epoch) and quit;
 //   VANTEL_PROBE_OPEN=<file>    open that picture at start-up, no dialog;
 //   VANTEL_PROBE_GRAB=<folder>  save window grabs: before and after the
-//                               open, after three frames and with the File
-//                               menu open, then quit;
+//                               open, after three frames, with the File
+//                               menu open, and the About box, then quit;
 //   VANTEL_PROBE_ANIMATE=<s>    animate at 50 ms a frame for s seconds in
 //                               a window as large as the screen, scrolled to
 //                               the reflection; print the frames and the
-//                               CPU time used, quit.
+//                               CPU time used, quit;
+//   VANTEL_PROBE_SCALE=50|25|fit  grab or animate at that view scale.
 void InstallProbes(TFrmVantel& window);
 
 }  // namespace vantel

@@ -119,6 +119,66 @@ QPixmap PaintToolImage(ToolImage image, qreal devicePixelRatio) {
   return pixmap;
 }
 
+QImage PaintAboutScene(int width, int height) {
+  QImage image(width, height, QImage::Format_BGR888);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal w = width;
+  const qreal h = height;
+  QLinearGradient sky(0, 0, 0, h);
+  sky.setColorAt(0, QColor(40, 70, 150));
+  sky.setColorAt(0.6, QColor(230, 140, 110));
+  sky.setColorAt(1, QColor(250, 210, 140));
+  p.fillRect(image.rect(), sky);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 230, 150));
+  p.drawEllipse(QPointF(w * 0.3, h * 0.62), w * 0.13, w * 0.13);
+  // Far hills, then the near cliff that the lighthouse stands on.
+  QPainterPath far;
+  far.moveTo(0, h);
+  far.lineTo(0, h * 0.78);
+  far.quadTo(w * 0.25, h * 0.66, w * 0.5, h * 0.8);
+  far.quadTo(w * 0.62, h * 0.86, w * 0.7, h);
+  far.closeSubpath();
+  p.setBrush(QColor(110, 90, 130));
+  p.drawPath(far);
+  QPainterPath cliff;
+  cliff.moveTo(w * 0.55, h);
+  cliff.lineTo(w * 0.62, h * 0.74);
+  cliff.lineTo(w, h * 0.7);
+  cliff.lineTo(w, h);
+  cliff.closeSubpath();
+  p.setBrush(QColor(60, 55, 70));
+  p.drawPath(cliff);
+  const qreal towerX = w * 0.8;
+  const qreal towerTop = h * 0.3;
+  const qreal towerBase = h * 0.72;
+  p.setBrush(QColor(235, 235, 230));
+  p.drawPolygon(QPolygonF({{towerX - w * 0.05, towerBase},
+                           {towerX - w * 0.035, towerTop},
+                           {towerX + w * 0.035, towerTop},
+                           {towerX + w * 0.05, towerBase}}));
+  p.setBrush(QColor(200, 40, 40));
+  for (qreal band : {0.42, 0.58}) {
+    const qreal y = h * band;
+    const qreal half = w * (0.035 + 0.015 * (y - towerTop) / (towerBase - towerTop));
+    p.drawRect(QRectF(towerX - half, y, 2 * half, h * 0.06));
+  }
+  p.setBrush(QColor(50, 50, 60));
+  p.drawRect(QRectF(towerX - w * 0.045, towerTop - h * 0.07, w * 0.09, h * 0.07));
+  p.setBrush(QColor(255, 240, 120));
+  p.drawEllipse(QPointF(towerX, towerTop - h * 0.035), w * 0.03, w * 0.03);
+  // The lamp's beam across the sky.
+  p.setBrush(QColor(255, 245, 180, 90));
+  p.drawPolygon(QPolygonF({{towerX, towerTop - h * 0.035}, {0, towerTop - h * 0.2}, {0, towerTop + h * 0.05}}));
+  // A small boat on the water line.
+  p.setBrush(QColor(40, 30, 30));
+  p.drawPolygon(QPolygonF({{w * 0.08, h - 3}, {w * 0.3, h - 3}, {w * 0.26, h}, {w * 0.12, h}}));
+  p.setBrush(QColor(245, 240, 225));
+  p.drawPolygon(QPolygonF({{w * 0.19, h - 4}, {w * 0.19, h * 0.8}, {w * 0.29, h - 4}}));
+  return image;
+}
+
 QIcon ProgramIcon() {
   QIcon icon;
   for (int size : {16, 32, 48}) icon.addPixmap(PaintIcon(size));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 class QPainter;
@@ -24,5 +25,10 @@ QIcon ProgramIcon();
 // The window icon's artwork, size × size from the painter's origin, on any
 // paint device (the desktop's icon files are drawn with it too).
 void PaintProgramIcon(QPainter& painter, int size);
+
+// The scene of the About box's illustration, to be shown with its own
+// reflection under it: a coast with a lighthouse under an evening sky, its
+// bottom row the water line. 24-bit, blue-green-red.
+QImage PaintAboutScene(int width, int height);
 
 }  // namespace vantel

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace vantel {
 
@@ -19,8 +20,28 @@ void TBmpImage::SetBitmap(const vantel::Bitmap* bitmap) {
   update();
 }
 
+void TBmpImage::SetPixelSource(PixelSource source) {
+  Source_ = std::move(source);
+  update();
+}
+
+void TBmpImage::FitScreen(const QSize& area) {
+  if (Screen_.width() < area.width() || Screen_.height() < area.height()) {
+    Screen_ = QImage(std::max(Screen_.width(), area.width()), std::max(Screen_.height(), area.height()),
+                     QImage::Format_RGB32);
+  }
+}
+
 void TBmpImage::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  if (Source_) {
+    const QRect area = event->rect().intersected(rect());
+    if (area.isEmpty()) return;
+    FitScreen(area.size());
+    Source_(area, reinterpret_cast<std::uint32_t*>(Screen_.bits()), Screen_.bytesPerLine() / 4);
+    painter.drawImage(area.topLeft(), Screen_, QRect(0, 0, area.width(), area.height()));
+    return;
+  }
   if (Bitmap_ == nullptr || Bitmap_->Empty() || Bitmap_->Format() != PixelFormat::Bits24) {
     const QWidget* under = parentWidget() != nullptr ? parentWidget() : this;
     painter.fillRect(rect(), under->palette().brush(under->backgroundRole()));
@@ -32,10 +53,7 @@ void TBmpImage::paintEvent(QPaintEvent* event) {
   // the rows in view are widened here to 32-bit pixels, the screen's own
   // format: blue, green, red, then an unused byte, which on a little-endian
   // machine is QImage's RGB32. The buffer is kept from frame to frame.
-  if (Screen_.width() < area.width() || Screen_.height() < area.height()) {
-    Screen_ = QImage(std::max(Screen_.width(), area.width()), std::max(Screen_.height(), area.height()),
-                     QImage::Format_RGB32);
-  }
+  FitScreen(area.size());
   for (int y = 0; y < area.height(); ++y) {
     const std::uint8_t* source = Bitmap_->Row(area.top() + y) + 3 * static_cast<std::size_t>(area.left());
     auto* target = reinterpret_cast<std::uint32_t*>(Screen_.scanLine(y));

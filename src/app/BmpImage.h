@@ -3,6 +3,10 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
 #include "support/Bitmap.h"
 
 namespace vantel {
@@ -21,11 +25,23 @@ class TBmpImage : public QWidget {
   void SetBitmap(const vantel::Bitmap* bitmap);
   const vantel::Bitmap* Bitmap() const { return Bitmap_; }
 
+  // Writes the pixels of an area of the widget as 32-bit pixels (blue,
+  // green, red, 255 from the low byte up), stride pixels a row. Asked only
+  // for the area being painted.
+  using PixelSource = std::function<void(const QRect& area, std::uint32_t* pixels, std::ptrdiff_t stride)>;
+  // Shows what the source writes, over the widget's whole size, in place of
+  // the bitmap; an empty source goes back to the bitmap.
+  void SetPixelSource(PixelSource source);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Makes Screen_ at least as large as the area.
+  void FitScreen(const QSize& area);
+
   const vantel::Bitmap* Bitmap_ = nullptr;
+  PixelSource Source_;
   // The part of the bitmap being painted, in the screen's pixel format.
   QImage Screen_;
 };

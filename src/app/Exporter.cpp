@@ -104,7 +104,11 @@ void TFrmExport::PlaceControls() {
   RGCouleurs->setGeometry(Fit(RGCouleurs, 16, std::max(104, Bottom(RBImage) + kGap), 137, 57));
 
   Label3->setGeometry(Fit(Label3, 8, 4, 67, 13));
-  SENO->setGeometry(Fit(SENO, 8, std::max(24, Bottom(Label3) + 3), 57, 21));
+  // Room for the three digits beside the arrows: a line edit's own size
+  // hint is some twenty characters wide.
+  const int senoHeight = std::max(21, SENO->minimumSizeHint().height());
+  const int senoWidth = std::max(57, SENO->fontMetrics().horizontalAdvance(QStringLiteral("000")) + senoHeight + 12);
+  SENO->setGeometry(8, std::max(24, Bottom(Label3) + 3), senoWidth, senoHeight);
   PnlNO->setGeometry(168, 96, std::max({105, Right(Label3), Right(SENO)}), std::max(65, Bottom(SENO)));
 
   const int leftColumn = std::max({Right(CmbExport), Right(RBVantel), Right(RBImage)});

@@ -9,25 +9,32 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 
+#include "Apropos.h"
 #include "Artwork.h"
 #include "BmpImage.h"
 #include "ErrorBox.h"
 #include "MyMenu.h"
 #include "OpenImage.h"
+#include "OpenUrl.h"
 #include "PictureArea.h"
 #include "PictureDrop.h"
 #include "Platform.h"
+#include "ProductInfo.h"
 #include "Spin2.h"
 #include "ToolBarImages.h"
+#include "ViewScale.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/FoncUtils.h"
 #include "support/LibLang.h"
@@ -54,6 +61,15 @@ constexpr int kRadioWidth = 97;
 constexpr int kRadioHeight = 17;
 // The smallest room kept between a label and its edit, or before a separator.
 constexpr int kMinGap = 6;
+// Image1's place in the scroll area, and the spacer PnlImg after the preview:
+// the margins that every view scale keeps.
+constexpr int kPictureLeft = 8;
+constexpr int kPictureTop = 8;
+constexpr int kSpacerWidth = 9;
+constexpr int kSpacerHeight = 8;
+// A fit view waits this long after the last change of the window's size
+// before it scales the picture anew.
+constexpr int kFitDelayMs = 80;
 constexpr int kMinWidth = 400;
 constexpr int kMinHeight = 300;
 
@@ -82,6 +98,7 @@ QList<QKeySequence> KeySequencesOf(std::uint16_t shortCut) {
     return {QKeySequence(QKeyCombination(modifiers, Qt::Key_Return)),
             QKeySequence(QKeyCombination(modifiers, Qt::Key_Enter))};
   }
+  if (key >= '0' && key <= '9') return {QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_0 + (key - '0'))))};
   if (key >= 'A' && key <= 'Z') return {QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_A + (key - 'A'))))};
   return {};
 }
@@ -162,6 +179,10 @@ TFrmVantel::TFrmVantel(QWidget* parent) : QMainWindow(parent) {
   Timer = new QTimer(this);
   Timer->setInterval(kSpeedSetting.Default);
   connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(Timer); });
+  FitTimer = new QTimer(this);
+  FitTimer->setSingleShot(true);
+  FitTimer->setInterval(kFitDelayMs);
+  connect(FitTimer, &QTimer::timeout, this, [this] { ShowAtScale(false); });
 
   FormCreate(this);
 }
@@ -262,12 +283,24 @@ void TFrmVantel::CreatePictureArea() {
   ScrollContent = new QWidget;
   ScrollContent->setBackgroundRole(QPalette::Dark);
   Image1 = new TBmpImage(ScrollContent);
-  Image1->setGeometry(8, 8, 0, 0);
+  Image1->setGeometry(kPictureLeft, kPictureTop, 0, 0);
   Preview = new TBmpImage(ScrollContent);
-  Preview->setGeometry(8, 8, 0, 0);
+  Preview->setGeometry(kPictureLeft, kPictureTop, 0, 0);
+  // Both show what View makes of the animation at the view scale, only for
+  // the part being painted.
+  Image1->SetPixelSource([this](const QRect& area, std::uint32_t* pixels, std::ptrdiff_t stride) {
+    View.PictureRows(area.top(), area.bottom() + 1, area.left(), area.right() + 1, pixels, stride);
+  });
+  Preview->SetPixelSource([this](const QRect& area, std::uint32_t* pixels, std::ptrdiff_t stride) {
+    View.ReflectionRows(area.top(), area.bottom() + 1, area.left(), area.right() + 1, pixels, stride);
+  });
+  connect(ScrollBox, &PictureArea::ZoomStep, this, [this](int steps) { ZoomBy(steps); });
+  connect(ScrollBox, &PictureArea::ViewportResized, this, [this] {
+    if (Scale == ViewScale::Fit && Animation.HasPicture()) FitTimer->start();
+  });
   // Without a fill of its own the spacer has its parent's colour.
   PnlImg = new QWidget(ScrollContent);
-  PnlImg->setGeometry(8, 8, 9, 8);
+  PnlImg->setGeometry(kPictureLeft, kPictureTop, kSpacerWidth, kSpacerHeight);
   ScrollBox->setWidget(ScrollContent);
   FitScrollContent();
 }
@@ -307,7 +340,8 @@ void TFrmVantel::CreateMenus() {
   OndeLongue = AddCheckItem(OptionVague, "长波");
   CheckChoice(kRippleLengthSetting, {OndeCourte, OndeMoyenne, OndeLongue}, kRippleLengthSetting.Default);
 
-  // The web link and the About box join with their own windows.
+  CreateViewMenu();
+
   MenuAide = menuBar()->addMenu(QString::fromUtf8("关于(&A)"));
   MenuWeb = MenuAide->addAction(QString::fromUtf8("官方网站"));
   MenuAide->addSeparator();
@@ -319,6 +353,8 @@ void TFrmVantel::CreateMenus() {
   addAction(menuKey);
   connect(menuKey, &QAction::triggered, this, [this] { menuBar()->setActiveAction(MenuFichier->menuAction()); });
 
+  connect(MenuWeb, &QAction::triggered, this, [this] { MenuWebClick(MenuWeb); });
+  connect(MenuAPropos, &QAction::triggered, this, [this] { MenuAProposClick(MenuAPropos); });
   connect(FichierOuvrir, &QAction::triggered, this, [this] { FichierOuvrirClick(FichierOuvrir); });
   connect(FichierExporter, &QAction::triggered, this, [this] { FichierExporterClick(FichierExporter); });
   connect(FichierQuitter, &QAction::triggered, this, [this] { FichierQuitterClick(FichierQuitter); });
@@ -330,6 +366,25 @@ void TFrmVantel::CreateMenus() {
   for (QAction* item : {OndeCourte, OndeMoyenne, OndeLongue}) {
     connect(item, &QAction::triggered, this, [this, item] { OndeClick(item); });
   }
+}
+
+void TFrmVantel::CreateViewMenu() {
+  MenuView = menuBar()->addMenu(QString::fromUtf8("视图(&V)"));
+  View100 = AddCheckItem(MenuView, "100%");
+  View50 = AddCheckItem(MenuView, "50%");
+  View25 = AddCheckItem(MenuView, "25%");
+  ViewFit = AddCheckItem(MenuView, "适合窗口");
+  MenuView->addSeparator();
+  ViewZoomIn = MenuView->addAction(QString::fromUtf8("放大"));
+  ViewZoomOut = MenuView->addAction(QString::fromUtf8("缩小"));
+  const std::pair<QAction*, ViewScale> items[] = {
+      {View100, ViewScale::Full}, {View50, ViewScale::Half}, {View25, ViewScale::Quarter}, {ViewFit, ViewScale::Fit}};
+  for (const auto& [item, scale] : items) {
+    connect(item, &QAction::triggered, this, [this, scale = scale] { SetViewScale(scale); });
+  }
+  connect(ViewZoomIn, &QAction::triggered, this, [this] { ZoomBy(1); });
+  connect(ViewZoomOut, &QAction::triggered, this, [this] { ZoomBy(-1); });
+  CheckViewScale();
 }
 
 void TFrmVantel::SetShortCut(QAction* action, std::uint16_t shortCut) {
@@ -357,6 +412,13 @@ void TFrmVantel::FormCreate(QObject* /*sender*/) {
   SetShortCut(FichierExporter, kShortCutExport);
   SetShortCut(FichierQuitter, kShortCutQuit);
   SetShortCut(OptionAnimer, kShortCutAnimate);
+  SetShortCut(View100, kShortCutCtrl | '0');
+  // Plus is typed with Shift on most layouts, so Ctrl with the key under it
+  // zooms in as well.
+  ViewZoomIn->setText(Caption(ViewZoomIn) + u'\t' + Utf8(LangCtrl) + u'+');
+  ViewZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  ViewZoomOut->setText(Caption(ViewZoomOut) + u'\t' + Utf8(LangCtrl) + u'-');
+  ViewZoomOut->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Minus)});
   if (XPThemed) OwnerDrawMainMenu(menuBar(), true);
   qApp->installEventFilter(this);
   ScrollBox->setFocus();
@@ -410,8 +472,7 @@ void TFrmVantel::OpenPicture(const std::string& fileName) {
   }
   FileName = chosen;
   ShowFileName();
-  Image1->SetBitmap(&Animation.Picture());
-  Image1->resize(Animation.Picture().Width(), Animation.Picture().Height());
+  ViewPictureChanged = true;
   SizePreview();
   FichierExporter->setEnabled(true);
   OptionAnimer->setEnabled(true);
@@ -421,12 +482,62 @@ void TFrmVantel::OpenPicture(const std::string& fileName) {
 
 void TFrmVantel::SizePreview() {
   Animation.SizePreview(EditPct->Value());
-  const Bitmap& bitmap = Animation.Preview();
-  Preview->setGeometry(Image1->x(), Image1->y() + Image1->height(), bitmap.Width(), bitmap.Height());
-  Preview->SetBitmap(&bitmap);
   StatusPanel0->setText(Utf8(Animation.SizeText()));
+  ShowAtScale(false);
+}
+
+void TFrmVantel::SetViewScale(ViewScale scale) {
+  Scale = scale;
+  CheckViewScale();
+  ShowAtScale(true);
+}
+
+void TFrmVantel::ZoomBy(int steps) { SetViewScale(ZoomedScale(Scale, ScaleFactor, steps)); }
+
+void TFrmVantel::CheckViewScale() {
+  View100->setChecked(Scale == ViewScale::Full);
+  View50->setChecked(Scale == ViewScale::Half);
+  View25->setChecked(Scale == ViewScale::Quarter);
+  ViewFit->setChecked(Scale == ViewScale::Fit);
+}
+
+void TFrmVantel::ShowAtScale(bool keepCentre) {
+  if (!Animation.HasPicture()) return;
+  const int width = Animation.Picture().Width();
+  const int pictureHeight = Animation.Picture().Height();
+  const int previewHeight = static_cast<int>(Animation.ShownRows().size());
+  const bool fit = Scale == ViewScale::Fit;
+  ScaleFactor = fit ? FitFactor({width, pictureHeight + previewHeight},
+                                {kPictureLeft + kSpacerWidth, kPictureTop + kSpacerHeight},
+                                ScrollBox->maximumViewportSize())
+                    : FixedFactor(Scale);
+  // The point in the middle of the view, as a share of the content shown.
+  const QWidget* viewport = ScrollBox->viewport();
+  const auto share = [](int middle, int start, int length) {
+    return length > 0 ? std::clamp(static_cast<double>(middle - start) / length, 0.0, 1.0) : 0.0;
+  };
+  const double across = share(ScrollBox->horizontalScrollBar()->value() + viewport->width() / 2, kPictureLeft,
+                              Image1->width());
+  const double down = share(ScrollBox->verticalScrollBar()->value() + viewport->height() / 2, kPictureTop,
+                            Image1->height() + Preview->height());
+
+  const int shownWidth = ShownLength(width, ScaleFactor, fit);
+  if (ViewPictureChanged || View.Width() != shownWidth) View.SetPicture(Animation, shownWidth);
+  ViewPictureChanged = false;
+  View.SetHeights(ShownLength(pictureHeight, ScaleFactor, fit), ShownLength(previewHeight, ScaleFactor, fit));
+
+  Image1->setGeometry(kPictureLeft, kPictureTop, View.Width(), View.PictureHeight());
+  Preview->setGeometry(Image1->x(), Image1->y() + Image1->height(), View.Width(), View.PreviewHeight());
   PnlImg->move(Preview->x() + Preview->width(), Preview->y() + Preview->height());
   FitScrollContent();
+  Image1->update();
+  Preview->update();
+  if (keepCentre) {
+    ScrollBox->horizontalScrollBar()->setValue(
+        static_cast<int>(std::lround(kPictureLeft + across * Image1->width() - viewport->width() / 2.0)));
+    ScrollBox->verticalScrollBar()->setValue(static_cast<int>(
+        std::lround(kPictureTop + down * (Image1->height() + Preview->height()) - viewport->height() / 2.0)));
+  }
 }
 
 void TFrmVantel::FitScrollContent() {
@@ -448,7 +559,13 @@ void TFrmVantel::ShowProgress(int frame) {
   StatusBar->repaint();
 }
 
-void TFrmVantel::TimerTimer(QObject* /*sender*/) { NextFrame(); }
+void TFrmVantel::TimerTimer(QObject* /*sender*/) {
+  // The view draws the frame from the mirror, so the timer only works out
+  // which rows it shows; the preview's pixels are written when read.
+  Animation.SetMode(RBPerspective->isChecked() ? RippleMode::Perspective : RippleMode::Regular);
+  Animation.AdvanceFrame();
+  Preview->repaint();
+}
 void TFrmVantel::FichierOuvrirClick(QObject* /*sender*/) { OpenPicture(); }
 void TFrmVantel::BtnOpenClick(QObject* /*sender*/) { OpenPicture(); }
 void TFrmVantel::FichierExporterClick(QObject* /*sender*/) { ExportAnimation(); }
@@ -483,5 +600,11 @@ void TFrmVantel::EditFramesChange(QObject* /*sender*/) { Animation.SetFrameCount
 void TFrmVantel::EditPctChange(QObject* /*sender*/) {
   if (Animation.HasPicture()) SizePreview();
 }
+
+void TFrmVantel::MenuAProposClick(QObject* /*sender*/) {
+  if (AProposForm != nullptr) AProposForm->exec();
+}
+
+void TFrmVantel::MenuWebClick(QObject* /*sender*/) { OpenUrl(QUrl(QString::fromUtf8(kHomePageUrl))); }
 
 }  // namespace vantel

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "ViewScale.h"
 #include "render/ReflectionAnimation.h"
+#include "render/ReflectionView.h"
 #include "support/Colour.h"
 
 class QAction;
@@ -82,6 +84,14 @@ class TFrmVantel : public QMainWindow {
   QAction* OndeCourte;
   QAction* OndeMoyenne;
   QAction* OndeLongue;
+  // The view scale: 100 %, 50 %, 25 %, fit, zoom in and out.
+  QMenu* MenuView;
+  QAction* View100;
+  QAction* View50;
+  QAction* View25;
+  QAction* ViewFit;
+  QAction* ViewZoomIn;
+  QAction* ViewZoomOut;
   QMenu* MenuAide;
   QAction* MenuWeb;
   QAction* MenuAPropos;
@@ -89,6 +99,11 @@ class TFrmVantel : public QMainWindow {
   // The opened picture (the picture of Image1), MirrorBmp, the preview's
   // bitmap, FrameCount, FrameIndex and WaveLength.
   ReflectionAnimation Animation;
+  // What the picture area shows of Animation at the view scale.
+  ReflectionView View;
+  ViewScale Scale = ViewScale::Full;
+  // The factor the picture is shown at (that of Fit follows the window).
+  double ScaleFactor = 1.0;
   // Full path of the opened picture as OpenImage returned it.
   std::string FileName;
 
@@ -146,6 +161,15 @@ class TFrmVantel : public QMainWindow {
   void OndeClick(QObject* sender);
   void EditFramesChange(QObject* sender);
   void EditPctChange(QObject* sender);
+  // Shows the picture and its reflection at the scale; exports and the
+  // sizes in the status bar stay those of the picture itself.
+  void SetViewScale(ViewScale scale);
+  // Zooms in (steps > 0) or out through the fixed scales.
+  void ZoomBy(int steps);
+  // Shows the About box modally; it may open while the animation runs.
+  void MenuAProposClick(QObject* sender);
+  // Opens the project's home page in the browser.
+  void MenuWebClick(QObject* sender);
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -163,6 +187,15 @@ class TFrmVantel : public QMainWindow {
   // Caption, tab and shortcut text, with the keys bound to the action.
   void SetShortCut(QAction* action, std::uint16_t shortCut);
   void FitScrollContent();
+  void CreateViewMenu();
+  void CheckViewScale();
+  // Places Image1, Preview and PnlImg at the view scale; keepCentre keeps
+  // the middle of the view on the same spot of the picture.
+  void ShowAtScale(bool keepCentre);
+
+  QTimer* FitTimer;
+  // The picture has changed since View last scaled it.
+  bool ViewPictureChanged = true;
 };
 
 // The program's main window, created once at start-up.

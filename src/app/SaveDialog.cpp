@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "Platform.h"
 #include "export/ExportPipelines.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/LowerCase.h"
@@ -17,6 +18,7 @@ namespace {
 QString ShowSaveDialog(const SaveDialogSetup& setup) {
   QFileDialog dialog(setup.Owner);
   SetUpSaveDialog(dialog, setup);
+  SetUpDialogLook(dialog);
   // Qt's own dialog accepts a typed name in a folder that does not exist.
   while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
     const QFileInfo chosen(dialog.selectedFiles().front());
@@ -65,7 +67,7 @@ QString RegisteredNameFilter(const std::string& extension, const std::string& fa
 
 SaveDialogSetup ExportSaveSetup(const QString& nameFilter, const QString& suffix, const std::string& pictureFile) {
   const QString name = QString::fromStdString(PictureBaseName(pictureFile)) + u'.' + suffix;
-  return {nameFilter, suffix, QDir::current().absoluteFilePath(name), QApplication::activeWindow()};
+  return {nameFilter, suffix, QDir::current().absoluteFilePath(name), FindMainWindow()};
 }
 
 }  // namespace vantel

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "Platform.h"
+
 namespace vantel {
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 QString ShowFolderDialog(const FolderDialogSetup& setup) {
   QFileDialog dialog(setup.Owner);
   SetUpFolderDialog(dialog, setup);
+  SetUpDialogLook(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Application.h"
+#include "Apropos.h"
 #include "CommandLine.h"
 #include "Exporter.h"
 #include "GraphicalSession.h"
@@ -50,6 +51,8 @@ int RunProgram(int argc, char** argv, const std::function<void(TFrmVantel&)>& be
   RequestThemedLook(commandLine.Themed);
   TFrmVantel window;
   FrmVantel = &window;
+  TAProposForm about(&window);
+  AProposForm = &about;
   TFrmExport exportDialog(&window);
   FrmExport = &exportDialog;
   if (beforeShow) beforeShow(window);

@@ -86,8 +86,14 @@ TEST(ExporterTest, NothingIsCut) {
   }
   for (QWidget* inner : QList<QWidget*>{dialog.Label2, dialog.Label3, dialog.SENO}) {
     EXPECT_TRUE(inner->parentWidget()->rect().contains(inner->geometry()));
-    EXPECT_GE(inner->width(), inner->sizeHint().width());
   }
+  EXPECT_GE(dialog.Label2->width(), dialog.Label2->sizeHint().width());
+  EXPECT_GE(dialog.Label3->width(), dialog.Label3->sizeHint().width());
+  // The repeat count's three digits fit beside its arrows.
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_GE(dialog.SENO->ClientRect().width() - dialog.SENO->UpDown->width(),
+            dialog.SENO->fontMetrics().horizontalAdvance(QStringLiteral("100")));
   for (QRadioButton* item : dialog.RGCouleurs->Buttons()) EXPECT_GE(item->width(), item->sizeHint().width());
   // The colour group and the repeat count share a place, never shown together.
   for (qsizetype i = 0; i < controls.size(); ++i) {

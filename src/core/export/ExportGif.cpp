@@ -10,13 +10,6 @@
 
 namespace vantel {
 
-namespace {
-
-// Thrown from the compression's progress callback to leave it at once.
-struct ExportStopped {};
-
-}  // namespace
-
 ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::path& file,
                        const ExportOptions& options, const ExportCallbacks& callbacks) {
   // The palette reduction's and the writer's GIFException become the failure.
@@ -32,26 +25,13 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
     GifStreamWriter gif(file, frameCount, true, 0);
     if (!AdvanceExport(animation, callbacks, 1, result)) return;
     // The palette of the whole file is made from the first frame, picture
-    // and reflection together; every later frame is mapped onto it, so the
-    // first frame is done before the others start.
+    // and reflection together, before anything else; every later frame is
+    // mapped onto it. Mapping and packing the first frame then run beside
+    // the others.
     frame.DrawReflection(animation.Preview());
-    const Palette shared =
-        LimitBitmapColors(frame.Frame(), options.ColourCount, lfDither | lfApplyPalette | lfReturnPalette);
-    // The first frame holds the whole picture and takes longest to pack: a
-    // stop request is heeded between its rows too.
-    TGIFItem first;
-    try {
-      first = PackGifItem(frame.Frame(), [&callbacks, &result](ProgressStage, int) {
-        if (StopWasRequested(callbacks, result)) throw ExportStopped{};
-      });
-    } catch (const ExportStopped&) {
-      return;
-    }
-    result.Failure = gif.AddFrame(first, {0, 0}, delayMs);
-    first = TGIFItem();
-    if (!result.Failure) return;
+    const Palette made = MakeReductionPalette(frame.Frame(), options.ColourCount);
+    const Palette shared = ReturnedPalette(made);
     const int reflectionTop = frame.ReflectionTop();
-    frame.Frame().Clear();
 
     // Frames 2 to n carry only the reflection rows. Workers render, reduce
     // and pack them; the calling thread shows and writes them in order.
@@ -63,32 +43,42 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
     const bool showEach = ShowsEachFrame(callbacks);
     const int threads = ExportThreads(options.Jobs);
     std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
+    const LimitFlags mapOnto = lfDither | lfApplyPalette | lfGivenPalette;
     const OrderedFramesResult run = RunFramesInOrder(
-        threads, static_cast<int>(slots.size()), frameCount - 1,
-        [&](int number) { return StartExportFrame(callbacks, number + 1, result); },
+        threads, static_cast<int>(slots.size()), frameCount,
+        // The first frame was asked about and shown above.
+        [&](int number) { return number == 1 || StartExportFrame(callbacks, number, result); },
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
+          if (number == 1) {
+            LimitBitmapColors(frame.Frame(), options.ColourCount, mapOnto, made);
+            slot.Item = PackGifItem(frame.Frame());
+            frame.Frame().Clear();
+            return;
+          }
           Bitmap reduced;
           if (showEach) {
-            animation.RenderFrame(number, slot.Reflection, slot.Row);
+            animation.RenderFrame(number - 1, slot.Reflection, slot.Row);
             reduced = slot.Reflection.Clone();
           } else {
-            animation.RenderFrame(number, reduced, slot.Row);
+            animation.RenderFrame(number - 1, reduced, slot.Row);
           }
-          LimitBitmapColors(reduced, options.ColourCount, lfDither | lfApplyPalette | lfGivenPalette, shared);
+          LimitBitmapColors(reduced, options.ColourCount, mapOnto, shared);
           slot.Item = PackGifItem(reduced);
         },
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
-          if (showEach) {
-            animation.ShowFrame(number, slot.Reflection);
+          if (showEach && number > 1) {
+            animation.ShowFrame(number - 1, slot.Reflection);
             callbacks.FrameRendered();
           }
-          result.Failure = gif.AddFrame(slot.Item, {0, reflectionTop}, delayMs);
+          result.Failure = gif.AddFrame(slot.Item, {0, number == 1 ? 0 : reflectionTop}, delayMs);
           slot.Item = TGIFItem();
           return result.Failure.Ok();
         });
-    if (!showEach && run.Emitted > 0) SettleOnFrame(animation, run.Emitted);
+    if (!showEach && run.Emitted > 1) SettleOnFrame(animation, run.Emitted - 1);
+    // A stop request after the last frame began is still heeded here, before
+    // the file takes its name.
     if (run.Stopped || StopWasRequested(callbacks, result)) return;
     result.Failure = gif.Finish();
     result.Completed = result.Failure.Ok();

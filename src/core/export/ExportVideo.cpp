@@ -26,6 +26,8 @@ ExportResult ExportVideo(ReflectionAnimation& animation, const std::filesystem::
         return;
       }
     }
+    // The encoder still holds frames that Close writes out.
+    if (StopWasRequested(callbacks, result)) return;
     if (!writer.Close()) {
       result.Failure = FailedWithText(file, writer.Error());
       return;

@@ -71,6 +71,10 @@ PixelFormat FormatFor(int colorCount) {
   return PixelFormat::Bits8;
 }
 
+Palette OctreePalette(const Bitmap& source, int reductionBits) {
+  return BuildOctreePalette(source, 1 << reductionBits, kOctreeDepth);
+}
+
 // For every index of the reduced picture, the index into the first
 // tableSize entries whose colour is nearest by squared RGB distance (the
 // lowest index among equals); indices inside the table stay as they are.
@@ -140,18 +144,13 @@ Bitmap CreateReducedBitmap(Bitmap& source, ReductionKind kind, bool dither, int 
   if (source.Empty()) throw GIFException("Invalid image dimensions");
   ConvertTo24Bits(source);
 
-  Palette palette = kind == ReductionKind::rkOctree ? BuildOctreePalette(source, 1 << reductionBits, kOctreeDepth)
-                                                    : givenPalette;
+  Palette palette = kind == ReductionKind::rkOctree ? OctreePalette(source, reductionBits) : givenPalette;
   if (palette.size() > kMaxPaletteEntries) palette.resize(kMaxPaletteEntries);
   TFastColorLookup lookup(palette);
   if (lookup.EntryCount() == 0) return Bitmap();
 
   Bitmap result = AllocateBitmap(source.Width(), source.Height(), PixelFormat::Bits8);
-  // The colour table's fourth byte is reserved and always 0, whatever a
-  // given palette carried there.
-  for (PaletteEntry& entry : palette) entry.Reserved = 0;
-  palette.resize(kMaxPaletteEntries);
-  result.SetColourTable(std::move(palette));
+  result.SetColourTable(ReturnedPalette(std::move(palette)));
   if (dither) {
     TFloydSteinbergDitherer walker(source.Width(), lookup);
     MapRows(source, result, walker);
@@ -160,6 +159,23 @@ Bitmap CreateReducedBitmap(Bitmap& source, ReductionKind kind, bool dither, int 
     MapRows(source, result, walker);
   }
   return result;
+}
+
+Palette MakeReductionPalette(Bitmap& bitmap, int colorCount) {
+  if (bitmap.Empty() || colorCount < 1 || colorCount > kMaxPaletteEntries) return {};
+  ConvertTo24Bits(bitmap);
+  Palette palette = OctreePalette(bitmap, ReductionBitsFor(colorCount));
+  if (palette.size() > kMaxPaletteEntries) palette.resize(kMaxPaletteEntries);
+  return palette;
+}
+
+Palette ReturnedPalette(Palette palette) {
+  if (palette.empty()) return palette;
+  // The colour table's fourth byte is reserved and always 0, whatever a
+  // given palette carried there.
+  for (PaletteEntry& entry : palette) entry.Reserved = 0;
+  palette.resize(kMaxPaletteEntries);
+  return palette;
 }
 
 Palette LimitBitmapColors(Bitmap& bitmap, int colorCount, LimitFlags flags, const Palette& givenPalette) {

@@ -41,6 +41,16 @@ enum class ReductionKind { rkOctree, rkGivenPalette };
 // palette bitmap may have been converted to 24 bits already).
 Palette LimitBitmapColors(Bitmap& bitmap, int colorCount, LimitFlags flags, const Palette& givenPalette = {});
 
+// The two halves of flags 7, so that the palette can be had before the
+// first frame is mapped onto it: MakeReductionPalette gives the octree
+// palette of the bitmap (converted to 24 bits in place, not reduced; empty
+// where LimitBitmapColors would change nothing), and mapping the bitmap with
+// flags 11 onto that palette gives what flags 7 give. ReturnedPalette turns
+// it into the palette flags 7 return: reserved bytes 0, black up to 256
+// entries (an empty palette stays empty).
+Palette MakeReductionPalette(Bitmap& bitmap, int colorCount);
+Palette ReturnedPalette(Palette palette);
+
 // An 8-bit picture of the source's size whose colour table has 256 entries:
 // the palette's first (made by the octree with 2^reductionBits colours, or
 // the given one), black after them. The source is first converted to 24

@@ -18,6 +18,8 @@ bool ReflectionAnimation::SetPicture(Bitmap picture) {
   Picture_ = std::move(picture);
   MirrorBmp_ = std::move(mirror);
   Preview_.Clear();
+  ShownRows_.clear();
+  PreviewPending_ = false;
   return true;
 }
 
@@ -36,12 +38,47 @@ void ReflectionAnimation::SizePreview(int percent) {
   }
   const std::size_t rowBytes = Preview_.RowBytes();
   for (int y = 0; y < Preview_.Height(); ++y) std::memcpy(Preview_.Row(y), MirrorBmp_.Row(y), rowBytes);
+  ShownRows_.resize(static_cast<std::size_t>(Preview_.Height()));
+  for (std::size_t y = 0; y < ShownRows_.size(); ++y) ShownRows_[y] = static_cast<int>(y);
+  PreviewPending_ = false;
   FrameIndex_ = -1;
 }
 
-void ReflectionAnimation::NextFrame() {
+void ReflectionAnimation::Advance() {
   ++FrameIndex_;
   if (FrameIndex_ >= FrameCount_) FrameIndex_ = 0;
+  FindShownRows();
+}
+
+void ReflectionAnimation::FindShownRows() {
+  if (Mode_ == RippleMode::Perspective) {
+    PerspectiveRowSources(MirrorBmp_.Height(), Preview_.Height(), FrameIndex_, FrameCount_, ShownRows_);
+  } else {
+    RegularRowSources(MirrorBmp_.Height(), Preview_.Height(), FrameIndex_, FrameCount_, WaveLength_, ShownRows_);
+  }
+}
+
+void ReflectionAnimation::AdvanceFrame() {
+  Advance();
+  PreviewPending_ = true;
+}
+
+const Bitmap& ReflectionAnimation::Preview() const {
+  if (PreviewPending_) {
+    PreviewPending_ = false;
+    FillBackgroundRow(Background_, BackgroundColor(), Preview_.Width());
+    const std::size_t rowBytes = Preview_.RowBytes();
+    for (int y = 0; y < Preview_.Height(); ++y) {
+      const int source = ShownRows_[static_cast<std::size_t>(y)];
+      std::memcpy(Preview_.Row(y), source >= 0 ? MirrorBmp_.Row(source) : Background_.Bytes.data(), rowBytes);
+    }
+  }
+  return Preview_;
+}
+
+void ReflectionAnimation::NextFrame() {
+  Advance();
+  PreviewPending_ = false;
   RenderFrame(FrameIndex_, Preview_, Background_);
 }
 
@@ -60,6 +97,8 @@ void ReflectionAnimation::RenderFrame(int frameIndex, Bitmap& destination, Backg
 void ReflectionAnimation::ShowFrame(int frameIndex, Bitmap& rendered) {
   FrameIndex_ = frameIndex;
   std::swap(Preview_, rendered);
+  PreviewPending_ = false;
+  FindShownRows();
 }
 
 void ReflectionAnimation::SetFrameCount(int frameCount) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "render/WaveRenderer.h"
 #include "support/Bitmap.h"
@@ -31,6 +32,12 @@ class ReflectionAnimation {
   // Advances FrameIndex, wrapping to 0 at FrameCount, and renders that frame
   // into the preview with the current mode, wave length and background.
   void NextFrame();
+  // Advances FrameIndex as NextFrame does but only works out which mirror
+  // row each preview row shows (ShownRows); the preview's pixels are written
+  // when Preview() is next asked for. For views that draw the frame straight
+  // from the mirror, so that an animation shown scaled down or in part costs
+  // only what is shown.
+  void AdvanceFrame();
 
   // Renders frame frameIndex (0 to FrameCount - 1) with the current mode,
   // wave length and background into destination, which becomes a 24-bit
@@ -55,7 +62,11 @@ class ReflectionAnimation {
 
   const Bitmap& Picture() const { return Picture_; }
   const Bitmap& MirrorBmp() const { return MirrorBmp_; }
-  const Bitmap& Preview() const { return Preview_; }
+  // The reflection as last rendered, advanced or sized.
+  const Bitmap& Preview() const;
+  // For each row of the preview, the row of the mirror that it shows, or -1
+  // for the background colour.
+  const std::vector<int>& ShownRows() const { return ShownRows_; }
   int FrameCount() const { return FrameCount_; }
   int FrameIndex() const { return FrameIndex_; }
   int WaveLength() const { return WaveLength_; }
@@ -69,10 +80,16 @@ class ReflectionAnimation {
   static int PreviewHeightFor(int pictureHeight, int percent);
 
  private:
+  void Advance();
+  void FindShownRows();
+
   Bitmap Picture_;
   Bitmap MirrorBmp_;
-  Bitmap Preview_;
-  BackgroundRow Background_;
+  // Mutable: a frame that AdvanceFrame made is written on the first read.
+  mutable Bitmap Preview_;
+  mutable bool PreviewPending_ = false;
+  std::vector<int> ShownRows_;
+  mutable BackgroundRow Background_;
   int FrameCount_ = kFrameCountSetting.Default;
   int FrameIndex_ = 0;
   int WaveLength_ = kRippleLengthSetting.Default;

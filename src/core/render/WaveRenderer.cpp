@@ -1,5 +1,6 @@
 #include "render/WaveRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -30,6 +31,12 @@ long double ProcessorSine(long double x) {
 #endif
 }
 
+// The renderers' rule for the row that destination row y shows.
+int SourceRowOf(int y, int shifted, int sourceHeight) {
+  if (shifted < 0) return y;
+  return shifted < sourceHeight ? shifted : -1;
+}
+
 template <typename ShiftOf>
 void RenderRows(const Bitmap& source, Bitmap& destination, Colour background, BackgroundRow& row,
                 ShiftOf shiftOf) {
@@ -42,10 +49,16 @@ void RenderRows(const Bitmap& source, Bitmap& destination, Colour background, Ba
   const int height = destination.Height();
   const std::size_t rowBytes = 3 * static_cast<std::size_t>(destination.Width());
   for (int y = 0; y < height; ++y) {
-    const int s = y + shiftOf(y);
-    const std::uint8_t* from = s < 0 ? source.Row(y) : s < sourceHeight ? source.Row(s) : row.Bytes.data();
+    const int s = SourceRowOf(y, y + shiftOf(y), sourceHeight);
+    const std::uint8_t* from = s >= 0 ? source.Row(s) : row.Bytes.data();
     std::memcpy(destination.Row(y), from, rowBytes);
   }
+}
+
+template <typename ShiftOf>
+void FillRowSources(int sourceHeight, int height, std::vector<int>& rows, ShiftOf shiftOf) {
+  rows.resize(static_cast<std::size_t>(std::max(height, 0)));
+  for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = SourceRowOf(y, y + shiftOf(y), sourceHeight);
 }
 
 }  // namespace
@@ -101,6 +114,18 @@ void RenderRegular(const Bitmap& source, Bitmap& destination, int frameIndex, in
   const double phase = FramePhase(frameIndex, frameCount);
   const double wl = RegularWaveConstant(waveLength);
   RenderRows(source, destination, background, row, [&](int y) { return RegularShift(y, wl, phase); });
+}
+
+void PerspectiveRowSources(int sourceHeight, int height, int frameIndex, int frameCount, std::vector<int>& rows) {
+  const double phase = FramePhase(frameIndex, frameCount);
+  FillRowSources(sourceHeight, height, rows, [&](int y) { return PerspectiveShift(y, sourceHeight, phase); });
+}
+
+void RegularRowSources(int sourceHeight, int height, int frameIndex, int frameCount, int waveLength,
+                       std::vector<int>& rows) {
+  const double phase = FramePhase(frameIndex, frameCount);
+  const double wl = RegularWaveConstant(waveLength);
+  FillRowSources(sourceHeight, height, rows, [&](int y) { return RegularShift(y, wl, phase); });
 }
 
 }  // namespace vantel

@@ -29,6 +29,15 @@ void RenderPerspective(const Bitmap& source, Bitmap& destination, int frameIndex
 void RenderRegular(const Bitmap& source, Bitmap& destination, int frameIndex, int frameCount,
                    int waveLength, Colour background, BackgroundRow& row);
 
+// For each destination row y of a frame, the source row that the renderer of
+// the same mode copies into it: y + its shift, or y itself when that lies
+// above the source, or -1 for the background row when it lies below. rows
+// takes height entries. Views that draw the frame straight from the source
+// use it.
+void PerspectiveRowSources(int sourceHeight, int height, int frameIndex, int frameCount, std::vector<int>& rows);
+void RegularRowSources(int sourceHeight, int height, int frameIndex, int frameCount, int waveLength,
+                       std::vector<int>& rows);
+
 // The row shifts themselves, for the tests and the renderers.
 int PerspectiveShift(int y, int sourceHeight, double phase);
 int RegularShift(int y, double wl, double phase);

@@ -232,11 +232,17 @@ TEST(ExportGif, StoppingLeavesNoFile) {
 }
 
 // A stop request that comes after the last frame was announced is still
-// heeded: during the GIF's compression, or just before the file takes its
-// name. Nothing is left behind, and an older file stays.
+// heeded, before the file is finished and takes its name. Nothing is left
+// behind, and an older file stays.
 TEST(ExportPipelines, AStopAfterTheLastFrameLeavesNoFile) {
+  using Export = std::function<ExportResult(ReflectionAnimation&, const std::filesystem::path&, const ExportCallbacks&)>;
+  const std::pair<const char*, Export> kinds[] = {
+      {"late.gif", [](auto& a, const auto& f, const auto& c) { return ExportGif(a, f, {}, c); }},
+      {"late.avi", [](auto& a, const auto& f, const auto& c) { return ExportAvi(a, f, {}, c); }},
+      {"late.mp4", [](auto& a, const auto& f, const auto& c) { return ExportVideo(a, f, VideoKind::Mp4, {}, c); }},
+  };
   TempFolder folder;
-  for (const char* name : {"late.gif", "late.avi"}) {
+  for (const auto& [name, run] : kinds) {
     SCOPED_TRACE(name);
     const auto target = folder.Path() / name;
     test::WriteText(target, "older");
@@ -246,13 +252,12 @@ TEST(ExportPipelines, AStopAfterTheLastFrameLeavesNoFile) {
     callbacks.Progress = [&](int number) { return (lastFrame = number) > 0; };
     // True once the last frame is under way, which Progress no longer sees.
     callbacks.StopRequested = [&] { return lastFrame == animation.FrameCount(); };
-    const bool gif = std::string(name).ends_with(".gif");
-    const ExportResult result = gif ? ExportGif(animation, target, {}, callbacks) : ExportAvi(animation, target, {}, callbacks);
+    const ExportResult result = run(animation, target, callbacks);
     EXPECT_TRUE(result.Stopped);
     EXPECT_FALSE(result.Completed);
     EXPECT_EQ(test::ReadText(target), "older");
   }
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"late.avi", "late.gif"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"late.avi", "late.gif", "late.mp4"}));
 }
 
 // The "00db" chunks of the first RIFF piece, in file order.

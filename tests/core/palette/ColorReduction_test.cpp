@@ -144,6 +144,28 @@ TEST(LimitBitmapColors, WithoutApplyingThePictureKeepsItsFormatWithReducedColour
   EXPECT_EQ(PixelColour(bitmap, 3, 0), reds);
 }
 
+// Making the palette first and mapping onto it gives what one call does.
+TEST(LimitBitmapColors, PaletteFirstThenMappingIsTheSameAsBoth) {
+  for (const int colours : {2, 16, 32, 64, 256}) {
+    SCOPED_TRACE(std::to_string(colours) + " colours");
+    Bitmap once = Ramps(48);
+    const Palette returned = LimitBitmapColors(once, colours, lfDither | lfApplyPalette | lfReturnPalette);
+
+    Bitmap split = Ramps(48);
+    const Palette made = MakeReductionPalette(split, colours);
+    EXPECT_EQ(ReturnedPalette(made), returned);
+    LimitBitmapColors(split, colours, lfDither | lfApplyPalette | lfGivenPalette, made);
+    ASSERT_EQ(split.Format(), once.Format());
+    EXPECT_EQ(split.ColourTable(), once.ColourTable());
+    for (int y = 0; y < once.Height(); ++y) {
+      EXPECT_TRUE(std::equal(once.Row(y), once.Row(y) + once.Stride(), split.Row(y))) << "row " << y;
+    }
+  }
+  Bitmap empty;
+  EXPECT_TRUE(MakeReductionPalette(empty, 256).empty());
+  EXPECT_TRUE(ReturnedPalette({}).empty());
+}
+
 TEST(CreateReducedBitmap, RefusesEmptyPictures) {
   Bitmap empty;
   try {

@@ -107,6 +107,37 @@ TEST(ReflectionAnimation, SameFrameAndSettingsGiveTheSamePicture) {
   }
 }
 
+TEST(ReflectionAnimation, AnAdvancedFrameIsTheRenderedOneOnceItsPixelsAreRead) {
+  ReflectionAnimation advanced, rendered;
+  for (ReflectionAnimation* animation : {&advanced, &rendered}) {
+    ASSERT_TRUE(animation->SetPicture(Gradient(16, 64)));
+    animation->SizePreview(70);
+  }
+  for (int i = 0; i < static_cast<int>(advanced.ShownRows().size()); ++i) {
+    ASSERT_EQ(advanced.ShownRows()[static_cast<std::size_t>(i)], i) << "unrippled";
+  }
+  for (RippleMode mode : {RippleMode::Perspective, RippleMode::Regular}) {
+    advanced.SetMode(mode);
+    rendered.SetMode(mode);
+    for (int frame = 0; frame < 7; ++frame) {
+      advanced.AdvanceFrame();
+      rendered.NextFrame();
+      EXPECT_EQ(advanced.FrameIndex(), rendered.FrameIndex());
+      EXPECT_EQ(advanced.ShownRows(), rendered.ShownRows());
+      EXPECT_TRUE(SamePixels(advanced.Preview(), rendered.Preview())) << frame;
+    }
+    // A frame drawn aside and then shown (as parallel exports do) shows its
+    // own rows in views too.
+    Bitmap aside;
+    BackgroundRow row;
+    advanced.RenderFrame(2, aside, row);
+    advanced.ShowFrame(2, aside);
+    rendered.SetFrameIndex(1);
+    rendered.NextFrame();
+    EXPECT_EQ(advanced.ShownRows(), rendered.ShownRows());
+  }
+}
+
 // Frames drawn on the side match NextFrame's and leave the animation alone
 // until one of them is shown.
 TEST(ReflectionAnimation, RenderFrameDrawsAsideAndShowFrameMakesItCurrent) {

@@ -120,6 +120,32 @@ TEST(WaveRenderer, FrameCountLoopsBackToFrameZero) {
   EXPECT_EQ(SourceRows(first), SourceRows(wrapped));
 }
 
+TEST(WaveRenderer, RowSourcesNameTheRowsTheRenderersCopy) {
+  struct Case {
+    bool perspective;
+    int sourceHeight, height, frame, frameCount, waveLength;
+  };
+  // Reflections as high as the picture and lower, rows that fall above the
+  // source and below it (background), every wave length.
+  const std::vector<Case> cases = {{true, 100, 90, 0, 5, 2},  {true, 100, 100, 3, 5, 2}, {true, 7, 3, 1, 2, 2},
+                                   {true, 400, 120, 29, 30, 2}, {false, 100, 90, 0, 5, 1}, {false, 100, 100, 4, 5, 2},
+                                   {false, 40, 40, 2, 7, 3},   {false, 1, 1, 0, 2, 2}};
+  for (const Case& c : cases) {
+    const Bitmap source = NumberedRows(3, c.sourceHeight);
+    Bitmap rendered(3, c.height, PixelFormat::Bits24);
+    BackgroundRow row;
+    std::vector<int> sources;
+    if (c.perspective) {
+      RenderPerspective(source, rendered, c.frame, c.frameCount, kBackground, row);
+      PerspectiveRowSources(c.sourceHeight, c.height, c.frame, c.frameCount, sources);
+    } else {
+      RenderRegular(source, rendered, c.frame, c.frameCount, c.waveLength, kBackground, row);
+      RegularRowSources(c.sourceHeight, c.height, c.frame, c.frameCount, c.waveLength, sources);
+    }
+    EXPECT_EQ(sources, SourceRows(rendered)) << c.perspective << " " << c.sourceHeight << " " << c.frame;
+  }
+}
+
 TEST(WaveRenderer, EmptyDestinationIsLeftAloneButTheRowIsFilled) {
   const Bitmap source = NumberedRows(5, 10);
   Bitmap destination(5, 0, PixelFormat::Bits24);

@@ -1,0 +1,67 @@
+// What one animation frame of a 6000 x 4000 photo costs the window's view at
+// each scale: working out the frame's rows and blending the part of the
+// reflection that a 1920 x 1080 screen shows, into screen pixels.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "render/ReflectionAnimation.h"
+#include "render/ReflectionView.h"
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+constexpr int kScreenWidth = 1900;
+constexpr int kScreenHeight = 1000;
+
+vantel::Bitmap Photo() {
+  vantel::Bitmap bitmap(kWidth, kHeight, vantel::PixelFormat::Bits24);
+  for (int y = 0; y < kHeight; ++y) {
+    std::uint8_t* row = bitmap.Row(y);
+    for (std::size_t i = 0; i < bitmap.RowBytes(); ++i) row[i] = static_cast<std::uint8_t>(i * 7 + static_cast<std::size_t>(y) * 3);
+  }
+  return bitmap;
+}
+
+// percent of the picture's size; 0 stands for the fit of a 1900 x 1000 room.
+void BM_ViewFrame(benchmark::State& state) {
+  vantel::ReflectionAnimation animation;
+  animation.SetPicture(Photo());
+  animation.SizePreview(90);
+  animation.SetFrameCount(30);
+  const int percent = static_cast<int>(state.range(0));
+  const double factor = percent > 0 ? percent / 100.0 : 1000.0 / (kHeight + 3600);
+  const int width = static_cast<int>(kWidth * factor);
+  vantel::ReflectionView view;
+  view.SetPicture(animation, width);
+  view.SetHeights(static_cast<int>(kHeight * factor), static_cast<int>(3600 * factor));
+  const int columns = std::min(width, kScreenWidth);
+  const int rows = std::min(view.PreviewHeight(), kScreenHeight);
+  std::vector<std::uint32_t> screen(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+  for (auto _ : state) {
+    animation.AdvanceFrame();
+    view.ReflectionRows(0, rows, 0, columns, screen.data(), columns);
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * columns * rows);
+  state.counters["shown"] = columns * rows;
+}
+BENCHMARK(BM_ViewFrame)->Arg(100)->Arg(50)->Arg(25)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// For scale: copying the screen's pixels once, the least any frame costs.
+void BM_ScreenCopy(benchmark::State& state) {
+  const std::vector<std::uint32_t> source(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xFF102030u);
+  std::vector<std::uint32_t> screen(source.size());
+  for (auto _ : state) {
+    std::copy(source.begin(), source.end(), screen.begin());
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kScreenWidth * kScreenHeight);
+}
+BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+
+#include "support/Bitmap.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace vantel {
+
+class TBmpImage;
+
+// The About box: product name and version, the rights, two web links and an
+// illustration. Created once at start-up and shown modally on demand; the
+// links open in the browser.
+class TAProposForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TAProposForm(QWidget* parent = nullptr);
+
+  QFrame* Panel1;
+  QFrame* Panel2;
+  // The illustration, 96 × 200: a picture with its reflection.
+  TBmpImage* Image1;
+  QLabel* ProductName;
+  QLabel* Version;
+  QFrame* Bevel1;
+  QLabel* Label1;
+  QLabel* Copyright;
+  // The home page and the page for reports and help, as links.
+  QLabel* URL;
+  QLabel* Label2;
+  QPushButton* Button1;
+
+  // Opens the address that the clicked link label shows.
+  void URLClick(QObject* sender);
+
+ private:
+  vantel::Bitmap Illustration;
+};
+
+// The About box, created once at start-up after the main window.
+extern TAProposForm* AProposForm;
+
+// The 96 × 200 illustration: a painted scene with the reflection that the
+// program's own renderer makes of it.
+Bitmap MakeAboutIllustration();
+
+}  // namespace vantel
