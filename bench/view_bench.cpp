@@ -1,6 +1,8 @@
 // What one animation frame of a 6000 x 4000 photo costs the window's view at
-// each scale: working out the frame's rows and blending the part of the
-// reflection that a 1920 x 1080 screen shows, into screen pixels.
+// each scale: working out the frame's rows and making the part of the
+// reflection that a 1920 x 1080 screen shows, as screen pixels. With 5 frames
+// a loop the scaled-down views blend each frame once and then copy it; with
+// 30 most blend every frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,12 +27,13 @@ vantel::Bitmap Photo() {
   return bitmap;
 }
 
-// percent of the picture's size; 0 stands for the fit of a 1900 x 1000 room.
+// Arguments: percent of the picture's size (0 stands for the fit of a
+// 1900 x 1000 room) and the number of frames in a loop.
 void BM_ViewFrame(benchmark::State& state) {
   vantel::ReflectionAnimation animation;
   animation.SetPicture(Photo());
   animation.SizePreview(90);
-  animation.SetFrameCount(30);
+  animation.SetFrameCount(static_cast<int>(state.range(1)));
   const int percent = static_cast<int>(state.range(0));
   const double factor = percent > 0 ? percent / 100.0 : 1000.0 / (kHeight + 3600);
   const int width = static_cast<int>(kWidth * factor);
@@ -49,7 +52,7 @@ void BM_ViewFrame(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * columns * rows);
   state.counters["shown"] = columns * rows;
 }
-BENCHMARK(BM_ViewFrame)->Arg(100)->Arg(50)->Arg(25)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewFrame)->ArgsProduct({{100, 50, 25, 0}, {5, 30}})->Unit(benchmark::kMillisecond);
 
 // For scale: copying the screen's pixels once, the least any frame costs.
 void BM_ScreenCopy(benchmark::State& state) {

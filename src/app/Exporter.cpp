@@ -16,6 +16,16 @@ namespace vantel {
 
 TFrmExport* FrmExport = nullptr;
 
+std::optional<VideoKind> VideoKindOfItem(int item) {
+  switch (item) {
+    case kExportMp4: return VideoKind::Mp4;
+    case kExportWebM: return VideoKind::WebM;
+    case kExportWebP: return VideoKind::WebP;
+    case kExportApng: return VideoKind::Apng;
+    default: return std::nullopt;
+  }
+}
+
 namespace {
 
 constexpr int kMinClientWidth = 377;
@@ -40,7 +50,9 @@ TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent) {
   // Created in tab order.
   CmbExport = new QComboBox(this);
   CmbExport->setEditable(false);
-  for (const char* item : {"BMP 连续", "JPG 连续", "GIF 动画", "AVI 剪辑"}) CmbExport->addItem(QString::fromUtf8(item));
+  for (const char* item : {"BMP 连续", "JPG 连续", "GIF 动画", "AVI 剪辑", "MP4 视频", "WebM 视频", "WebP 动画", "APNG 动画"}) {
+    CmbExport->addItem(QString::fromUtf8(item));
+  }
   Label1 = new QLabel(QString::fromUtf8("输出格式 :"), this);
   Label1->setBuddy(CmbExport);
 
@@ -139,8 +151,10 @@ void TFrmExport::FormCreate(QObject* /*sender*/) {
 }
 
 void TFrmExport::CmbExportChange(QObject* /*sender*/) {
-  RGCouleurs->setVisible(CmbExport->currentIndex() == kExportGif);
-  PnlNO->setVisible(CmbExport->currentIndex() == kExportAvi);
+  const int item = CmbExport->currentIndex();
+  const std::optional<VideoKind> kind = VideoKindOfItem(item);
+  RGCouleurs->setVisible(item == kExportGif);
+  PnlNO->setVisible(item == kExportAvi || (kind && !TraitsOf(*kind).LoopsForever));
 }
 
 ExportOptions TFrmExport::Choices(int intervalMs) const {

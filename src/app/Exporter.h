@@ -2,7 +2,10 @@
 
 #include <QDialog>
 
+#include <optional>
+
 #include "export/ExportPipelines.h"
+#include "video/VideoKind.h"
 
 class QComboBox;
 class QFrame;
@@ -21,9 +24,18 @@ inline constexpr int kExportBmp = 0;
 inline constexpr int kExportJpg = 1;
 inline constexpr int kExportGif = 2;
 inline constexpr int kExportAvi = 3;
+// The compressed kinds, after the four above.
+inline constexpr int kExportMp4 = 4;
+inline constexpr int kExportWebM = 5;
+inline constexpr int kExportWebP = 6;
+inline constexpr int kExportApng = 7;
+
+// The compressed kind of an item of CmbExport, if it is one.
+std::optional<VideoKind> VideoKindOfItem(int item);
 
 // The export dialog: the kind of export, picture with reflection or the
-// reflection alone, the GIF's colours and the AVI's repeat count. Created
+// reflection alone, the GIF's colours and the repeat count of the AVI, MP4
+// and WebM. Created
 // once at start-up and kept for the whole run, so every choice stays as the
 // user left it for the next export. Fixed size; the designed places are
 // minimums that grow with the font.
@@ -52,8 +64,8 @@ class TFrmExport : public QDialog {
   // GIF selected, the repeat panel hidden and moved to the colour group's
   // place.
   void FormCreate(QObject* sender);
-  // The colour group is shown only for the GIF, the repeat count only for
-  // the AVI.
+  // The colour group is shown only for the GIF, the repeat count for the
+  // AVI, MP4 and WebM.
   void CmbExportChange(QObject* sender);
 
   // The choices as the pipelines take them, with the animation's interval.

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "ViewScale.h"
+#include "export/WriteTestPage.h"
 #include "render/ReflectionAnimation.h"
 #include "render/ReflectionView.h"
 #include "support/Colour.h"
+#include "video/VideoKind.h"
 
 class QAction;
 class QFrame;
@@ -143,10 +145,14 @@ class TFrmVantel : public QMainWindow {
   void ExportSequence(const std::string& ext);
   void ExportGif();
   void ExportAvi();
-  // Writes the test page beside the GIF at path (width x height pixels) and
-  // opens it in the user's browser; a page that cannot be written is
-  // reported and the GIF stays.
-  void WriteTestPage(const std::string& path, int width, int height, bool withPicture);
+  // MP4, WebM, WebP or APNG, then the question for the test page as after a
+  // GIF.
+  void ExportVideo(VideoKind kind);
+  // Writes the test page beside the GIF (or the other file with media) at
+  // path (width x height pixels) and opens it in the user's browser; a page
+  // that cannot be written is reported and the file stays.
+  void WriteTestPage(const std::string& path, int width, int height, bool withPicture,
+                     TestPageMedia media = TestPageMedia::Image);
 
   void TimerTimer(QObject* sender);
   void FichierOuvrirClick(QObject* sender);

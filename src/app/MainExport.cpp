@@ -90,7 +90,9 @@ void TFrmVantel::ExportAnimation() {
     case kExportJpg: ExportSequence("jpg"); break;
     case kExportGif: ExportGif(); break;
     case kExportAvi: ExportAvi(); break;
-    default: break;
+    default:
+      if (const std::optional<VideoKind> kind = VideoKindOfItem(FrmExport->CmbExport->currentIndex())) ExportVideo(*kind);
+      break;
   }
 }
 
@@ -164,12 +166,40 @@ void TFrmVantel::ExportAvi() {
   }
 }
 
-void TFrmVantel::WriteTestPage(const std::string& path, int width, int height, bool withPicture) {
+void TFrmVantel::ExportVideo(VideoKind kind) {
+  const VideoKindTraits& traits = TraitsOf(kind);
+  const QString suffix = QString::fromUtf8(traits.Extension);
+  const QString filter = QStringLiteral("%1 (*.%2)").arg(QString::fromUtf8(traits.Name), suffix);
+  const QString path = ChooseSaveFile(ExportSaveSetup(filter, suffix, FileName));
+  if (path.isEmpty()) return;
+  repaint();
+  const ExportOptions options = FrmExport->Choices(Timer->interval());
+  const auto result = RunPipeline(*this, {}, [&](const ExportCallbacks& callbacks) {
+    return vantel::ExportVideo(Animation, LocalPath(path), kind, options, callbacks);
+  });
+  if (!result) return;
+  if (!result->Failure) {
+    ShowErrorBox(Utf8(LangError), Utf8(result->Failure.Reason()));
+    return;
+  }
+  if (result->Stopped) {
+    ShowStopped(*this, QStringLiteral("Export stopped: no file was written"));
+    return;
+  }
+  if (!result->Completed) return;
+  if (ShowMsgDialog(QStringLiteral("Do you want to create HTML page for test ?"), kMsgConfirm, kMsgBtnYes | kMsgBtnNo,
+                    QString()) == kMrYes) {
+    WriteTestPage(path.toStdString(), result->Width, result->Height, options.WithPicture,
+                  traits.LoopsForever ? TestPageMedia::Image : TestPageMedia::Video);
+  }
+}
+
+void TFrmVantel::WriteTestPage(const std::string& path, int width, int height, bool withPicture, TestPageMedia media) {
   // The picture's own size, whatever the window shows it at.
   const TestPagePicture picture{std::filesystem::absolute(FileName), Animation.Picture().Width(),
                                 Animation.Picture().Height()};
   const std::filesystem::path gif = std::filesystem::absolute(path);
-  if (const FileResult page = vantel::WriteTestPage(gif, width, height, withPicture, picture); !page) {
+  if (const FileResult page = vantel::WriteTestPage(gif, width, height, withPicture, picture, media); !page) {
     ReportError(Utf8(page.Reason()));
     return;
   }

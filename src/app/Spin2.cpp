@@ -2,10 +2,12 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -83,6 +85,17 @@ bool RemovesText(const QKeyEvent& event) {
   return event.matches(QKeySequence::Delete) || event.matches(QKeySequence::DeleteStartOfWord) ||
          event.matches(QKeySequence::DeleteEndOfWord) || event.matches(QKeySequence::DeleteEndOfLine) ||
          event.matches(QKeySequence::DeleteCompleteLine);
+}
+
+// Whether Enter in this widget belongs to its dialog: a dialog with a visible
+// default button clicks it for an Enter that no child used.
+bool DialogTakesEnter(const QWidget& widget) {
+  const auto* dialog = qobject_cast<const QDialog*>(widget.window());
+  if (dialog == nullptr) return false;
+  const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+  return std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* button) {
+    return button->isDefault() && button->isVisible() && button->isEnabled();
+  });
 }
 
 }  // namespace
@@ -216,6 +229,12 @@ void TSpinEdit2::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
     // The edit has used the key; it does not travel on to the parent.
     event->accept();
+    return;
+  }
+  // The dialog's default button takes Enter before it could reach the edit
+  // as a carriage return, which the edit would refuse with a beep.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && DialogTakesEnter(*this)) {
+    event->ignore();
     return;
   }
   if (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste)) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform.h"
 #include "RadioGroup.h"
 #include "SaveDialog.h"
 #include "SelDir.h"
@@ -23,8 +24,9 @@ TEST(ExporterTest, OpensWithGifAndAllColoursAndTheFocusOnTheColourGroup) {
   TFrmExport dialog;
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("输出动画"));
   EXPECT_FALSE(dialog.CmbExport->isEditable());
-  ASSERT_EQ(dialog.CmbExport->count(), 4);
-  EXPECT_EQ(dialog.CmbExport->itemText(3), QString::fromUtf8("AVI 剪辑"));
+  const char* items[] = {"BMP 连续", "JPG 连续", "GIF 动画", "AVI 剪辑", "MP4 视频", "WebM 视频", "WebP 动画", "APNG 动画"};
+  ASSERT_EQ(dialog.CmbExport->count(), 8);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(dialog.CmbExport->itemText(i), QString::fromUtf8(items[i]));
   EXPECT_EQ(dialog.CmbExport->currentIndex(), kExportGif);
   EXPECT_TRUE(dialog.RBImage->isChecked());
   EXPECT_LT(dialog.RBVantel->y(), dialog.RBImage->y());
@@ -51,7 +53,7 @@ TEST(ExporterTest, OpensWithGifAndAllColoursAndTheFocusOnTheColourGroup) {
   EXPECT_EQ(dialog.focusWidget(), dialog.BtnCancel);
 }
 
-TEST(ExporterTest, TheRepeatCountTakesTheColourGroupsPlaceForTheAviOnly) {
+TEST(ExporterTest, TheRepeatCountTakesTheColourGroupsPlaceForTheVideos) {
   TFrmExport dialog;
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -64,7 +66,8 @@ TEST(ExporterTest, TheRepeatCountTakesTheColourGroupsPlaceForTheAviOnly) {
     bool Colours, Repeat;
   };
   for (const Case c : {Case{kExportAvi, false, true}, Case{kExportBmp, false, false}, Case{kExportJpg, false, false},
-                       Case{kExportGif, true, false}}) {
+                       Case{kExportMp4, false, true}, Case{kExportWebP, false, false}, Case{kExportWebM, false, true},
+                       Case{kExportApng, false, false}, Case{kExportGif, true, false}}) {
     dialog.CmbExport->setCurrentIndex(c.Item);
     EXPECT_EQ(dialog.RGCouleurs->isVisible(), c.Colours) << c.Item;
     EXPECT_EQ(dialog.PnlNO->isVisible(), c.Repeat) << c.Item;
@@ -123,6 +126,24 @@ TEST(ExporterTest, ChoicesAreWhatThePipelinesTake) {
   EXPECT_EQ(options.SequenceExtension, "jpg");
   EXPECT_EQ(options.RepeatCount, 100);
   EXPECT_EQ(options.IntervalMs, 50);
+}
+
+// Enter confirms the dialog wherever the focus is, the repeat count
+// included, and a count typed past the range is taken as the highest.
+TEST(ExporterTest, EnterInTheRepeatCountConfirmsTheDialog) {
+  TFrmExport dialog;
+  dialog.CmbExport->setCurrentIndex(kExportAvi);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.SENO->setFocus();
+  dialog.SENO->selectAll();
+  QTest::keyClicks(dialog.SENO, QStringLiteral("250"));
+  const auto beeps = MessageBeepCount();
+  QTest::keyClick(dialog.SENO, Qt::Key_Return);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(MessageBeepCount(), beeps);
+  EXPECT_EQ(dialog.Choices(120).RepeatCount, 100);
 }
 
 TEST(ExporterTest, TheFolderAndSaveDialogsAreSetUpAsTheExportsAsk) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -298,6 +299,10 @@ TEST_F(MainExportTest, TheWindowWritesWhatTheToolWrites) {
       {{.Kind = kExportGif, .WithPicture = false, .ColourItem = 2}, {"--colors", "64", "--reflection-only"},
        "sunset.gif", {}},
       {{.Kind = kExportAvi, .Repeat = 3}, {"--repeat", "3"}, "sunset.avi", {}},
+      {{.Kind = kExportMp4, .Repeat = 2}, {"--repeat", "2"}, "sunset.mp4", {}},
+      {{.Kind = kExportWebM, .WithPicture = false}, {"--reflection-only"}, "sunset.webm", {}},
+      {{.Kind = kExportWebP}, {}, "sunset.webp", {}},
+      {{.Kind = kExportApng, .WithPicture = false}, {"--reflection-only"}, "sunset.apng", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Output);
@@ -305,7 +310,7 @@ TEST_F(MainExportTest, TheWindowWritesWhatTheToolWrites) {
     const fs::path fromTool = Folder / "tool" / c.Output;
     fs::create_directories(c.Files.empty() ? fromWindow.parent_path() : fromWindow);
     FolderAnswer = SaveAnswer = QString::fromStdString(fromWindow.string());
-    if (c.Chosen.Kind == kExportGif) AnswerQuestion(false);
+    if (c.Chosen.Kind == kExportGif || c.Chosen.Kind >= kExportMp4) AnswerQuestion(false);
     Export(c.Chosen);
     ASSERT_TRUE(Errors.empty()) << Errors.front().Text.toStdString();
 
@@ -358,6 +363,39 @@ TEST_F(MainExportTest, TheTestPageIsWrittenAndOpenedOnlyWhenAskedFor) {
   EXPECT_TRUE(Errors[0].Text.contains("blocked.htm")) << Errors[0].Text.toStdString();
   EXPECT_TRUE(fs::exists(Folder / "blocked.gif"));
   EXPECT_EQ(OpenedUrls.size(), 1u);
+  EXPECT_TRUE(Answers.AllUsed());
+}
+
+// The compressed kinds: the save dialog offers the kind's one filter and
+// proposes the picture's name with its extension; the page shows a video
+// in a <video> element, the looping kinds in an <img>.
+TEST_F(MainExportTest, TheCompressedKindsAskForTheirFileAndOfferTheirPage) {
+  OpenPicture("sunset.png");
+  struct Case {
+    int Kind;
+    const char* Filter;
+    const char* Element;
+  };
+  for (const Case& c : {Case{kExportMp4, "MP4 (*.mp4)", "<video "}, Case{kExportWebM, "WebM (*.webm)", "<video "},
+                        Case{kExportWebP, "WebP (*.webp)", "<img "}, Case{kExportApng, "APNG (*.apng)", "<img "}}) {
+    SCOPED_TRACE(c.Filter);
+    SaveSetups.clear();
+    const QString suffix = QString::fromUtf8(c.Filter).section(QStringLiteral("."), 1).chopped(1);
+    const fs::path file = Folder / ("page." + suffix.toStdString());
+    SaveAnswer = QString::fromStdString(file.string());
+    AnswerQuestion(true);
+    Export({.Kind = c.Kind});
+    ASSERT_EQ(SaveSetups.size(), 1u);
+    EXPECT_EQ(SaveSetups[0].NameFilter, c.Filter);
+    EXPECT_EQ(SaveSetups[0].DefaultSuffix, suffix);
+    EXPECT_EQ(QFileInfo(SaveSetups[0].ProposedFile).fileName(), "sunset." + suffix);
+    EXPECT_TRUE(fs::exists(file));
+    const std::string page = ReadAll(Folder / "page.htm");
+    EXPECT_NE(page.find(std::string(c.Element) + "src=\"file://" + file.string() + "\""), std::string::npos) << page;
+    ASSERT_FALSE(OpenedUrls.empty());
+    EXPECT_EQ(OpenedUrls.back(), QUrl::fromLocalFile(QString::fromStdString((Folder / "page.htm").string())));
+  }
+  EXPECT_TRUE(Errors.empty());
   EXPECT_TRUE(Answers.AllUsed());
 }
 

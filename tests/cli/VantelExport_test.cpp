@@ -145,7 +145,8 @@ TEST_F(VantelExportTest, AnUnreadablePictureExitsWithOneNamingTheFile) {
   EXPECT_NE(run.Err.find("Unable to load image in file \"" + notes.string() + "\" !"), std::string::npos) << run.Err;
   EXPECT_FALSE(fs::exists(Out("out.gif")));
 
-  for (const char* name : {"no/such/folder/out.avi", "no/such/folder/out.gif"}) {
+  for (const char* name : {"no/such/folder/out.avi", "no/such/folder/out.gif", "no/such/folder/out.mp4",
+                           "no/such/folder/out.webp"}) {
     const ToolRun missingFolder = Tool({Picture.string(), Out(name)});
     EXPECT_EQ(missingFolder.Status, 1);
     const std::size_t first = missingFolder.Err.find(Out(name));

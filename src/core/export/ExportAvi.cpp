@@ -34,6 +34,7 @@ ExportResult ExportAvi(ReflectionAnimation& animation, const std::filesystem::pa
       Bitmap Reflection;
       BackgroundRow Row;
     };
+    const bool showEach = ShowsEachFrame(callbacks);
     const int threads = ExportThreads(options.Jobs);
     std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
     const int frameCount = animation.FrameCount();
@@ -48,15 +49,18 @@ ExportResult ExportAvi(ReflectionAnimation& animation, const std::filesystem::pa
         },
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
-          animation.ShowFrame(indexOf(number), slot.Reflection);
-          if (callbacks.FrameRendered) callbacks.FrameRendered();
-          frame.DrawReflection(animation.Preview());
+          if (showEach) {
+            animation.ShowFrame(indexOf(number), slot.Reflection);
+            callbacks.FrameRendered();
+          }
+          frame.DrawReflection(slot.Reflection);
           if (const int code = avi.AddFrame(frame.Frame()); code != 0) {
             result.Failure = AviFailure(avi, code);
             return false;
           }
           return true;
         });
+    if (!showEach && run.Emitted > 0) SettleOnFrame(animation, indexOf(run.Emitted));
     if (run.Stopped || StopWasRequested(callbacks, result)) return;
     if (const int code = avi.Close(); code != 0) {
       result.Failure = AviFailure(avi, code);

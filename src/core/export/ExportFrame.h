@@ -43,9 +43,9 @@ void BeginExport(ReflectionAnimation& animation, const ExportFrame& frame, Expor
 inline int ExportSlots(int threads) { return threads + 2; }
 
 // True when each frame is shown as it is written: the workers then render
-// into storage of the frame's own, which the preview takes over. Otherwise
-// they render into buffers of their threads, and SettleOnFrame brings the
-// animation to the last frame at the end.
+// into storage of the frame's own, which is copied into the preview.
+// Otherwise they may render into buffers of their threads, and
+// SettleOnFrame brings the animation to the last frame at the end.
 inline bool ShowsEachFrame(const ExportCallbacks& callbacks) { return static_cast<bool>(callbacks.FrameRendered); }
 // Leaves the animation at frameIndex with that frame in the preview, as
 // NextFrame would have.

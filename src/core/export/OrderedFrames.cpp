@@ -5,7 +5,6 @@
 #include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -38,9 +37,12 @@ OrderedFramesResult RunOnCallingThread(int count, const std::function<bool(int)>
   return result;
 }
 
-// The frames in flight of one run. Workers mark their frame done under the
-// mutex and notify while still holding it, so the calling thread cannot see
-// the frame done, return and destroy this state while a worker still uses it.
+// The frames in flight of one run. Every hand-over goes through the mutex:
+// a worker claims its frame under it before the work (so it sees all that
+// the calling thread did before starting the frame, even to tools that
+// cannot look into the scheduler), and marks it done under it, notifying
+// while still holding it, so the calling thread cannot see the frame done,
+// return and destroy this state while a worker still uses it.
 class FramesInFlight {
  public:
   explicit FramesInFlight(int slots) : Slots_(static_cast<std::size_t>(slots)) {}
@@ -50,6 +52,17 @@ class FramesInFlight {
   void Begin(int slot) {
     std::lock_guard lock(Mutex_);
     Slots_[static_cast<std::size_t>(slot)] = {};
+  }
+
+  // False once the run is over: the frame is then skipped.
+  bool Claim() {
+    std::lock_guard lock(Mutex_);
+    return !Cancelled_;
+  }
+
+  void Cancel() {
+    std::lock_guard lock(Mutex_);
+    Cancelled_ = true;
   }
 
   void Finish(int slot, std::exception_ptr error) {
@@ -76,6 +89,7 @@ class FramesInFlight {
   std::mutex Mutex_;
   std::condition_variable Finished_;
   std::vector<Slot> Slots_;
+  bool Cancelled_ = false;
 };
 
 }  // namespace
@@ -93,7 +107,6 @@ OrderedFramesResult RunFramesInOrder(int threads, int slots, int count, const st
                                   static_cast<std::size_t>(threads) + 1);
   tbb::task_arena arena(threads, 0);
   FramesInFlight frames(slots);
-  std::atomic<bool> cancelled{false};
   const auto slotOf = [slots](int number) { return (number - 1) % slots; };
 
   OrderedFramesResult result;
@@ -102,15 +115,14 @@ OrderedFramesResult RunFramesInOrder(int threads, int slots, int count, const st
   // state above goes away; frames not begun by then skip their work.
   struct Drain {
     FramesInFlight& Frames;
-    std::atomic<bool>& Cancelled;
     const int& Started;
     const std::function<int(int)> SlotOf;
     int Emitted = 0;
     ~Drain() {
-      Cancelled = true;
+      Frames.Cancel();
       for (int number = Emitted + 1; number <= Started; ++number) Frames.Wait(SlotOf(number));
     }
-  } drain{frames, cancelled, started, slotOf};
+  } drain{frames, started, slotOf};
 
   for (int next = 1; next <= count; ++next) {
     while (!result.Stopped && started < count && started - result.Emitted < slots) {
@@ -121,10 +133,10 @@ OrderedFramesResult RunFramesInOrder(int threads, int slots, int count, const st
       const int number = ++started;
       const int slot = slotOf(number);
       frames.Begin(slot);
-      arena.enqueue([&work, &frames, &cancelled, slot, number] {
+      arena.enqueue([&work, &frames, slot, number] {
         std::exception_ptr error;
         try {
-          if (!cancelled) work(slot, number);
+          if (frames.Claim()) work(slot, number);
         } catch (...) {
           error = std::current_exception();
         }

@@ -94,10 +94,12 @@ void ReflectionAnimation::RenderFrame(int frameIndex, Bitmap& destination, Backg
   }
 }
 
-void ReflectionAnimation::ShowFrame(int frameIndex, Bitmap& rendered) {
+void ReflectionAnimation::ShowFrame(int frameIndex, const Bitmap& rendered) {
   FrameIndex_ = frameIndex;
-  std::swap(Preview_, rendered);
   PreviewPending_ = false;
+  const int rows = std::min(rendered.Height(), Preview_.Height());
+  const std::size_t bytes = std::min(rendered.RowBytes(), Preview_.RowBytes());
+  for (int y = 0; y < rows; ++y) std::memcpy(Preview_.Row(y), rendered.Row(y), bytes);
   FindShownRows();
 }
 

@@ -46,10 +46,10 @@ class ReflectionAnimation {
   // the destination cannot be sized.
   void RenderFrame(int frameIndex, Bitmap& destination, BackgroundRow& row) const;
   // Makes a frame that RenderFrame drew the current one, as if NextFrame
-  // had rendered it: FrameIndex becomes frameIndex and the preview takes the
-  // rendered pixels. The two bitmaps trade places, so rendered then holds the
-  // preview's former pixels.
-  void ShowFrame(int frameIndex, Bitmap& rendered);
+  // had rendered it: FrameIndex becomes frameIndex and the rendered pixels
+  // are copied into the preview. The preview keeps its bitmap and size, so
+  // threads rendering other frames meanwhile read nothing that changes.
+  void ShowFrame(int frameIndex, const Bitmap& rendered);
 
   // Also sets FrameIndex to -1, so that the next frame rendered is frame 0.
   // Counts below 1 are taken as 1.

@@ -1,5 +1,6 @@
 #include "render/ReflectionView.h"
 
+#include <algorithm>
 #include <new>
 
 namespace vantel {
@@ -26,6 +27,7 @@ bool ReflectionView::SetPicture(const ReflectionAnimation& animation, int width)
 }
 
 bool ReflectionView::SetHeights(int pictureHeight, int previewHeight) {
+  Frames_.clear();
   PictureTaps_ = {};
   PreviewTaps_ = {};
   if (Animation_ == nullptr) return false;
@@ -44,6 +46,7 @@ bool ReflectionView::SetHeights(int pictureHeight, int previewHeight) {
 }
 
 void ReflectionView::Clear() {
+  Frames_.clear();
   Animation_ = nullptr;
   Width_ = 0;
   Across_.clear();
@@ -97,9 +100,43 @@ void ReflectionView::PictureRows(int firstRow, int endRow, int firstColumn, int 
   ShowArea(PictureTaps_, [last](int y) { return last - y; }, firstRow, endRow, firstColumn, endColumn, out, stride);
 }
 
+const ReflectionView::ShownFrame* ReflectionView::CurrentFrame() const {
+  const std::vector<int>& shown = Animation_->ShownRows();
+  const std::size_t frameBytes =
+      static_cast<std::size_t>(Width_) * static_cast<std::size_t>(PreviewHeight()) * sizeof(std::uint32_t);
+  const auto frameCount = static_cast<std::size_t>(Animation_->FrameCount());
+  if (frameBytes == 0 || frameBytes > FrameCacheBytes_ / frameCount) return nullptr;
+  for (const ShownFrame& frame : Frames_) {
+    if (frame.Rows == shown) return &frame;
+  }
+  // Frames of another mode or count give way, the oldest first.
+  if (Frames_.size() >= frameCount) Frames_.erase(Frames_.begin());
+  ShownFrame frame;
+  try {
+    frame.Rows = shown;
+    frame.Pixels.resize(frameBytes / sizeof(std::uint32_t));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  ShowArea(
+      PreviewTaps_, [&shown](int y) { return shown[static_cast<std::size_t>(y)]; }, 0, PreviewHeight(), 0, Width_,
+      frame.Pixels.data(), Width_);
+  Frames_.push_back(std::move(frame));
+  return &Frames_.back();
+}
+
 void ReflectionView::ReflectionRows(int firstRow, int endRow, int firstColumn, int endColumn, std::uint32_t* out,
                                     std::ptrdiff_t stride) const {
   if (Animation_ == nullptr) return;
+  if (!OneToOne()) {
+    if (const ShownFrame* frame = CurrentFrame()) {
+      for (int y = firstRow; y < endRow; ++y, out += stride) {
+        const std::uint32_t* row = frame->Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(Width_);
+        std::copy(row + firstColumn, row + endColumn, out);
+      }
+      return;
+    }
+  }
   const std::vector<int>& shown = Animation_->ShownRows();
   ShowArea(PreviewTaps_, [&shown](int y) { return shown[static_cast<std::size_t>(y)]; }, firstRow, endRow,
            firstColumn, endColumn, out, stride);

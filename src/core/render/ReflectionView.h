@@ -18,6 +18,14 @@ namespace vantel {
 // The animation must outlive the view's use of it.
 class ReflectionView {
  public:
+  // Memory for whole reflections of frames already shown: an animation
+  // repeats its frames, so a scaled-down view blends each frame once while
+  // all the frames of a loop fit in it.
+  static constexpr std::size_t kDefaultFrameCacheBytes = std::size_t{64} << 20;
+
+  explicit ReflectionView(std::size_t frameCacheBytes = kDefaultFrameCacheBytes)
+      : FrameCacheBytes_(frameCacheBytes) {}
+
   // Shows the animation's picture at the given width (1 to its own width),
   // scaling the mirror across. Returns false, and the view shows nothing,
   // when there is no picture, the width is out of range or memory fails.
@@ -48,6 +56,17 @@ class ReflectionView {
   void ShowArea(const BoxTaps& taps, RowOf rowOf, int firstRow, int endRow, int firstColumn, int endColumn,
                 std::uint32_t* out, std::ptrdiff_t stride) const;
 
+  // A frame's whole reflection at the shown size, and the rows it shows.
+  struct ShownFrame {
+    std::vector<int> Rows;
+    std::vector<std::uint32_t> Pixels;
+  };
+  // The cached frame for the animation's current rows, made if need be; null
+  // when the frames of a loop do not fit in the cache.
+  const ShownFrame* CurrentFrame() const;
+
+  std::size_t FrameCacheBytes_;
+  mutable std::vector<ShownFrame> Frames_;
   const ReflectionAnimation* Animation_ = nullptr;
   int Width_ = 0;
   // The mirror scaled across, row after row; empty when the width is the

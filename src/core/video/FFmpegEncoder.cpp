@@ -172,7 +172,9 @@ bool FFmpegEncoder::OpenMuxer(std::string& reason) {
     reason = "not enough memory for the " + std::string(muxer) + " muxer";
     return false;
   }
-  Format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+  // Bit-exact: the same frames give the same bytes (the WebM muxer would
+  // otherwise put a random segment UID into every file).
+  Format_->flags |= AVFMT_FLAG_CUSTOM_IO | AVFMT_FLAG_BITEXACT;
   Format_->opaque = this;
   Format_->io_open = OpenForReading;
   Format_->io_close2 = CloseReading;

@@ -1,9 +1,5 @@
 #include "video/VideoKind.h"
 
-#include <string>
-
-#include "support/LowerCase.h"
-
 namespace vantel {
 
 namespace {
@@ -21,14 +17,6 @@ constexpr VideoKindTraits kTraits[] = {
 }  // namespace
 
 const VideoKindTraits& TraitsOf(VideoKind kind) { return kTraits[static_cast<int>(kind)]; }
-
-std::optional<VideoKind> VideoKindNamed(std::string_view name) {
-  const std::string lower = ToLowerAscii(name);
-  for (const VideoKindTraits& traits : kTraits) {
-    if (lower == traits.Extension) return traits.Kind;
-  }
-  return std::nullopt;
-}
 
 int FramesPerSecond(int intervalMs) {
   if (intervalMs <= 0 || intervalMs > 1000) return 1;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
-
 namespace vantel {
 
 // The compressed animations: MP4 and WebM videos and APNG through FFmpeg's
@@ -32,10 +29,6 @@ struct VideoKindTraits {
 };
 
 const VideoKindTraits& TraitsOf(VideoKind kind);
-
-// The kind whose name or extension this is ("mp4", "webm", "webp", "apng";
-// any case), if any.
-std::optional<VideoKind> VideoKindNamed(std::string_view name);
 
 // Frames a second of the videos for a frame interval in ms, rounded down as
 // for the AVI export: 200 gives 5, 120 gives 8, 50 gives 20. At least 1.

@@ -20,7 +20,8 @@ struct VideoSettings {
   // In the kind's range (VideoKindTraits), or kDefaultQuality for the kind's
   // default. Kinds without a quality setting ignore it.
   int Quality = kDefaultQuality;
-  // The library encoder to use; empty for the kind's own.
+  // The FFmpeg encoder of MP4, WebM or APNG; empty for the kind's own
+  // (VideoKindTraits). WebP is always written by libwebp.
   std::string Encoder;
 
   static constexpr int kDefaultQuality = -1;

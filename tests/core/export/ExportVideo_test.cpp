@@ -71,6 +71,7 @@ TEST(ExportVideo, VideosRepeatTheAnimationFromFrameZero) {
   const ExportResult result = ExportVideo(animation, folder / "clip.mp4", VideoKind::Mp4, options, callbacks);
   ASSERT_TRUE(result.Completed) << result.Failure.Reason();
   EXPECT_EQ(calls, 6);
+  EXPECT_EQ(animation.FrameIndex(), 2);  // left at the last frame written
   EXPECT_EQ(result.Width, 48);
   EXPECT_EQ(result.Height, 58);
 

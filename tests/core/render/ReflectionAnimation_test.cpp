@@ -160,9 +160,10 @@ TEST(ReflectionAnimation, RenderFrameDrawsAsideAndShowFrameMakesItCurrent) {
     EXPECT_EQ(animation.FrameIndex(), 4);
     EXPECT_TRUE(SamePixels(animation.Preview(), frame4));
 
+    const std::uint8_t* previewPixels = animation.Preview().Row(0);
     animation.ShowFrame(1, aside);
     EXPECT_EQ(animation.FrameIndex(), 1);
-    EXPECT_TRUE(SamePixels(aside, frame4));  // the former preview
+    EXPECT_EQ(animation.Preview().Row(0), previewPixels);  // copied, not swapped
     animation.SetFrameIndex(0);
     const Bitmap shown = animation.Preview().Clone();
     animation.NextFrame();

@@ -127,6 +127,28 @@ TEST_F(ReflectionViewTest, ShowsThePictureAndTheCurrentFrameScaledDownByAreaAver
   }
 }
 
+TEST_F(ReflectionViewTest, LoopsShowTheSameWhetherFramesAreKeptOrBlendedEachTime) {
+  Animation.SetFrameCount(3);
+  for (std::size_t cacheBytes : {std::size_t{0}, ReflectionView::kDefaultFrameCacheBytes}) {
+    ReflectionView view(cacheBytes);
+    ASSERT_TRUE(view.SetPicture(Animation, 23));
+    ASSERT_TRUE(view.SetHeights(14, 12));
+    // Two loops of each mode: the second shows kept frames, and a change of
+    // mode must not show a frame kept from the other.
+    for (RippleMode mode : {RippleMode::Perspective, RippleMode::Regular, RippleMode::Perspective}) {
+      Animation.SetMode(mode);
+      for (int step = 0; step < 6; ++step) {
+        Animation.AdvanceFrame();
+        const std::string where = std::to_string(cacheBytes) + " frame " + std::to_string(Animation.FrameIndex()) +
+                                  (mode == RippleMode::Regular ? " regular" : "");
+        std::vector<std::uint32_t> part(static_cast<std::size_t>(10 * 7));
+        view.ReflectionRows(3, 10, 11, 21, part.data(), 10);
+        EXPECT_EQ(CompareShown(part, 10, Animation.Preview(), 23, 12, 3, 10, 11, 21), "") << where;
+      }
+    }
+  }
+}
+
 TEST_F(ReflectionViewTest, AtItsOwnSizeShowsTheFrameExactly) {
   Animation.AdvanceFrame();
   Animation.AdvanceFrame();

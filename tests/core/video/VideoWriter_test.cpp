@@ -119,7 +119,7 @@ TEST_P(VideoKinds, ReadBackMatchesTheFrames) {
 // The floors sit 2 to 3 dB under what these settings reach on the fixture,
 // whose blue gradient and disc lose most to the videos' 4:2:0 colour (at
 // CRF 0 too): MP4 36-37 dB at CRF 23 and 37.5-40 at CRF 0, WebM 35-36 dB,
-// lossy WebP about 37 dB.
+// lossy WebP 34.5-36.5 dB.
 INSTANTIATE_TEST_SUITE_P(
     AllKinds, VideoKinds,
     ::testing::Values(KindCase{VideoKind::Mp4, VideoSettings::kDefaultQuality, "h264", "yuv420p", 33},
