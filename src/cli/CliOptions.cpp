@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -102,8 +103,9 @@ void AddChoice(CLI::App& app, const std::string& name, int& target, const Choice
   AddChoice(app, name, target, setting.Values, what + ", default " + WordOf(setting));
 }
 
+// A flag given twice is refused like any repeated option.
 void AddFlag(CLI::App& app, const std::string& name, bool& target, const std::string& what) {
-  app.add_flag(name, target, what)->disable_flag_override();
+  app.add_flag(name, target, what)->disable_flag_override()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 }
 
 // CLI11 reads "--flag=yes" as a request to set the flag to "yes"; the tool's
@@ -226,22 +228,39 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   o.Output = declared.Output;
   o.Mode = static_cast<RippleMode>(declared.Mode);
   o.WithPicture = !declared.ReflectionOnly;
+  if (o.Picture.empty() || o.Output.empty()) {
+    result.Text = std::string(o.Picture.empty() ? "PICTURE" : "OUTPUT") + " is an empty name";
+    return result;
+  }
+  // A file says its kind by its extension; a folder of numbered files may
+  // be named anything else.
+  const std::string extension = LowerCaseExtension(o.Output);
+  const auto known = std::find_if(std::begin(kFileFormats), std::end(kFileFormats),
+                                  [&](const NamedValue& format) { return format.Word == extension; });
+  std::optional<OutputFormat> named;
+  if (known != std::end(kFileFormats)) named = static_cast<OutputFormat>(known->Value);
   if (declared.FormatOption->count() > 0) {
     o.Format = static_cast<OutputFormat>(declared.Format);
-  } else {
-    const std::string extension = LowerCaseExtension(o.Output);
-    const auto known = std::find_if(std::begin(kFileFormats), std::end(kFileFormats),
-                                    [&](const NamedValue& format) { return format.Word == extension; });
-    if (known == std::end(kFileFormats)) {
-      result.Text = "cannot tell the format from " + o.Output.string() + ": give --format " + Words(kFormatWords) +
-                    " (bmp and jpg write into a folder)";
+    if (named && *named != o.Format) {
+      result.Text = "--format " + FormatName(o.Format) + " contradicts OUTPUT's extension " + extension;
       return result;
     }
-    o.Format = static_cast<OutputFormat>(known->Value);
+  } else if (named) {
+    o.Format = *named;
+  } else {
+    result.Text = "cannot tell the format from " + o.Output.string() + ": give --format " + Words(kFormatWords) +
+                  " (bmp and jpg write into a folder)";
+    return result;
   }
   if (declared.QualityOption->count() > 0) {
     result.Text = QualityError(o.Format, o.Quality);
     if (!result.Text.empty()) return result;
+  }
+  // The test page shows a GIF or a video in the browser; it has none for an
+  // AVI or for numbered files.
+  if (o.Html && (o.Format == OutputFormat::Avi || o.Format == OutputFormat::Bmp || o.Format == OutputFormat::Jpg)) {
+    result.Text = "--html: there is no test page for --format " + FormatName(o.Format);
+    return result;
   }
   result.What = ParseResult::Outcome::Run;
   return result;

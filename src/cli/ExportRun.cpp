@@ -1,28 +1,45 @@
 #include "cli/ExportRun.h"
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "export/ExportPipelines.h"
 #include "export/WriteTestPage.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/FoncUtils.h"
+#include "support/AtomicFile.h"
 #include "support/LibLang.h"
+#include "support/Settings.h"
 
 namespace vantel::cli {
 
 namespace {
 
-volatile std::sig_atomic_t InterruptRequested = 0;
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-extern "C" void OnInterrupt(int signalNumber) {
-  InterruptRequested = 1;
+// The signal that asked the export to stop, 0 while none did.
+volatile std::sig_atomic_t StopSignal = 0;
+
+extern "C" void OnStopSignal(int signalNumber) {
+  StopSignal = signalNumber;
   // A second request ends the tool at once.
   std::signal(signalNumber, SIG_DFL);
+}
+
+const char* SignalName(int signalNumber) {
+  switch (signalNumber) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+  }
 }
 
 void Report(const std::string& text) { std::fprintf(stderr, "vantel-export: %s\n", text.c_str()); }
@@ -40,7 +57,7 @@ class ProgressLine {
       std::fflush(stderr);
       Started_ = true;
     }
-    return InterruptRequested == 0;
+    return StopSignal == 0;
   }
   void Finish() {
     if (Started_) std::fputc('\n', stderr);
@@ -50,6 +67,7 @@ class ProgressLine {
   ExportCallbacks Callbacks() {
     ExportCallbacks callbacks;
     callbacks.Progress = [this](int frame) { return Update(frame); };
+    callbacks.StopRequested = [] { return StopSignal != 0; };
     return callbacks;
   }
 
@@ -59,12 +77,21 @@ class ProgressLine {
   bool Started_ = false;
 };
 
-int Finished(const ExportResult& result) {
-  if (result.Stopped) {
-    Report("interrupted; the unfinished output was removed");
-    return kExitInterrupted;
-  }
-  return 0;
+int Stopped() {
+  const int signalNumber = StopSignal;
+  Report(std::string("stopped by ") + SignalName(signalNumber) + "; the unfinished output was removed");
+  return kExitSignalBase + signalNumber;
+}
+
+int Finished(const ExportResult& result) { return result.Stopped ? Stopped() : 0; }
+
+// A stop request that came while the complete file took its name: the file
+// stays, and nothing more is written.
+int StoppedAfterWriting(const CliOptions& options) {
+  const int signalNumber = StopSignal;
+  Report(std::string("stopped by ") + SignalName(signalNumber) + " once " + options.Output.string() +
+         " was complete; it stays" + (options.Html ? ", without its test page" : ""));
+  return kExitSignalBase + signalNumber;
 }
 
 int RunSequence(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
@@ -91,9 +118,10 @@ int RunSequence(ReflectionAnimation& animation, const CliOptions& options, const
   if (result.FilesFailed > 0) return kExitFailure;
   if (result.Stopped) {
     // Each frame file was complete when written, so they stay.
-    Report("interrupted; " + std::to_string(result.FilesWritten) + " of " + std::to_string(options.Frames) +
-           " frame files were written to " + options.Output.string() + " and stay there");
-    return kExitInterrupted;
+    Report(std::string("stopped by ") + SignalName(StopSignal) + "; " + std::to_string(result.FilesWritten) + " of " +
+           std::to_string(options.Frames) + " frame files were written to " + options.Output.string() +
+           " and stay there");
+    return kExitSignalBase + StopSignal;
   }
   return 0;
 }
@@ -106,6 +134,7 @@ int Finish(const ReflectionAnimation& animation, const CliOptions& options, cons
     return kExitFailure;
   }
   if (!result.Completed) return Finished(result);
+  if (StopSignal != 0) return StoppedAfterWriting(options);
   if (options.Html) {
     const TestPagePicture picture{std::filesystem::absolute(options.Picture), animation.Picture().Width(),
                                   animation.Picture().Height()};
@@ -142,20 +171,73 @@ int RunAvi(ReflectionAnimation& animation, const CliOptions& options, const Expo
     Report(result.Failure.Reason());
     return kExitFailure;
   }
+  if (result.Completed && StopSignal != 0) return StoppedAfterWriting(options);
   return Finished(result);
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  struct ::stat first {};
+  struct ::stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// What must hold before the picture is even read: the files written are
+// neither the picture nor each other (compared as files, so hard and
+// symbolic links count; status 2), and each may be replaced (status 1).
+int CheckFiles(const CliOptions& options) {
+  // A sequence goes into a folder, under names of its own.
+  if (options.Format == OutputFormat::Bmp || options.Format == OutputFormat::Jpg) return 0;
+  if (SameFile(options.Picture, options.Output)) {
+    Report("PICTURE and OUTPUT are the same file: " + options.Output.string());
+    return kExitUsage;
+  }
+  std::vector<std::filesystem::path> written = {options.Output};
+  if (options.Html) {
+    const std::filesystem::path gif = std::filesystem::absolute(options.Output).lexically_normal();
+    const std::filesystem::path page = TestPagePath(gif);
+    if (page == gif || SameFile(page, gif) || SameFile(page, options.Picture)) {
+      Report("--html would write the test page " + page.string() + " over " +
+             (SameFile(page, options.Picture) ? "PICTURE" : "OUTPUT"));
+      return kExitUsage;
+    }
+    written.push_back(page);
+  }
+  for (const std::filesystem::path& file : written) {
+    std::string error;
+    if (!AtomicFile::CanReplace(file, error)) {
+      Report(error);
+      return kExitFailure;
+    }
+  }
+  return 0;
+}
+
+// A picture so low that the reflection at this height has no rows, and the
+// lowest height that gives it one.
+std::string NoReflectionText(const CliOptions& options, int pictureHeight) {
+  std::string text = options.Picture.string() + ": the reflection has no rows at " +
+                     std::to_string(options.HeightPercent) + " % of a picture " + std::to_string(pictureHeight) +
+                     (pictureHeight == 1 ? " pixel" : " pixels") + " high";
+  for (int percent = options.HeightPercent; percent <= kHeightPercentSetting.Max; ++percent) {
+    if (ReflectionAnimation::PreviewHeightFor(pictureHeight, percent) > 0) {
+      return text + "; --height " + std::to_string(percent) + " gives one";
+    }
+  }
+  return text;
 }
 
 }  // namespace
 
 void InstallInterruptHandlers() {
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnInterrupt);
+  for (const int signalNumber : kStopSignals) std::signal(signalNumber, OnStopSignal);
 }
 
 int RunExport(const CliOptions& options, bool showProgress) {
   SetEnglishTexts();
   UseUserNumberFormat();
   RegisterImageFormats();
+  if (const int refused = CheckFiles(options); refused != 0) return refused;
 
   Bitmap picture;
   if (const FileResult loaded = LoadGraphic(options.Picture, picture); !loaded) {
@@ -171,6 +253,10 @@ int RunExport(const CliOptions& options, bool showProgress) {
   animation.SetMode(options.Mode);
   animation.SetWaveLength(options.WaveLength);
   animation.SizePreview(options.HeightPercent);
+  if (animation.Preview().Height() == 0) {
+    Report(NoReflectionText(options, animation.Picture().Height()));
+    return kExitFailure;
+  }
 
   ExportOptions exportOptions;
   exportOptions.WithPicture = options.WithPicture;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,7 @@ int PrintText(const std::string& text) {
   return vantel::cli::kExitFailure;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const vantel::cli::ParseResult parsed = vantel::cli::ParseCommandLine(arguments);
   switch (parsed.What) {
@@ -39,4 +38,19 @@ int main(int argc, char** argv) {
   vantel::cli::InstallInterruptHandlers();
   const bool showProgress = !parsed.Options.Quiet && isatty(STDERR_FILENO) == 1;
   return vantel::cli::RunExport(parsed.Options, showProgress);
+}
+
+}  // namespace
+
+// No exception leaves the tool: what the layers below did not turn into a
+// reason still ends in one line on stderr and status 1.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "vantel-export: %s\n", failure.what());
+  } catch (...) {
+    std::fprintf(stderr, "vantel-export: an unknown failure\n");
+  }
+  return vantel::cli::kExitFailure;
 }

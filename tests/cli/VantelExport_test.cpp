@@ -1,6 +1,7 @@
 // Runs the vantel-export tool as a user would and reads what it wrote.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +97,14 @@ TEST_F(VantelExportTest, UsageErrorsExitWithTwoAndSayWhatIsValid) {
       {{"only-one-argument"}, "OUTPUT is required"},
       {{"a", "folder"}, "--format"},
       {{"--quiet=yes", "a", "b.gif"}, "--quiet takes no value"},
+      {{"--quiet", "", "out.gif"}, "PICTURE is an empty name"},
+      {{"--format", "bmp", "a.png", ""}, "OUTPUT is an empty name"},
+      {{"--format", "gif", "--format", "avi", "a", "b.gif"}, "--format"},
+      {{"--html", "--html", "a", "b.gif"}, "--html"},
+      {{"--format", "avi", "a", "b.gif"}, "--format avi contradicts OUTPUT's extension .gif"},
+      {{"--format", "bmp", "a", "frames.avi"}, "--format bmp contradicts"},
+      {{"--html", "a", "b.avi"}, "--html: there is no test page for --format avi"},
+      {{"--html", "--format", "jpg", "a", "frames"}, "--html: there is no test page for --format jpg"},
       {{"--quality", "52", "a", "b.mp4"}, "--quality: takes a whole number from 0 to 51 for mp4, not 52"},
       {{"--quality", "64", "--format", "webm", "a", "b"}, "from 0 to 63 for webm"},
       {{"--quality", "90", "a", "b.gif"}, "--quality applies to mp4, webm and webp, not gif"},
@@ -144,6 +153,125 @@ TEST_F(VantelExportTest, AnUnreadablePictureExitsWithOneNamingTheFile) {
     EXPECT_NE(first, std::string::npos) << missingFolder.Err;
     EXPECT_EQ(missingFolder.Err.find(Out(name), first + 1), std::string::npos) << "named once: " << missingFolder.Err;
   }
+}
+
+// Nothing is written over the picture, over the GIF just made, or into a
+// device, a FIFO or a link loop; a dangling link gets its file.
+TEST_F(VantelExportTest, OutputsThatWouldDestroyOrVanishAreRefused) {
+  const fs::path gif = Folder.Path() / "pic.gif";
+  ASSERT_EQ(Tool({Picture.string(), gif.string()}).Status, 0);
+  const std::string original = ReadText(gif);
+  fs::create_hard_link(gif, Folder.Path() / "alias.gif");
+  fs::create_symlink("pic.gif", Folder.Path() / "link.gif");
+  fs::create_symlink(Picture.filename(), Folder.Path() / "shown.htm");
+  struct Case {
+    std::vector<std::string> Arguments;
+    int Status;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {{gif.string(), gif.string()}, 2, "PICTURE and OUTPUT are the same file"},
+      {{gif.string(), Out("alias.gif")}, 2, "PICTURE and OUTPUT are the same file"},
+      {{gif.string(), Out("link.gif")}, 2, "PICTURE and OUTPUT are the same file"},
+      {{"--html", "--format", "gif", Picture.string(), Out("same.htm")}, 2, "over OUTPUT"},
+      {{"--html", Picture.string(), Out("shown.gif")}, 2, "over PICTURE"},
+      {{"--format", "gif", Picture.string(), "/dev/null"}, 1, "/dev/null: not a regular file"},
+      {{"--format", "avi", Picture.string(), "/dev/full"}, 1, "/dev/full: not a regular file"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool(c.Arguments);
+    EXPECT_EQ(run.Status, c.Status) << c.Says;
+    EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+  }
+  EXPECT_EQ(ReadText(gif), original);
+  EXPECT_FALSE(fs::exists(Out("same.htm")));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  ASSERT_EQ(::mkfifo(Out("pipe.gif").c_str(), 0644), 0);
+  fs::create_symlink("loop-b.avi", Folder.Path() / "loop-a.avi");
+  fs::create_symlink("loop-a.avi", Folder.Path() / "loop-b.avi");
+  fs::create_symlink("made/by-link.gif", Folder.Path() / "dangling.gif");
+  fs::create_directory(Folder.Path() / "made");
+  EXPECT_EQ(Tool({Picture.string(), Out("pipe.gif")}).Status, 1);
+  EXPECT_TRUE(fs::is_fifo(Out("pipe.gif")));
+  EXPECT_EQ(Tool({Picture.string(), Out("loop-a.avi")}).Status, 1);
+  EXPECT_EQ(Tool({Picture.string(), Out("dangling.gif")}).Status, 0);
+  EXPECT_TRUE(fs::is_regular_file(Folder.Path() / "made" / "by-link.gif"));
+
+  // A FIFO as the picture is refused at once, without waiting for a writer.
+  ASSERT_EQ(::mkfifo(Out("pipe.bmp").c_str(), 0644), 0);
+  const ToolRun fifo = Tool({Out("pipe.bmp"), Out("never.gif")});
+  EXPECT_EQ(fifo.Status, 1);
+  EXPECT_NE(fifo.Err.find("not a regular file"), std::string::npos) << fifo.Err;
+}
+
+TEST_F(VantelExportTest, AReflectionWithoutRowsIsReportedOnceBeforeAnyFile) {
+  const fs::path low = Folder.Path() / "line.bmp";
+  ASSERT_TRUE(SaveAsBmp(low, Bitmap(8, 1, PixelFormat::Bits24)));
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--height", "50", low.string(), Out("line.gif")},
+        std::vector<std::string>{"--height", "50", "--format", "bmp", low.string(), Out("frames")}}) {
+    const ToolRun run = Tool(arguments);
+    EXPECT_EQ(run.Status, 1);
+    const std::string says = "the reflection has no rows at 50 % of a picture 1 pixel high; --height 51 gives one";
+    EXPECT_NE(run.Err.find(says), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("\n"), run.Err.size() - 1) << "one line: " << run.Err;
+  }
+  EXPECT_FALSE(fs::exists(Out("line.gif")));
+  EXPECT_FALSE(fs::exists(Out("frames")));
+}
+
+// Whether the process has handlers for SIGINT, SIGTERM and SIGHUP, from the
+// mask of caught signals in /proc.
+bool CatchesStopSignals(pid_t process) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+    const auto bit = [](int signalNumber) { return 1ull << (signalNumber - 1); };
+    const unsigned long long wanted = bit(SIGINT) | bit(SIGTERM) | bit(SIGHUP);
+    return (caught & wanted) == wanted;
+  }
+  return false;
+}
+
+// A stop signal ends the export with the shell's status for it and leaves
+// no output behind.
+TEST_F(VantelExportTest, SignalsStopTheExportAndLeaveNothing) {
+  const fs::path large = Folder.Path() / "large.bmp";
+  Bitmap bitmap(1600, 1200, PixelFormat::Bits24);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    for (std::size_t i = 0; i < bitmap.RowBytes(); ++i) bitmap.Row(y)[i] = static_cast<std::uint8_t>(i * 7 + i / 5 + static_cast<std::size_t>(y));
+  }
+  ASSERT_TRUE(SaveAsBmp(large, bitmap));
+  struct Case {
+    int Signal;
+    int Status;
+    const char* Output;
+  };
+  for (const Case& c : {Case{SIGINT, 130, "int.gif"}, Case{SIGTERM, 143, "term.avi"}, Case{SIGHUP, 129, "hup.gif"}}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::freopen("/dev/null", "w", stderr);
+      ::execl(VANTEL_EXPORT_PATH, VANTEL_EXPORT_PATH, "--quiet", "--frames", "30", "--repeat", "20", large.c_str(),
+              Out(c.Output).c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Sent once the tool catches all three signals, so that it is the tool,
+    // not the signal's default action, that ends the run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!CatchesStopSignals(child) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::kill(child, c.Signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, not by the tool";
+    EXPECT_EQ(WEXITSTATUS(status), c.Status) << c.Output;
+  }
+  EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"large.bmp", "sunset.bmp"}));
 }
 
 TEST_F(VantelExportTest, SequencesGoIntoAFolderMadeIfMissing) {
@@ -195,7 +323,7 @@ TEST_F(VantelExportTest, AnInterruptedSequenceKeepsItsFilesAndSaysSo) {
   EXPECT_GE(written, 2u);
   EXPECT_LT(written, 30u);
   const std::string said = ReadText(err);
-  EXPECT_NE(said.find("interrupted; " + std::to_string(written) + " of 30 frame files were written to " +
+  EXPECT_NE(said.find("stopped by SIGINT; " + std::to_string(written) + " of 30 frame files were written to " +
                       Out("frames") + " and stay there"),
             std::string::npos)
       << said;

@@ -61,7 +61,7 @@ ExportResult ExportAvi(ReflectionAnimation& animation, const std::filesystem::pa
           return true;
         });
     if (!showEach && run.Emitted > 0) SettleOnFrame(animation, indexOf(run.Emitted));
-    if (run.Stopped) return;
+    if (run.Stopped || StopWasRequested(callbacks, result)) return;
     if (const int code = avi.Close(); code != 0) {
       result.Failure = AviFailure(avi, code);
       return;

@@ -67,4 +67,10 @@ bool AdvanceExport(ReflectionAnimation& animation, const ExportCallbacks& callba
   return true;
 }
 
+bool StopWasRequested(const ExportCallbacks& callbacks, ExportResult& result) {
+  if (!callbacks.StopRequested || !callbacks.StopRequested()) return false;
+  result.Stopped = true;
+  return true;
+}
+
 }  // namespace vantel

@@ -59,5 +59,8 @@ bool StartExportFrame(const ExportCallbacks& callbacks, int frameNumber, ExportR
 // marks the result as stopped, when the progress callback asked to stop.
 bool AdvanceExport(ReflectionAnimation& animation, const ExportCallbacks& callbacks, int frameNumber,
                    ExportResult& result);
+// Whether the caller asked to stop (see ExportCallbacks::StopRequested);
+// marks the result as stopped when it did.
+bool StopWasRequested(const ExportCallbacks& callbacks, ExportResult& result);
 
 }  // namespace vantel

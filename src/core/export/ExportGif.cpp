@@ -77,7 +77,9 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
           return result.Failure.Ok();
         });
     if (!showEach && run.Emitted > 1) SettleOnFrame(animation, run.Emitted - 1);
-    if (run.Stopped) return;
+    // A stop request after the last frame began is still heeded here, before
+    // the file takes its name.
+    if (run.Stopped || StopWasRequested(callbacks, result)) return;
     result.Failure = gif.Finish();
     result.Completed = result.Failure.Ok();
   });

@@ -53,7 +53,8 @@ ExportResult ExportVideo(ReflectionAnimation& animation, const std::filesystem::
           return true;
         });
     if (!showEach && run.Emitted > 0) SettleOnFrame(animation, indexOf(run.Emitted));
-    if (run.Stopped) return;
+    // The encoder still holds frames that Close writes out.
+    if (run.Stopped || StopWasRequested(callbacks, result)) return;
     if (!writer.Close()) {
       result.Failure = FailedWithText(file, writer.Error());
       return;

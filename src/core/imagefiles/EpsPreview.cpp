@@ -51,8 +51,12 @@ bool FindTiffPreview(const std::vector<std::uint8_t>& file, Section& section, st
 
 bool ReadEpsPreview(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason) {
   std::vector<std::uint8_t> file;
+  return ReadFileBytes(fileName, file, reason) && DecodeEpsPreview(file, destination, reason);
+}
+
+bool DecodeEpsPreview(const std::vector<std::uint8_t>& file, Bitmap& destination, std::string& reason) {
   Section section;
-  if (!ReadFileBytes(fileName, file, reason) || !FindTiffPreview(file, section, reason)) return false;
+  if (!FindTiffPreview(file, section, reason)) return false;
   const auto begin = file.begin() + static_cast<std::ptrdiff_t>(section.Offset);
   const std::vector<std::uint8_t> tiff(begin, begin + static_cast<std::ptrdiff_t>(section.Length));
   return DecodeWithMagick(tiff, "TIFF", true, destination, reason);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/Bitmap.h"
 
@@ -12,5 +14,8 @@ namespace vantel {
 // binary header is missing, names sections outside the file, or has no TIFF
 // preview. The destination is left alone on failure.
 bool ReadEpsPreview(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason);
+
+// The same for an EPS file already in memory.
+bool DecodeEpsPreview(const std::vector<std::uint8_t>& file, Bitmap& destination, std::string& reason);
 
 }  // namespace vantel

@@ -124,6 +124,20 @@ bool AtomicFile::Open() {
   return true;
 }
 
+bool AtomicFile::CanReplace(const std::filesystem::path& target, std::string& error) {
+  AtomicFile probe(target);
+  std::filesystem::path destination;
+  struct ::stat existing {};
+  bool exists = false;
+  if (!FollowLinks(target, destination)) {
+    probe.Fail("cannot follow the symbolic link", errno);
+  } else if (!MayReplace(destination, existing, exists)) {
+    probe.FailWith("not a regular file");
+  }
+  error = probe.Error();
+  return error.empty();
+}
+
 bool AtomicFile::CreateNamedTemporary() {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::filesystem::path temporary = TemporaryName(Destination_);

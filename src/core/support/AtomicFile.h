@@ -33,6 +33,9 @@ class AtomicFile {
   // Creates the temporary file. False when the target may not be replaced
   // or the folder does not take the file.
   bool Open();
+  // Whether Open() would accept the target as things stand: it is missing
+  // or a regular file, symbolic links followed. The error names the target.
+  static bool CanReplace(const std::filesystem::path& target, std::string& error);
   bool IsOpen() const { return Descriptor_ >= 0; }
 
   // Appends bytes at the end of what was written so far.

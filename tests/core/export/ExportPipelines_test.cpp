@@ -231,6 +231,35 @@ TEST(ExportGif, StoppingLeavesNoFile) {
   EXPECT_TRUE(folder.Names().empty());
 }
 
+// A stop request that comes after the last frame was announced is still
+// heeded, before the file is finished and takes its name. Nothing is left
+// behind, and an older file stays.
+TEST(ExportPipelines, AStopAfterTheLastFrameLeavesNoFile) {
+  using Export = std::function<ExportResult(ReflectionAnimation&, const std::filesystem::path&, const ExportCallbacks&)>;
+  const std::pair<const char*, Export> kinds[] = {
+      {"late.gif", [](auto& a, const auto& f, const auto& c) { return ExportGif(a, f, {}, c); }},
+      {"late.avi", [](auto& a, const auto& f, const auto& c) { return ExportAvi(a, f, {}, c); }},
+      {"late.mp4", [](auto& a, const auto& f, const auto& c) { return ExportVideo(a, f, VideoKind::Mp4, {}, c); }},
+  };
+  TempFolder folder;
+  for (const auto& [name, run] : kinds) {
+    SCOPED_TRACE(name);
+    const auto target = folder.Path() / name;
+    test::WriteText(target, "older");
+    ReflectionAnimation animation = Animation(64, 48);
+    int lastFrame = 0;
+    ExportCallbacks callbacks;
+    callbacks.Progress = [&](int number) { return (lastFrame = number) > 0; };
+    // True once the last frame is under way, which Progress no longer sees.
+    callbacks.StopRequested = [&] { return lastFrame == animation.FrameCount(); };
+    const ExportResult result = run(animation, target, callbacks);
+    EXPECT_TRUE(result.Stopped);
+    EXPECT_FALSE(result.Completed);
+    EXPECT_EQ(test::ReadText(target), "older");
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"late.avi", "late.gif", "late.mp4"}));
+}
+
 // The "00db" chunks of the first RIFF piece, in file order.
 std::vector<const test::RiffChunk*> FrameChunks(const test::RiffFile& file) {
   const test::RiffChunk* movi = file.Pieces.at(0).Find("movi");

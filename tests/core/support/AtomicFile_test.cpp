@@ -91,6 +91,9 @@ TEST_F(AtomicFileTest, OnlyRegularFilesAreReplaced) {
       {Folder / "loop-a", "Too many levels of symbolic links"},
   };
   for (const Case& c : cases) {
+    std::string before;
+    EXPECT_FALSE(AtomicFile::CanReplace(c.Target, before)) << c.Target;
+    EXPECT_NE(before.find(c.Says), std::string::npos) << before;
     AtomicFile file(c.Target);
     EXPECT_FALSE(file.Open()) << c.Target;
     EXPECT_NE(file.Error().find(c.Target.string() + ": "), std::string::npos) << file.Error();

@@ -1,0 +1,25 @@
+// The EPS binary header and its TIFF preview, from memory.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "FuzzInputs.h"
+#include "imagefiles/EpsPreview.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  vantel::fuzz::LimitImageLibrary();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::vector<std::uint8_t> file(data, data + size);
+  vantel::Bitmap picture;
+  std::string reason;
+  if (vantel::DecodeEpsPreview(file, picture, reason)) {
+    if (picture.Format() != vantel::PixelFormat::Bits24 || picture.Empty()) std::abort();
+  } else if (reason.empty() || !picture.Empty()) {
+    std::abort();
+  }
+  return 0;
+}

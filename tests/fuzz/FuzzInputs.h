@@ -1,0 +1,64 @@
+#pragma once
+
+// The layouts of the fuzz targets' inputs, shared by the targets and the
+// program that makes their seed corpus.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace vantel::fuzz {
+
+// LoadGraphic's input: one byte that picks the family (modulo the count),
+// then the file's bytes. One extension per family of the registry; the order
+// is part of the corpus and must not change.
+inline constexpr std::array<const char*, 15> kFamilyExtensions = {
+    "bmp", "ico", "wmf", "jpg", "tga", "tif", "eps", "pcx", "sgi", "psd", "ppm", "pcd", "cut", "png", "gif"};
+
+// The export pipeline's input: these settings bytes, then the picture's
+// pixels (blue, green, red, row by row; missing bytes are 0).
+struct ExportSettings {
+  int Width = 1;          // 1 to 16
+  int Height = 1;         // 1 to 16
+  int Frames = 2;         // 2 to 30
+  int HeightPercent = 30; // 30 to 100
+  bool Regular = false;   // the regular ripple mode, else perspective
+  int WaveLength = 1;     // 1 to 3
+  bool WithPicture = false;
+  int Colours = 16;       // 16, 32, 64 or 256
+  int Kind = 0;           // 0 GIF, 1 AVI, 2 BMP files, 3 JPEG files
+  int Repeat = 1;         // 1 to 3
+  int IntervalMs = 200;   // 200, 120 or 50
+};
+
+inline constexpr std::size_t kExportSettingsBytes = 6;
+
+inline ExportSettings ReadExportSettings(const std::uint8_t* data) {
+  static constexpr int kColours[] = {16, 32, 64, 256};
+  static constexpr int kIntervals[] = {200, 120, 50, 120};
+  ExportSettings s;
+  s.Width = 1 + data[0] % 16;
+  s.Height = 1 + data[1] % 16;
+  s.Frames = 2 + data[2] % 29;
+  s.HeightPercent = 30 + data[3] % 71;
+  s.Regular = (data[4] & 1) != 0;
+  s.WaveLength = 1 + (data[4] >> 1 & 3) % 3;
+  s.WithPicture = (data[4] & 8) != 0;
+  s.Colours = kColours[data[4] >> 4 & 3];
+  s.Kind = data[4] >> 6 & 3;
+  s.Repeat = 1 + data[5] % 3;
+  s.IntervalMs = kIntervals[data[5] >> 2 & 3];
+  return s;
+}
+
+// A folder of the process's own for the files a target writes: in memory
+// (/dev/shm) where there is one, so that writing and syncing cost little.
+std::filesystem::path ScratchFolder();
+
+// Tighter limits than a user's, so that a fuzzed header cannot make one run
+// take seconds or gigabytes: 4096 pixels a side, 4 million in all, one thread.
+void LimitImageLibrary();
+
+}  // namespace vantel::fuzz
