@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "BmpImage.h"
 #include "ErrorBox.h"
@@ -77,6 +78,16 @@ std::optional<ExportResult> RunPipeline(TFrmVantel& window, ExportCallbacks call
   return result;
 }
 
+// The save dialog proposes the picture's own name with the kind's
+// extension, which is the picture itself when it already has that
+// extension: replacing it would lose the picture.
+bool RefusedAsThePicture(const QString& path, const std::string& picture) {
+  std::error_code error;
+  if (!std::filesystem::equivalent(LocalPath(path), std::filesystem::path(picture), error) || error) return false;
+  ShowErrorBox(Utf8(LangError), path + QStringLiteral(": this is the picture itself; choose another name to export to"));
+  return true;
+}
+
 }  // namespace
 
 void TFrmVantel::ExportAnimation() {
@@ -127,7 +138,7 @@ void TFrmVantel::ExportSequence(const std::string& ext) {
 void TFrmVantel::ExportGif() {
   const QString path =
       ChooseSaveFile(ExportSaveSetup(RegisteredNameFilter("gif", "GIF"), QStringLiteral("gif"), FileName));
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || RefusedAsThePicture(path, FileName)) return;
   repaint();
   const ExportOptions options = FrmExport->Choices(Timer->interval());
   const auto result = RunPipeline(*this, {}, [&](const ExportCallbacks& callbacks) {
@@ -152,7 +163,7 @@ void TFrmVantel::ExportGif() {
 
 void TFrmVantel::ExportAvi() {
   const QString path = ChooseSaveFile(ExportSaveSetup(QStringLiteral("AVI (*.avi)"), QStringLiteral("avi"), FileName));
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || RefusedAsThePicture(path, FileName)) return;
   repaint();
   const ExportOptions options = FrmExport->Choices(Timer->interval());
   const auto result = RunPipeline(*this, {}, [&](const ExportCallbacks& callbacks) {
@@ -171,7 +182,7 @@ void TFrmVantel::ExportVideo(VideoKind kind) {
   const QString suffix = QString::fromUtf8(traits.Extension);
   const QString filter = QStringLiteral("%1 (*.%2)").arg(QString::fromUtf8(traits.Name), suffix);
   const QString path = ChooseSaveFile(ExportSaveSetup(filter, suffix, FileName));
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || RefusedAsThePicture(path, FileName)) return;
   repaint();
   const ExportOptions options = FrmExport->Choices(Timer->interval());
   const auto result = RunPipeline(*this, {}, [&](const ExportCallbacks& callbacks) {

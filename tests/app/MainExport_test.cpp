@@ -399,6 +399,19 @@ TEST_F(MainExportTest, TheCompressedKindsAskForTheirFileAndOfferTheirPage) {
   EXPECT_TRUE(Answers.AllUsed());
 }
 
+// Naming the open picture as the file to write (as the proposed name is for
+// a picture that has the kind's extension) keeps the picture as it was.
+TEST_F(MainExportTest, ThePictureItselfIsRefusedAsTheFileToWrite) {
+  const fs::path picture = OpenPicture("sunset.png");
+  const std::string before = ReadAll(picture);
+  SaveAnswer = QString::fromStdString(picture.string());
+  Export({.Kind = kExportAvi});
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_TRUE(Errors[0].Text.startsWith(SaveAnswer + ": this is the picture itself")) << Errors[0].Text.toStdString();
+  EXPECT_EQ(ReadAll(picture), before);
+  EXPECT_EQ(Window->StatusPanel1->text(), QString::fromStdString(Window->FileName));
+}
+
 TEST_F(MainExportTest, EveryFrameFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
   OpenPicture("sunset.png");
   // Folders in the way of frames 1 and 3.
