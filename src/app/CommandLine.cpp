@@ -19,7 +19,8 @@ void SetUp(QCommandLineParser& parser) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.setApplicationDescription(
       QStringLiteral("Shows a picture with an animated water reflection under it and exports the animation\n"
-                     "as numbered BMP or JPEG files, an animated GIF or an AVI video.\n"
+                     "as numbered BMP or JPEG files, an animated GIF, an AVI, MP4 or WebM video,\n"
+                     "or an animated WebP or APNG picture.\n"
                      "vantel-export makes the same exports from the command line, without a window."));
   parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
                                       QStringLiteral("Show this help and exit.")));
