@@ -42,6 +42,12 @@ QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 std::filesystem::path LocalPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
 
+// The question after a saved animation that a browser can play.
+bool TestPageWanted() {
+  return ShowMsgDialog(QStringLiteral("Do you want to create HTML page for test ?"), kMsgConfirm, kMsgBtnYes | kMsgBtnNo,
+                       QString()) == kMrYes;
+}
+
 void ShowStopped(TFrmVantel& window, const QString& notice) {
   window.StatusPanel1->setText(notice);
   QTimer::singleShot(kStoppedNoticeMs, &window, [&window, notice] {
@@ -155,8 +161,7 @@ void TFrmVantel::ExportGif() {
     return;
   }
   if (!result->Completed) return;
-  if (ShowMsgDialog(QStringLiteral("Do you want to create HTML page for test ?"), kMsgConfirm, kMsgBtnYes | kMsgBtnNo,
-                    QString()) == kMrYes) {
+  if (TestPageWanted()) {
     WriteTestPage(path.toStdString(), result->Width, result->Height, options.WithPicture);
   }
 }
@@ -198,8 +203,7 @@ void TFrmVantel::ExportVideo(VideoKind kind) {
     return;
   }
   if (!result->Completed) return;
-  if (ShowMsgDialog(QStringLiteral("Do you want to create HTML page for test ?"), kMsgConfirm, kMsgBtnYes | kMsgBtnNo,
-                    QString()) == kMrYes) {
+  if (TestPageWanted()) {
     WriteTestPage(path.toStdString(), result->Width, result->Height, options.WithPicture,
                   traits.LoopsForever ? TestPageMedia::Image : TestPageMedia::Video);
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <vector>
 
 namespace vantel {
 
@@ -57,6 +58,39 @@ bool StartExportFrame(const ExportCallbacks& callbacks, int frameNumber, ExportR
     return false;
   }
   return true;
+}
+
+OrderedFramesResult WriteFramesInOrder(ReflectionAnimation& animation, ExportFrame& frame, int jobs, int count,
+                                       const ExportCallbacks& callbacks, ExportResult& result,
+                                       const std::function<bool(const Bitmap& frame)>& write) {
+  struct Slot {
+    Bitmap Reflection;
+    BackgroundRow Row;
+  };
+  const bool showEach = ShowsEachFrame(callbacks);
+  const int threads = ExportThreads(jobs);
+  std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
+  const int frameCount = animation.FrameCount();
+  const auto indexOf = [frameCount](int number) { return (number - 1) % frameCount; };
+
+  const OrderedFramesResult run = RunFramesInOrder(
+      threads, static_cast<int>(slots.size()), count,
+      [&](int number) { return StartExportFrame(callbacks, number, result); },
+      [&](int index, int number) {
+        Slot& slot = slots[static_cast<std::size_t>(index)];
+        animation.RenderFrame(indexOf(number), slot.Reflection, slot.Row);
+      },
+      [&](int index, int number) {
+        Slot& slot = slots[static_cast<std::size_t>(index)];
+        if (showEach) {
+          animation.ShowFrame(indexOf(number), slot.Reflection);
+          callbacks.FrameRendered();
+        }
+        frame.DrawReflection(slot.Reflection);
+        return write(frame.Frame());
+      });
+  if (!showEach && run.Emitted > 0) SettleOnFrame(animation, indexOf(run.Emitted));
+  return run;
 }
 
 bool AdvanceExport(ReflectionAnimation& animation, const ExportCallbacks& callbacks, int frameNumber,

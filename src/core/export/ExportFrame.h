@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "export/ExportPipelines.h"
+#include "export/OrderedFrames.h"
 #include "render/ReflectionAnimation.h"
 #include "support/Bitmap.h"
 
@@ -50,6 +51,15 @@ inline bool ShowsEachFrame(const ExportCallbacks& callbacks) { return static_cas
 // Leaves the animation at frameIndex with that frame in the preview, as
 // NextFrame would have.
 void SettleOnFrame(ReflectionAnimation& animation, int frameIndex);
+
+// Writes count frames, cycling through the animation from frame 0: workers
+// render the reflections on the export's threads, and the calling thread
+// draws each into frame and hands it to write, in order (write returns
+// false to end the run). Shows each frame when the callbacks ask for it,
+// otherwise leaves the animation on the last frame written.
+OrderedFramesResult WriteFramesInOrder(ReflectionAnimation& animation, ExportFrame& frame, int jobs, int count,
+                                       const ExportCallbacks& callbacks, ExportResult& result,
+                                       const std::function<bool(const Bitmap& frame)>& write);
 
 // For the frames after the first: asks the progress callback about frame
 // frameNumber and marks the result as stopped when it says no.
