@@ -77,11 +77,13 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
           return result.Failure.Ok();
         });
     if (!showEach && run.Emitted > 1) SettleOnFrame(animation, run.Emitted - 1);
-    // A stop request after the last frame began is still heeded here, before
-    // the file takes its name.
-    if (run.Stopped || StopWasRequested(callbacks, result)) return;
-    result.Failure = gif.Finish();
-    result.Completed = result.Failure.Ok();
+    // A stop request after the last frame began is still heeded here, up to
+    // the moment the flushed file takes its name.
+    const auto stopNow = [&] { return StopWasRequested(callbacks, result); };
+    if (run.Stopped || stopNow()) return;
+    result.Failure = gif.Finish(stopNow);
+    if (result.Stopped) result.Failure = {};
+    result.Completed = result.Failure.Ok() && !result.Stopped;
   });
 }
 

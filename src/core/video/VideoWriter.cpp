@@ -78,14 +78,14 @@ bool VideoWriter::AddFrame(const Bitmap& frame) {
   return true;
 }
 
-bool VideoWriter::Close() {
+bool VideoWriter::Close(const std::function<bool()>& stopRequested) {
   if (State_ == State::Failed) return false;
   if (State_ == State::Closed) return true;
   if (State_ == State::Empty) return Fail("no frame to write");
   std::string reason;
   if (!Encoder_->Finish(reason)) return Fail(reason);
   Encoder_.reset();
-  if (!File_.Commit()) return Fail("");
+  if (!File_.Commit(stopRequested)) return Fail("");
   State_ = State::Closed;
   return true;
 }
