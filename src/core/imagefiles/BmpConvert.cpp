@@ -78,10 +78,7 @@ void FillRegistry(FormatRegistry& registry) {
 
 void RegisterImageFormats() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    InitialiseMagick();
-    FillRegistry(Registry());
-  });
+  std::call_once(once, [] { FillRegistry(Registry()); });
 }
 
 const FormatRegistry& ImageFormats() { return Registry(); }
@@ -138,6 +135,13 @@ FileResult SaveImage(const std::filesystem::path& fileName, const Bitmap& bitmap
   return FileResult::Failed(fileName, extension.empty()
                                           ? "the file name has no extension"
                                           : "no picture writer for the extension \"" + extension + "\"");
+}
+
+FileResult SaveImageRows(const std::filesystem::path& fileName, const PictureRows& rows) {
+  const std::string extension = LowerCaseExtension(fileName);
+  if (extension == ".bmp") return SaveRowsAsBmp(fileName, rows);
+  if (extension == ".jpg") return SaveRowsAsJpeg(fileName, rows);
+  return FileResult::Failed(fileName, "no picture writer for rows with the extension \"" + extension + "\"");
 }
 
 std::string LoadErrorText(const std::filesystem::path& fileName) {
