@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <utility>
+
 namespace vantel {
 
 namespace {
@@ -43,7 +45,8 @@ bool IsUserInput(QEvent::Type type) {
 
 }  // namespace
 
-ExportSession::ExportSession(QWidget* window) : Window_(window) {
+ExportSession::ExportSession(QWidget* window, std::function<void()> onStop)
+    : Window_(window), OnStop_(std::move(onStop)) {
   Q_ASSERT(Current == nullptr);
   Current = this;
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -66,6 +69,12 @@ bool ExportSession::Poll() {
   return !StopRequested_;
 }
 
+void ExportSession::RequestStop() {
+  if (StopRequested_) return;
+  StopRequested_ = true;
+  if (OnStop_) OnStop_();
+}
+
 bool ExportSession::BelongsToWindow(QObject* object) const {
   auto* widget = qobject_cast<QWidget*>(object);
   return widget != nullptr && Window_ && widget->window() == Window_.data();
@@ -78,14 +87,14 @@ bool ExportSession::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Shortcut) return QApplication::activeModalWidget() == nullptr;
   if (!BelongsToWindow(watched)) return false;
   if (event->type() == QEvent::Close && watched == Window_.data()) {
-    StopRequested_ = true;
+    RequestStop();
     CloseRequested_ = true;
     event->ignore();
     return true;
   }
   if (!IsUserInput(event->type())) return false;
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    StopRequested_ = true;
+    RequestStop();
   }
   event->ignore();
   return true;

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QWidget;
 
 namespace vantel {
@@ -11,13 +13,16 @@ namespace vantel {
 // the wait cursor is shown, the window goes on painting (Poll) but ignores
 // every key, click, drop, shortcut and menu; Esc asks the export to stop,
 // and closing the window asks it to stop and closes the window once the
-// session ends. Windows opened during the export (an error box) work as
-// usual. Creating a second session while one lives is a programming error.
+// session ends. OnStop runs once, when the stop is first asked for, so that
+// the window can say so while the frames in flight are finished and the
+// unfinished file is dropped. Windows opened during the export (an error
+// box) work as usual. Creating a second session while one lives is a
+// programming error.
 class ExportSession : public QObject {
   Q_OBJECT
 
  public:
-  explicit ExportSession(QWidget* window);
+  explicit ExportSession(QWidget* window, std::function<void()> onStop = {});
   ~ExportSession() override;
   ExportSession(const ExportSession&) = delete;
   ExportSession& operator=(const ExportSession&) = delete;
@@ -35,8 +40,10 @@ class ExportSession : public QObject {
 
  private:
   bool BelongsToWindow(QObject* object) const;
+  void RequestStop();
 
   QPointer<QWidget> Window_;
+  std::function<void()> OnStop_;
   bool StopRequested_ = false;
   bool CloseRequested_ = false;
 };

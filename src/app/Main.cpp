@@ -559,6 +559,11 @@ void TFrmVantel::ShowProgress(int frame) {
   StatusBar->repaint();
 }
 
+void TFrmVantel::ShowStopping() {
+  StatusPanel1->setText(QStringLiteral("Stopping the export…"));
+  StatusBar->repaint();
+}
+
 void TFrmVantel::TimerTimer(QObject* /*sender*/) {
   // The view draws the frame from the mirror, so the timer only works out
   // which rows it shows; the preview's pixels are written when read.

@@ -136,6 +136,9 @@ class TFrmVantel : public QMainWindow {
   void ShowFileName();
   // Panel 1 := "Exporting image <frame>", painted at once.
   void ShowProgress(int frame);
+  // Panel 1 := "Stopping the export…", painted at once, while the frames in
+  // flight are finished and the unfinished file is dropped.
+  void ShowStopping();
   // The export command: stops the animation, asks FrmExport for the kind
   // and the choices, and runs one exporter from frame 0.
   void ExportAnimation();

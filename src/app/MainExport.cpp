@@ -67,7 +67,7 @@ std::optional<ExportResult> RunPipeline(TFrmVantel& window, ExportCallbacks call
   std::optional<ExportResult> result;
   QString failure;
   {
-    ExportSession session(&window);
+    ExportSession session(&window, [&window] { window.ShowStopping(); });
     callbacks.Progress = [&window, &session](int frame) {
       window.ShowProgress(frame);
       return session.Poll();

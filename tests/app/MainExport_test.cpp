@@ -472,6 +472,7 @@ TEST_F(MainExportTest, EscStopsAnExportAndNothingElseReachesTheWindow) {
     }
     FolderAnswer = SaveAnswer = QString::fromStdString(target.string());
     std::vector<bool> waitCursor;
+    QString statusAfterEsc;
     LastSeenFrame = 0;
     DuringExport([&](int frame) {
       waitCursor.push_back(QApplication::overrideCursor() != nullptr &&
@@ -481,7 +482,10 @@ TEST_F(MainExportTest, EscStopsAnExportAndNothingElseReachesTheWindow) {
         QTest::mouseClick(Window->BtnOpen, Qt::LeftButton);
         QTest::keyClick(Window.get(), Qt::Key_Return);
       }
-      if (frame == 4) QTest::keyClick(Window.get(), Qt::Key_Escape);
+      if (frame == 4) {
+        QTest::keyClick(Window.get(), Qt::Key_Escape);
+        statusAfterEsc = Window->StatusPanel1->text();
+      }
     });
     Export({.Kind = c.Kind});
     DuringTimers.clear();
@@ -489,6 +493,7 @@ TEST_F(MainExportTest, EscStopsAnExportAndNothingElseReachesTheWindow) {
     EXPECT_EQ(opens, 0);
     EXPECT_FALSE(Window->Timer->isActive()) << "Enter did not start the animation";
     EXPECT_EQ(waitCursor, std::vector<bool>(4, true));
+    EXPECT_EQ(statusAfterEsc, QStringLiteral("Stopping the export…"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(Window->StatusPanel1->text().startsWith("Export stopped")) << Window->StatusPanel1->text().toStdString();
     if (c.Kind == kExportBmp) {

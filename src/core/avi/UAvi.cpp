@@ -152,7 +152,7 @@ bool TCreateAvi::WriteFrame(const Bitmap& bitmap) {
   return File_.Write(Parts_.data(), count);
 }
 
-int TCreateAvi::Close() {
+int TCreateAvi::Close(const std::function<bool()>& stopRequested) {
   switch (State_) {
     case State::Failed:
       return Failure_;
@@ -164,7 +164,9 @@ int TCreateAvi::Close() {
     case State::Open:
       break;
   }
-  if (!EndPiece(Pieces_.back(), Pieces_.size() > 1) || !PatchSizes() || !File_.Commit()) return Fail(-4, File_.Error());
+  if (!EndPiece(Pieces_.back(), Pieces_.size() > 1) || !PatchSizes() || !File_.Commit(stopRequested)) {
+    return Fail(-4, File_.Error());
+  }
   State_ = State::Closed;
   return 0;
 }

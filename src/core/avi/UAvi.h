@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,9 @@ class TCreateAvi {
   // or the code of an earlier failure, or -4 when completing the file fails
   // (nothing then replaces the target). A writer that never got a frame
   // writes nothing and returns 0. Later calls return the same result.
-  int Close();
+  // stopRequested is asked between the file's flush and its naming, as
+  // AtomicFile::Commit does; a stop then fails with -4.
+  int Close(const std::function<bool()>& stopRequested = {});
 
   const std::filesystem::path& FileName() const { return FileName_; }
   int Scale() const { return Scale_; }

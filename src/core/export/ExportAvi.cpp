@@ -34,9 +34,10 @@ ExportResult ExportAvi(ReflectionAnimation& animation, const std::filesystem::pa
           }
           return true;
         });
-    if (run.Stopped || StopWasRequested(callbacks, result)) return;
-    if (const int code = avi.Close(); code != 0) {
-      result.Failure = AviFailure(avi, code);
+    const auto stopNow = [&] { return StopWasRequested(callbacks, result); };
+    if (run.Stopped || stopNow()) return;
+    if (const int code = avi.Close(stopNow); code != 0) {
+      if (!result.Stopped) result.Failure = AviFailure(avi, code);
       return;
     }
     result.Completed = true;

@@ -35,11 +35,17 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
 
     // Frames 2 to n carry only the reflection rows. Workers render, reduce
     // and pack them; the calling thread shows and writes them in order.
+    // Unless a frame is shown, it is mapped onto the palette straight from
+    // the mirror rows it shows, without a 24-bit copy of its own.
     struct Slot {
       Bitmap Reflection;
       BackgroundRow Row;
+      std::vector<int> Rows;
       TGIFItem Item;
     };
+    const Bitmap& mirror = animation.MirrorBmp();
+    const int width = animation.Preview().Width();
+    const int height = animation.Preview().Height();
     const bool showEach = ShowsEachFrame(callbacks);
     const int threads = ExportThreads(options.Jobs);
     std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
@@ -56,14 +62,22 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
             frame.Frame().Clear();
             return;
           }
-          Bitmap reduced;
           if (showEach) {
             animation.RenderFrame(number - 1, slot.Reflection, slot.Row);
-            reduced = slot.Reflection.Clone();
-          } else {
-            animation.RenderFrame(number - 1, reduced, slot.Row);
+            Bitmap reduced = slot.Reflection.Clone();
+            LimitBitmapColors(reduced, options.ColourCount, mapOnto, shared);
+            slot.Item = PackGifItem(reduced);
+            return;
           }
-          LimitBitmapColors(reduced, options.ColourCount, mapOnto, shared);
+          animation.FrameRows(number - 1, slot.Rows);
+          FillBackgroundRow(slot.Row, animation.BackgroundColor(), width);
+          const Bitmap reduced = MapRowsOntoPalette(
+              width, height,
+              [&](int y) {
+                const int shown = slot.Rows[static_cast<std::size_t>(y)];
+                return shown >= 0 ? mirror.Row(shown) : slot.Row.Bytes.data();
+              },
+              options.ColourCount, true, shared);
           slot.Item = PackGifItem(reduced);
         },
         [&](int index, int number) {
@@ -77,11 +91,13 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
           return result.Failure.Ok();
         });
     if (!showEach && run.Emitted > 1) SettleOnFrame(animation, run.Emitted - 1);
-    // A stop request after the last frame began is still heeded here, before
-    // the file takes its name.
-    if (run.Stopped || StopWasRequested(callbacks, result)) return;
-    result.Failure = gif.Finish();
-    result.Completed = result.Failure.Ok();
+    // A stop request after the last frame began is still heeded here, up to
+    // the moment the flushed file takes its name.
+    const auto stopNow = [&] { return StopWasRequested(callbacks, result); };
+    if (run.Stopped || stopNow()) return;
+    result.Failure = gif.Finish(stopNow);
+    if (result.Stopped) result.Failure = {};
+    result.Completed = result.Failure.Ok() && !result.Stopped;
   });
 }
 

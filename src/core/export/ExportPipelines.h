@@ -49,9 +49,10 @@ struct ExportCallbacks {
   // Called right after each frame was rendered into the animation's preview
   // (the program repaints it). May be empty.
   std::function<void()> FrameRendered;
-  // Asked once all frames were started, before the file is finished and
-  // takes its name (a stop that comes after the last Progress call); true
-  // stops the export as a false from Progress does. May be empty.
+  // Asked once all frames were started, before the file is finished, and
+  // once more between its flush to the disk and its naming (a stop that
+  // comes after the last Progress call); true stops the export as a false
+  // from Progress does. May be empty.
   std::function<bool()> StopRequested;
   // Sequence export only: a frame file that could not be written (the
   // failure names it); the export goes on with the next frame. May be empty.

@@ -7,6 +7,7 @@
 #include "export/ExportPipelines.h"
 #include "export/OrderedFrames.h"
 #include "imagefiles/BmpConvert.h"
+#include "support/AtomicFile.h"
 
 namespace vantel {
 
@@ -41,6 +42,13 @@ ExportResult ExportSequence(ReflectionAnimation& animation, const std::filesyste
     tbb::enumerable_thread_specific<ExportFrame> frames([&] { return ExportFrame(animation, options.WithPicture); });
     tbb::enumerable_thread_specific<Bitmap> reflections;
 
+    // Each file is on the disk before it takes its name; the folder's
+    // entries are flushed once for all of them, however the export ends,
+    // before it reports them written.
+    struct FlushAtEnd {
+      const std::filesystem::path& Folder;
+      ~FlushAtEnd() { FlushFolder(Folder); }
+    } flushAtEnd{folder};
     const OrderedFramesResult run = RunFramesInOrder(
         threads, static_cast<int>(slots.size()), animation.FrameCount(),
         [&](int number) { return StartExportFrame(callbacks, number, result); },
@@ -50,6 +58,7 @@ ExportResult ExportSequence(ReflectionAnimation& animation, const std::filesyste
           animation.RenderFrame(number - 1, reflection, slot.Row);
           ExportFrame& frame = frames.local();
           frame.DrawReflection(reflection);
+          const DeferFolderFlush deferred;
           slot.Saved = SaveImage(folder / SequenceFileName(baseName, number - 1, options.SequenceExtension),
                                  frame.Frame());
         },

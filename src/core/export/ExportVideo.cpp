@@ -25,9 +25,10 @@ ExportResult ExportVideo(ReflectionAnimation& animation, const std::filesystem::
           return false;
         });
     // The encoder still holds frames that Close writes out.
-    if (run.Stopped || StopWasRequested(callbacks, result)) return;
-    if (!writer.Close()) {
-      result.Failure = FailedWithText(file, writer.Error());
+    const auto stopNow = [&] { return StopWasRequested(callbacks, result); };
+    if (run.Stopped || stopNow()) return;
+    if (!writer.Close(stopNow)) {
+      if (!result.Stopped) result.Failure = FailedWithText(file, writer.Error());
       return;
     }
     result.Width = writer.EncodedWidth();

@@ -61,7 +61,7 @@ FileResult GifStreamWriter::AddFrame(const TGIFItem& item, GifPoint origin, std:
   return {};
 }
 
-FileResult GifStreamWriter::Finish() {
+FileResult GifStreamWriter::Finish(const std::function<bool()>& stopRequested) {
   if (FramesAdded_ == 0) throw GIFException("No GIF Data to write");
   if (FramesAdded_ != FrameCount_) throw std::logic_error("a GIF stream got another number of frames than announced");
   if (CanvasWidth_ > 0xFFFF || CanvasHeight_ > 0xFFFF) throw GIFException("GIF image encoding error");
@@ -74,7 +74,7 @@ FileResult GifStreamWriter::Finish() {
   PutGifSignature(header, FramesAdded_ > 1 || AnyDelay_ ? 2 : 1);
   AppendLe16(header, static_cast<std::uint16_t>(CanvasWidth_));
   AppendLe16(header, static_cast<std::uint16_t>(CanvasHeight_));
-  if (!File_.WriteAt(0, header.data(), header.size()) || !File_.Commit()) return Failure();
+  if (!File_.WriteAt(0, header.data(), header.size()) || !File_.Commit(stopRequested)) return Failure();
   return {};
 }
 

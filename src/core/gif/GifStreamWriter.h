@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "gif/GifImage.h"
 #include "support/AtomicFile.h"
@@ -34,8 +35,9 @@ class GifStreamWriter {
   // with every frame and puts the file in place. Throws GIFException "No
   // GIF Data to write" when no frame was added, std::logic_error when
   // another number of frames than announced was; returns the failure to
-  // write the file.
-  FileResult Finish();
+  // write the file. stopRequested is asked between the file's flush and
+  // its naming, as AtomicFile::Commit does.
+  FileResult Finish(const std::function<bool()>& stopRequested = {});
 
   int FramesAdded() const { return FramesAdded_; }
 

@@ -78,10 +78,7 @@ void FillRegistry(FormatRegistry& registry) {
 
 void RegisterImageFormats() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    InitialiseMagick();
-    FillRegistry(Registry());
-  });
+  std::call_once(once, [] { FillRegistry(Registry()); });
 }
 
 const FormatRegistry& ImageFormats() { return Registry(); }

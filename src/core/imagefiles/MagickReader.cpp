@@ -14,7 +14,6 @@
 
 #include "imagefiles/DecodeLimits.h"
 #include "imagefiles/QuietStderrStream.h"
-#include "support/AtomicFile.h"
 #include "support/FileBytes.h"
 
 namespace vantel {
@@ -28,6 +27,13 @@ namespace {
 // of ImageMagick's pixel cache (8 bytes a pixel) for the largest picture;
 // every other rule of the system's policy stays. ImageMagick reads its
 // policy while it starts, so the file is gone before any picture is read.
+bool WriteScratchFile(const std::filesystem::path& name, const std::string& text) {
+  std::FILE* file = std::fopen(name.c_str(), "wbx");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && written;
+}
+
 void StartMagickWithOurLimits() {
   const std::uint64_t cacheBytes = 8 * kMaxPicturePixels;
   const std::string policy =
@@ -40,8 +46,10 @@ void StartMagickWithOurLimits() {
       "</policymap>\n";
   std::error_code error;
   std::string folder = (std::filesystem::temp_directory_path(error) / "vantel-magick-XXXXXX").string();
+  // A scratch file in a folder of our own, gone in a moment: it needs no
+  // flush to the disk.
   const bool written = !error && ::mkdtemp(folder.data()) != nullptr &&
-                       WriteFileAtomically(std::filesystem::path(folder) / "policy.xml", policy.data(), policy.size());
+                       WriteScratchFile(std::filesystem::path(folder) / "policy.xml", policy);
   const char* previous = std::getenv("MAGICK_CONFIGURE_PATH");
   const std::string saved = previous != nullptr ? previous : "";
   if (written) {
@@ -131,6 +139,9 @@ bool DecodeWithMagick(const std::vector<std::uint8_t>& bytes, const char* coder,
   // libwmf, which ImageMagick calls for metafiles, prints its complaints
   // about a damaged file to stderr; every other coder reports through
   // ImageMagick's exceptions.
+  // ImageMagick starts only when a picture needs it: the files that
+  // libjpeg-turbo and libpng read do not wait for it.
+  InitialiseMagick();
   std::optional<QuietStderrStream> quiet;
   if (std::string_view(coder) == "WMF") quiet.emplace();
   const Magick::Blob blob(bytes.data(), bytes.size());

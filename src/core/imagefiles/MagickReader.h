@@ -11,8 +11,8 @@
 namespace vantel {
 
 // Starts ImageMagick with its resource limits at our decoding limits (see
-// DecodeLimits.h); later calls do nothing. The decoding functions below need
-// it to have run.
+// DecodeLimits.h); later calls do nothing. The decoding functions below
+// call it themselves; other users of Magick++ call it first.
 void InitialiseMagick();
 
 // Decodes the bytes with the named ImageMagick coder ("TGA", "TIFF" ...) and

@@ -43,11 +43,10 @@ void ConvertTo24Bits(Bitmap& bitmap) {
 
 // Calls go to the concrete walker type, so the per-pixel work is not
 // dispatched through the virtual table.
-template <class Walker>
-void MapRows(const Bitmap& source, Bitmap& result, Walker& walker) {
-  const int width = source.Width();
-  for (int y = 0; y < source.Height(); ++y) {
-    const std::uint8_t* in = source.Row(y);
+template <class RowAt, class Walker>
+void MapRows(int width, int height, const RowAt& rowAt, Bitmap& result, Walker& walker) {
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* in = rowAt(y);
     std::uint8_t* out = result.Row(y);
     for (int x = walker.Column(); x >= 0 && x < width; x = walker.Column()) {
       const std::uint8_t* pixel = in + 3 * static_cast<std::size_t>(x);
@@ -136,6 +135,26 @@ void DrawColours(const Bitmap& reduced, Bitmap& bitmap) {
   }
 }
 
+// The 8-bit picture of the rows mapped onto the palette, with the palette
+// as its colour table; empty for an empty palette.
+template <class RowAt>
+Bitmap MapOntoPalette(int width, int height, const RowAt& rowAt, Palette palette, bool dither) {
+  if (palette.size() > kMaxPaletteEntries) palette.resize(kMaxPaletteEntries);
+  TFastColorLookup lookup(palette);
+  if (lookup.EntryCount() == 0) return Bitmap();
+
+  Bitmap result = AllocateBitmap(width, height, PixelFormat::Bits8);
+  result.SetColourTable(ReturnedPalette(std::move(palette)));
+  if (dither) {
+    TFloydSteinbergDitherer walker(width, lookup);
+    MapRows(width, height, rowAt, result, walker);
+  } else {
+    TDitherEngine walker(width, lookup);
+    MapRows(width, height, rowAt, result, walker);
+  }
+  return result;
+}
+
 }  // namespace
 
 Bitmap CreateReducedBitmap(Bitmap& source, ReductionKind kind, bool dither, int reductionBits,
@@ -145,20 +164,18 @@ Bitmap CreateReducedBitmap(Bitmap& source, ReductionKind kind, bool dither, int 
   ConvertTo24Bits(source);
 
   Palette palette = kind == ReductionKind::rkOctree ? OctreePalette(source, reductionBits) : givenPalette;
-  if (palette.size() > kMaxPaletteEntries) palette.resize(kMaxPaletteEntries);
-  TFastColorLookup lookup(palette);
-  if (lookup.EntryCount() == 0) return Bitmap();
+  return MapOntoPalette(
+      source.Width(), source.Height(), [&](int y) { return source.Row(y); }, std::move(palette), dither);
+}
 
-  Bitmap result = AllocateBitmap(source.Width(), source.Height(), PixelFormat::Bits8);
-  result.SetColourTable(ReturnedPalette(std::move(palette)));
-  if (dither) {
-    TFloydSteinbergDitherer walker(source.Width(), lookup);
-    MapRows(source, result, walker);
-  } else {
-    TDitherEngine walker(source.Width(), lookup);
-    MapRows(source, result, walker);
-  }
-  return result;
+Bitmap MapRowsOntoPalette(int width, int height, const std::function<const std::uint8_t*(int y)>& rowAt,
+                          int colorCount, bool dither, const Palette& givenPalette) {
+  if (colorCount < 1 || colorCount > kMaxPaletteEntries) throw std::invalid_argument("colour count must be 1 to 256");
+  if (width <= 0 || height <= 0) return Bitmap();
+  Bitmap reduced = MapOntoPalette(width, height, rowAt, givenPalette, dither);
+  const PixelFormat format = FormatFor(colorCount);
+  if (reduced.Empty() || format == PixelFormat::Bits8) return reduced;
+  return ApplyReduced(reduced, format);
 }
 
 Palette MakeReductionPalette(Bitmap& bitmap, int colorCount) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "palette/Palette.h"
 #include "support/Bitmap.h"
 
@@ -40,6 +43,15 @@ enum class ReductionKind { rkOctree, rkGivenPalette };
 // picture does not fit in memory; the bitmap then keeps its pixels (a
 // palette bitmap may have been converted to 24 bits already).
 Palette LimitBitmapColors(Bitmap& bitmap, int colorCount, LimitFlags flags, const Palette& givenPalette = {});
+
+// What LimitBitmapColors makes with lfApplyPalette | lfGivenPalette (and
+// lfDither when dither is set) of a 24-bit picture of width x height given
+// by its rows: rowAt(y) gives row y's width pixels (blue, green, red), and
+// no copy of the whole picture is made. Empty for an empty picture or an
+// empty given palette; throws GIFException as LimitBitmapColors does, and
+// std::invalid_argument for a colorCount outside 1 to 256.
+Bitmap MapRowsOntoPalette(int width, int height, const std::function<const std::uint8_t*(int y)>& rowAt,
+                          int colorCount, bool dither, const Palette& givenPalette);
 
 // The two halves of flags 7, so that the palette can be had before the
 // first frame is mapped onto it: MakeReductionPalette gives the octree

@@ -50,11 +50,13 @@ void ReflectionAnimation::Advance() {
   FindShownRows();
 }
 
-void ReflectionAnimation::FindShownRows() {
+void ReflectionAnimation::FindShownRows() { FrameRows(FrameIndex_, ShownRows_); }
+
+void ReflectionAnimation::FrameRows(int frameIndex, std::vector<int>& rows) const {
   if (Mode_ == RippleMode::Perspective) {
-    PerspectiveRowSources(MirrorBmp_.Height(), Preview_.Height(), FrameIndex_, FrameCount_, ShownRows_);
+    PerspectiveRowSources(MirrorBmp_.Height(), Preview_.Height(), frameIndex, FrameCount_, rows);
   } else {
-    RegularRowSources(MirrorBmp_.Height(), Preview_.Height(), FrameIndex_, FrameCount_, WaveLength_, ShownRows_);
+    RegularRowSources(MirrorBmp_.Height(), Preview_.Height(), frameIndex, FrameCount_, WaveLength_, rows);
   }
 }
 

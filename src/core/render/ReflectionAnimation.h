@@ -45,6 +45,10 @@ class ReflectionAnimation {
   // once, each into its own destination and row. Throws std::bad_alloc when
   // the destination cannot be sized.
   void RenderFrame(int frameIndex, Bitmap& destination, BackgroundRow& row) const;
+  // What RenderFrame draws without drawing it: for each row of frame
+  // frameIndex, the mirror row it shows, or -1 for the background colour.
+  // Changes nothing in the animation.
+  void FrameRows(int frameIndex, std::vector<int>& rows) const;
   // Makes a frame that RenderFrame drew the current one, as if NextFrame
   // had rendered it: FrameIndex becomes frameIndex and the rendered pixels
   // are copied into the preview. The preview keeps its bitmap and size, so

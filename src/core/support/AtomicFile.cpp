@@ -18,6 +18,9 @@ namespace {
 
 std::atomic<unsigned> TemporaryCounter{0};
 
+// How many DeferFolderFlush live on this thread.
+thread_local int DeferredFolderFlushes = 0;
+
 // Bytes written between two requests to start the write-back.
 constexpr std::uint64_t kWriteBackStep = std::uint64_t{16} << 20;
 
@@ -77,19 +80,21 @@ void KeepOwnerAndMode(int descriptor, const struct ::stat& existing) {
   ::fchmod(descriptor, existing.st_mode & 07777);
 }
 
-// Makes the new folder entry durable. A failure is not reported: the
-// complete file is already in place, and should the entry be lost, the old
-// file is what remains.
-void SyncFolder(const std::filesystem::path& name) {
-  const int folder = ::open(FolderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return;
-  ::fsync(folder);
-  ::close(folder);
-}
-
 }  // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target) : Target_(std::move(target)) {}
+void FlushFolder(const std::filesystem::path& folder) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  ::fsync(descriptor);
+  ::close(descriptor);
+}
+
+DeferFolderFlush::DeferFolderFlush() { ++DeferredFolderFlushes; }
+
+DeferFolderFlush::~DeferFolderFlush() { --DeferredFolderFlushes; }
+
+AtomicFile::AtomicFile(std::filesystem::path target, Temporary temporary)
+    : Target_(std::move(target)), WantedTemporary_(temporary) {}
 
 AtomicFile::~AtomicFile() { Abandon(); }
 
@@ -108,10 +113,12 @@ bool AtomicFile::Open() {
   if (!MayReplace(Destination_, existing, exists)) return FailWith("not a regular file");
   // An unnamed file: whatever ends the process, nothing is left in the folder.
   Temporary_.clear();
-  const int descriptor = ::open(FolderOf(Destination_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  const int descriptor = WantedTemporary_ == Temporary::Unnamed
+                             ? ::open(FolderOf(Destination_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666)
+                             : -1;
   if (descriptor >= 0) {
     Descriptor_ = descriptor;
-  } else if (errno == EOPNOTSUPP || errno == EISDIR) {
+  } else if (WantedTemporary_ == Temporary::Named || errno == EOPNOTSUPP || errno == EISDIR) {
     // The file system has no unnamed files (EOPNOTSUPP), or the kernel does
     // not know O_TMPFILE and took the folder for a file (EISDIR).
     if (!CreateNamedTemporary()) return false;
@@ -268,15 +275,16 @@ bool AtomicFile::MoveIntoPlace() {
   return true;
 }
 
-bool AtomicFile::Commit() {
+bool AtomicFile::Commit(const std::function<bool()>& stopRequested) {
   if (!IsOpen()) return Fail("cannot complete the file", EBADF);
   // fsync and close are where some file systems report a delayed write
   // error, and the data must be on the disk before a name points at it.
   bool ok = ::fsync(Descriptor_) == 0 || Fail("write failed", errno);
+  if (ok && stopRequested && stopRequested()) ok = FailWith("stopped");
   ok = ok && MoveIntoPlace();
   if (::close(std::exchange(Descriptor_, -1)) != 0 && ok) ok = Fail("write failed", errno);
   if (!Temporary_.empty()) ::unlink(std::exchange(Temporary_, {}).c_str());
-  if (ok) SyncFolder(Destination_);
+  if (ok && DeferredFolderFlushes == 0) FlushFolder(FolderOf(Destination_));
   return ok;
 }
 

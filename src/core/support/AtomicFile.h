@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "support/FileResult.h"
@@ -20,11 +21,17 @@ namespace vantel {
 // a symbolic link is written through (the link stays; a dangling link gets
 // its file, a loop is refused). A replaced file keeps its permissions, and
 // its owner and group where the process may set them. The committed file
-// and its folder entry are flushed to the disk. The first error is kept,
-// with the target's name, in Error().
+// and its folder entry are flushed to the disk (the entry by the caller
+// where a DeferFolderFlush says so). The first error is kept, with the
+// target's name, in Error().
 class AtomicFile {
  public:
-  explicit AtomicFile(std::filesystem::path target);
+  // The temporary file Open() makes: an unnamed one, or a hidden named one
+  // where the file system has no unnamed files; Named takes the second way
+  // whatever the file system (for the tests of that way).
+  enum class Temporary { Unnamed, Named };
+
+  explicit AtomicFile(std::filesystem::path target, Temporary temporary = Temporary::Unnamed);
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
   // Abandons the file unless it was committed.
@@ -52,7 +59,10 @@ class AtomicFile {
   std::uint64_t Size() const { return Size_; }
 
   // Flushes the file to the disk, gives it the target's name and closes it.
-  bool Commit();
+  // stopRequested, when given, is asked once more between the flush (which
+  // takes a while for a large file) and the naming: true abandons the file,
+  // the target stays as it was, and Commit fails with the reason "stopped".
+  bool Commit(const std::function<bool()>& stopRequested = {});
   // Closes and removes the temporary file; does nothing when none is open.
   void Abandon() noexcept;
 
@@ -68,6 +78,7 @@ class AtomicFile {
   void StartWriteBack();
 
   std::filesystem::path Target_;
+  Temporary WantedTemporary_;
   std::filesystem::path Destination_;  // Target_ with symbolic links followed
   std::filesystem::path Temporary_;    // empty while the file has no name
   int Descriptor_ = -1;
@@ -75,6 +86,22 @@ class AtomicFile {
   std::uint64_t WrittenBack_ = 0;  // bytes handed to the disk so far
   std::string Error_;
 };
+
+// While one lives on a thread, the files that thread commits leave the flush
+// of their folder entry to the caller, who writes many files into one folder
+// and flushes it once with FlushFolder() before reporting them saved.
+class DeferFolderFlush {
+ public:
+  DeferFolderFlush();
+  DeferFolderFlush(const DeferFolderFlush&) = delete;
+  DeferFolderFlush& operator=(const DeferFolderFlush&) = delete;
+  ~DeferFolderFlush();
+};
+
+// Flushes the folder's entries to the disk. A failure is not reported: the
+// files named in it are complete, and should an entry be lost, the older
+// file of that name is what remains.
+void FlushFolder(const std::filesystem::path& folder);
 
 // Writes the bytes as the whole new content of the file through an
 // AtomicFile. On failure the file is left as it was.

@@ -4,6 +4,7 @@
 
 #include "video/EvenFrame.h"
 #include "video/VideoEncoder.h"
+#include "video/VideoEncoderModule.h"
 
 namespace vantel {
 
@@ -46,9 +47,10 @@ bool VideoWriter::Start(const Bitmap& frame) {
       !Padded_.Allocate(EncodedWidth_, EncodedHeight_, PixelFormat::Bits24)) {
     return Fail("not enough memory for a frame of " + SizeText(EncodedWidth_, EncodedHeight_));
   }
-  Encoder_ = Settings_.Kind == VideoKind::WebP ? MakeWebPEncoder(Settings_, File_) : MakeFFmpegEncoder(Settings_, File_);
-  if (!File_.Open()) return Fail("");
   std::string reason;
+  Encoder_ = LoadVideoEncoder(Settings_, File_, reason);
+  if (Encoder_ == nullptr) return Fail(reason);
+  if (!File_.Open()) return Fail("");
   if (!Encoder_->Open(EncodedWidth_, EncodedHeight_, reason)) return Fail(reason);
   State_ = State::Open;
   return true;
@@ -76,14 +78,14 @@ bool VideoWriter::AddFrame(const Bitmap& frame) {
   return true;
 }
 
-bool VideoWriter::Close() {
+bool VideoWriter::Close(const std::function<bool()>& stopRequested) {
   if (State_ == State::Failed) return false;
   if (State_ == State::Closed) return true;
   if (State_ == State::Empty) return Fail("no frame to write");
   std::string reason;
   if (!Encoder_->Finish(reason)) return Fail(reason);
   Encoder_.reset();
-  if (!File_.Commit()) return Fail("");
+  if (!File_.Commit(stopRequested)) return Fail("");
   State_ = State::Closed;
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,8 +48,9 @@ class VideoWriter {
 
   bool AddFrame(const Bitmap& frame);
   // Flushes the encoder, completes the file and puts it in place. A writer
-  // that got no frame fails and writes nothing.
-  bool Close();
+  // that got no frame fails and writes nothing. stopRequested is asked
+  // between the file's flush and its naming, as AtomicFile::Commit does.
+  bool Close(const std::function<bool()>& stopRequested = {});
 
   const std::filesystem::path& FileName() const { return File_.Target(); }
   const VideoSettings& Settings() const { return Settings_; }

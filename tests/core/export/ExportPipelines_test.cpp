@@ -232,7 +232,8 @@ TEST(ExportGif, StoppingLeavesNoFile) {
 }
 
 // A stop request that comes after the last frame was announced is still
-// heeded, before the file is finished and takes its name. Nothing is left
+// heeded, before the file is finished (the first time it is asked) and
+// between the file's flush and its naming (the second). Nothing is left
 // behind, and an older file stays.
 TEST(ExportPipelines, AStopAfterTheLastFrameLeavesNoFile) {
   using Export = std::function<ExportResult(ReflectionAnimation&, const std::filesystem::path&, const ExportCallbacks&)>;
@@ -243,19 +244,26 @@ TEST(ExportPipelines, AStopAfterTheLastFrameLeavesNoFile) {
   };
   TempFolder folder;
   for (const auto& [name, run] : kinds) {
-    SCOPED_TRACE(name);
-    const auto target = folder.Path() / name;
-    test::WriteText(target, "older");
-    ReflectionAnimation animation = Animation(64, 48);
-    int lastFrame = 0;
-    ExportCallbacks callbacks;
-    callbacks.Progress = [&](int number) { return (lastFrame = number) > 0; };
-    // True once the last frame is under way, which Progress no longer sees.
-    callbacks.StopRequested = [&] { return lastFrame == animation.FrameCount(); };
-    const ExportResult result = run(animation, target, callbacks);
-    EXPECT_TRUE(result.Stopped);
-    EXPECT_FALSE(result.Completed);
-    EXPECT_EQ(test::ReadText(target), "older");
+    for (const int stopAt : {1, 2}) {
+      SCOPED_TRACE(std::string(name) + ", stop at ask " + std::to_string(stopAt));
+      const auto target = folder.Path() / name;
+      test::WriteText(target, "older");
+      ReflectionAnimation animation = Animation(64, 48);
+      int lastFrame = 0;
+      int asks = 0;
+      ExportCallbacks callbacks;
+      callbacks.Progress = [&](int number) { return (lastFrame = number) > 0; };
+      callbacks.StopRequested = [&] {
+        EXPECT_EQ(lastFrame, animation.FrameCount());  // asked only once every frame is under way
+        return ++asks == stopAt;
+      };
+      const ExportResult result = run(animation, target, callbacks);
+      EXPECT_TRUE(result.Stopped);
+      EXPECT_FALSE(result.Completed);
+      EXPECT_TRUE(result.Failure.Ok()) << result.Failure.Reason();
+      EXPECT_EQ(asks, stopAt);
+      EXPECT_EQ(test::ReadText(target), "older");
+    }
   }
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"late.avi", "late.gif", "late.mp4"}));
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "palette/GIFException.h"
 
 namespace vantel {
@@ -164,6 +167,34 @@ TEST(LimitBitmapColors, PaletteFirstThenMappingIsTheSameAsBoth) {
   Bitmap empty;
   EXPECT_TRUE(MakeReductionPalette(empty, 256).empty());
   EXPECT_TRUE(ReturnedPalette({}).empty());
+}
+
+// Mapping a picture given row by row (here rows of another, repeated and out
+// of order, as a ripple shows them) gives what mapping a copy of it does.
+TEST(MapRowsOntoPalette, IsTheSameAsMappingTheWholePicture) {
+  const Bitmap ramps = Ramps(40);
+  const int rows[] = {39, 39, 3, 0, 17, 18, 18, 18, 5, 30, 31, 2};
+  const int height = static_cast<int>(std::size(rows));
+  for (const int colours : {16, 64, 256}) {
+    for (const bool dither : {true, false}) {
+      SCOPED_TRACE(std::to_string(colours) + " colours" + (dither ? ", dithered" : ""));
+      Bitmap made = Ramps(40);
+      const Palette palette = MakeReductionPalette(made, colours);
+      Bitmap copy(ramps.Width(), height, PixelFormat::Bits24);
+      for (int y = 0; y < height; ++y) std::copy_n(ramps.Row(rows[y]), ramps.RowBytes(), copy.Row(y));
+      LimitBitmapColors(copy, colours, (dither ? lfDither : 0) | lfApplyPalette | lfGivenPalette, palette);
+
+      const Bitmap mapped = MapRowsOntoPalette(
+          ramps.Width(), height, [&](int y) { return ramps.Row(rows[y]); }, colours, dither, palette);
+      ASSERT_EQ(mapped.Format(), copy.Format());
+      EXPECT_EQ(mapped.ColourTable(), copy.ColourTable());
+      for (int y = 0; y < height; ++y) {
+        EXPECT_TRUE(std::equal(copy.Row(y), copy.Row(y) + copy.Stride(), mapped.Row(y))) << "row " << y;
+      }
+    }
+  }
+  EXPECT_TRUE(MapRowsOntoPalette(40, 0, [&](int) { return ramps.Row(0); }, 256, true, {Rgb(1, 2, 3)}).Empty());
+  EXPECT_TRUE(MapRowsOntoPalette(40, 2, [&](int) { return ramps.Row(0); }, 256, true, {}).Empty());
 }
 
 TEST(CreateReducedBitmap, RefusesEmptyPictures) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "TestFiles.h"
 
@@ -47,6 +48,56 @@ TEST_F(AtomicFileTest, CommitReplacesTheTargetWithTheFullContent) {
   }
   EXPECT_EQ(Contents(target), "new data");
   EXPECT_EQ(Entries(), 1u);
+}
+
+// The way of file systems without unnamed files: a hidden named temporary
+// beside the target, which is renamed over it or removed.
+TEST_F(AtomicFileTest, TheNamedTemporaryWritesReplacesAndLeavesNothingOnAbandon) {
+  const fs::path target = Folder / "out.bin";
+  for (const char* content : {"first", "second, longer"}) {
+    AtomicFile file(target, AtomicFile::Temporary::Named);
+    ASSERT_TRUE(file.Open()) << file.Error();
+    ASSERT_TRUE(file.Write(content, std::string(content).size()));
+    const std::vector<std::string> during = Scratch.Names();
+    ASSERT_EQ(during.size(), fs::exists(target) ? 2u : 1u);
+    EXPECT_EQ(during.front().rfind(".vantel-", 0), 0u) << during.front();
+    ASSERT_TRUE(file.Commit()) << file.Error();
+    EXPECT_EQ(Contents(target), content);
+    EXPECT_EQ(Entries(), 1u);
+  }
+  {
+    AtomicFile file(target, AtomicFile::Temporary::Named);
+    ASSERT_TRUE(file.Open());
+    file.Write("partial", 7);
+    EXPECT_EQ(Entries(), 2u);
+  }
+  EXPECT_EQ(Contents(target), "second, longer");
+  EXPECT_EQ(Entries(), 1u);
+}
+
+// A stop that comes while the file is flushed still keeps it from taking
+// the target's place, with either kind of temporary.
+TEST_F(AtomicFileTest, AStopAskedAfterTheFlushLeavesTheTargetAsItWas) {
+  const fs::path target = Folder / "out.gif";
+  std::ofstream(target) << "older";
+  for (const auto kind : {AtomicFile::Temporary::Unnamed, AtomicFile::Temporary::Named}) {
+    for (const bool stop : {true, false}) {
+      SCOPED_TRACE(std::string(kind == AtomicFile::Temporary::Named ? "named" : "unnamed") + (stop ? ", stop" : ""));
+      AtomicFile file(target, kind);
+      ASSERT_TRUE(file.Open()) << file.Error();
+      ASSERT_TRUE(file.Write("newer", 5));
+      int asked = 0;
+      EXPECT_EQ(file.Commit([&] { return ++asked, stop; }), !stop);
+      EXPECT_EQ(asked, 1);
+      EXPECT_EQ(Contents(target), stop ? "older" : "newer");
+      EXPECT_EQ(Entries(), 1u);
+      if (stop) {
+        EXPECT_EQ(file.Error(), target.string() + ": stopped");
+      } else {
+        std::ofstream(target) << "older";
+      }
+    }
+  }
 }
 
 TEST_F(AtomicFileTest, AnUncommittedFileLeavesTheTargetAndNoTemporary) {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "support/AtomicFile.h"
+#include "video/VideoEncoder.h"
+#include "video/VideoWriter.h"
+
+namespace vantel {
+
+// The encoders of the video kinds, from the module that holds them and
+// FFmpeg's and libwebp's libraries. The module is loaded on the first call
+// and stays: the program and the tool do not pay for loading those
+// libraries (most of their start-up) unless they write a video. Null, with
+// the reason, when the module cannot be loaded.
+std::unique_ptr<VideoEncoder> LoadVideoEncoder(const VideoSettings& settings, AtomicFile& file, std::string& reason);
+
+}  // namespace vantel
