@@ -217,7 +217,7 @@ bool FFmpegEncoder::Encode(const Bitmap& frame, std::string& reason) {
   // row and of the picture; FFmpeg's own frame buffers are padded for that,
   // a Bitmap is not, so the pixels are copied into one first.
   av_image_copy_plane(Source_->data[0], Source_->linesize[0], frame.Row(0), static_cast<int>(frame.Stride()),
-                      static_cast<int>(frame.RowBytes()), frame.Height());
+                      av_image_get_linesize(AV_PIX_FMT_BGR24, frame.Width(), 0), frame.Height());
   sws_scale(Scaler_, Source_->data, Source_->linesize, 0, frame.Height(), Frame_->data, Frame_->linesize);
   Frame_->pts = NextPts_;
   NextPts_ += Ticks_;
