@@ -27,16 +27,24 @@ ExportResult ExportSequence(ReflectionAnimation& animation, const std::filesyste
   return RunExport(folder, [&](ExportResult& result) {
     BeginExport(animation, ExportFrame(animation, options.WithPicture), result);
 
-    // Each frame is rendered, composed and written by a worker, into a frame
-    // bitmap of that worker's thread; the files are told apart by name, so
-    // they may be written in any order. The calling thread then shows the
-    // frames and counts the files in order.
+    // Each frame is made and written by a worker; the files are told apart
+    // by name, so they may be written in any order. The calling thread then
+    // shows the frames and counts the files in order. A frame that is not
+    // shown goes to its file straight from the rows of the picture and the
+    // mirror that it shows; one that is shown is rendered and composed into
+    // a frame bitmap of the worker's thread.
     struct Slot {
       Bitmap Reflection;
       BackgroundRow Row;
+      std::vector<int> Rows;
       FileResult Saved;
     };
     const bool showEach = ShowsEachFrame(callbacks);
+    const bool byRows = !showEach && (options.SequenceExtension == "bmp" || options.SequenceExtension == "jpg");
+    const Bitmap& picture = animation.Picture();
+    const Bitmap& mirror = animation.MirrorBmp();
+    const int reflectionTop = options.WithPicture ? picture.Height() : 0;
+    const int frameHeight = reflectionTop + animation.Preview().Height();
     const int threads = ExportThreads(options.Jobs);
     std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
     tbb::enumerable_thread_specific<ExportFrame> frames([&] { return ExportFrame(animation, options.WithPicture); });
@@ -54,13 +62,25 @@ ExportResult ExportSequence(ReflectionAnimation& animation, const std::filesyste
         [&](int number) { return StartExportFrame(callbacks, number, result); },
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
+          const std::filesystem::path file =
+              folder / SequenceFileName(baseName, number - 1, options.SequenceExtension);
+          const DeferFolderFlush deferred;
+          if (byRows) {
+            animation.FrameRows(number - 1, slot.Rows);
+            FillBackgroundRow(slot.Row, animation.BackgroundColor(), picture.Width());
+            const PictureRows rows{picture.Width(), frameHeight, [&](int y) {
+                                     if (y < reflectionTop) return picture.Row(y);
+                                     const int shown = slot.Rows[static_cast<std::size_t>(y - reflectionTop)];
+                                     return shown >= 0 ? mirror.Row(shown) : slot.Row.Bytes.data();
+                                   }};
+            slot.Saved = SaveImageRows(file, rows);
+            return;
+          }
           Bitmap& reflection = showEach ? slot.Reflection : reflections.local();
           animation.RenderFrame(number - 1, reflection, slot.Row);
           ExportFrame& frame = frames.local();
           frame.DrawReflection(reflection);
-          const DeferFolderFlush deferred;
-          slot.Saved = SaveImage(folder / SequenceFileName(baseName, number - 1, options.SequenceExtension),
-                                 frame.Frame());
+          slot.Saved = SaveImage(file, frame.Frame());
         },
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];

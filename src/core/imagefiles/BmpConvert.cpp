@@ -137,6 +137,13 @@ FileResult SaveImage(const std::filesystem::path& fileName, const Bitmap& bitmap
                                           : "no picture writer for the extension \"" + extension + "\"");
 }
 
+FileResult SaveImageRows(const std::filesystem::path& fileName, const PictureRows& rows) {
+  const std::string extension = LowerCaseExtension(fileName);
+  if (extension == ".bmp") return SaveRowsAsBmp(fileName, rows);
+  if (extension == ".jpg") return SaveRowsAsJpeg(fileName, rows);
+  return FileResult::Failed(fileName, "no picture writer for rows with the extension \"" + extension + "\"");
+}
+
 std::string LoadErrorText(const std::filesystem::path& fileName) {
   return FormatWithText(LangLoadError, FullPath(fileName).string());
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,8 +20,8 @@
 // LoadErrorText and SaveErrorText.
 namespace vantel {
 
-// Fills the format registry and starts the image library. Called once at
-// start-up; further calls do nothing.
+// Fills the format registry (ImageMagick starts when a picture first needs
+// it). Called once at start-up; further calls do nothing.
 void RegisterImageFormats();
 
 // The program's registry; empty until RegisterImageFormats has run.
@@ -42,6 +44,22 @@ FileResult LoadGraphic(const std::filesystem::path& fileName, Bitmap& destinatio
 // in lower case (see SaveFormats); other extensions, ".jpeg" among them,
 // fail. Every writer replaces an existing file only with a complete one.
 FileResult SaveImage(const std::filesystem::path& fileName, const Bitmap& bitmap);
+
+// A 24-bit picture given row by row: Row(y), for y from 0 (the top) to
+// Height - 1, gives Width pixels of blue, green and red. The writers below
+// read the rows where they lie, so that a frame made of rows of other
+// pictures needs no copy of its own.
+struct PictureRows {
+  int Width = 0;
+  int Height = 0;
+  std::function<const std::uint8_t*(int y)> Row;
+};
+
+// The bytes SaveImage writes for the 24-bit bitmap of those rows. BMP and
+// JPEG take rows; other extensions fail.
+FileResult SaveImageRows(const std::filesystem::path& fileName, const PictureRows& rows);
+FileResult SaveRowsAsBmp(const std::filesystem::path& fileName, const PictureRows& rows);
+FileResult SaveRowsAsJpeg(const std::filesystem::path& fileName, const PictureRows& rows);
 
 // An uncompressed Windows BMP: 14-byte file header, 40-byte information
 // header, a colour table only for 1, 4 and 8-bit pictures, rows bottom-up

@@ -1,6 +1,7 @@
-// SaveAsBmp of BmpConvert.h.
+// SaveAsBmp and SaveRowsAsBmp of BmpConvert.h.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "imagefiles/BmpConvert.h"
@@ -14,16 +15,13 @@ namespace {
 constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::size_t kInfoHeaderBytes = 40;
 
-}  // namespace
-
-FileResult SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap) {
-  if (bitmap.Empty()) return FileResult::Failed(fileName, "the picture is empty");
-  const int bits = BitsPerPixel(bitmap.Format());
-  const std::vector<PaletteEntry>& table = bitmap.ColourTable();
+// The file of width x height pixels of the given bits, whose rows rowAt
+// gives top row first, rowBytes bytes each, padded to stride in the file.
+FileResult WriteBmp(const std::filesystem::path& fileName, int width, int height, int bits, std::size_t rowBytes,
+                    std::size_t stride, const std::vector<PaletteEntry>& table,
+                    const std::function<const std::uint8_t*(int y)>& rowAt) {
   const std::size_t colours = bits <= 8 ? table.size() : 0;
-  if (bits <= 8 && colours == 0) return FileResult::Failed(fileName, "the palette picture has no colour table");
-
-  const std::uint64_t imageBytes = static_cast<std::uint64_t>(bitmap.Stride()) * static_cast<std::uint64_t>(bitmap.Height());
+  const std::uint64_t imageBytes = static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(height);
   const std::uint64_t pixelsAt = kFileHeaderBytes + kInfoHeaderBytes + 4 * colours;
   if (pixelsAt + imageBytes > 0xFFFFFFFFu) return FileResult::Failed(fileName, "the picture is too large for a BMP file");
 
@@ -35,9 +33,9 @@ FileResult SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap
   StoreLe32(file + 10, static_cast<std::uint32_t>(pixelsAt));
   std::uint8_t* info = file + kFileHeaderBytes;
   StoreLe32(info + 0, kInfoHeaderBytes);
-  StoreLe32(info + 4, static_cast<std::uint32_t>(bitmap.Width()));
+  StoreLe32(info + 4, static_cast<std::uint32_t>(width));
   // A positive height: rows are stored bottom-up.
-  StoreLe32(info + 8, static_cast<std::uint32_t>(bitmap.Height()));
+  StoreLe32(info + 8, static_cast<std::uint32_t>(height));
   StoreLe16(info + 12, 1);
   StoreLe16(info + 14, static_cast<std::uint16_t>(bits));
   // Compression 0 (none) at 16. The image size is filled in although BMP
@@ -54,22 +52,39 @@ FileResult SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap
   // The whole file goes to the kernel as one list of parts, which AtomicFile
   // hands over in as few writev calls as the system's limit of parts allows:
   // the headers, the colour table, then the rows bottom-up, each followed by
-  // zeros up to the stride, whatever the bitmap holds in its own padding.
+  // zeros up to the stride, whatever the rows' own storage holds after them.
   static constexpr std::uint8_t kZeros[4] = {};
-  const std::size_t padding = bitmap.Stride() - bitmap.RowBytes();
+  const std::size_t padding = stride - rowBytes;
   std::vector<iovec> parts;
-  parts.reserve(2 + static_cast<std::size_t>(bitmap.Height()) * (padding > 0 ? 2 : 1));
+  parts.reserve(2 + static_cast<std::size_t>(height) * (padding > 0 ? 2 : 1));
   parts.push_back({header.data(), header.size()});
   parts.push_back({quads.data(), quads.size()});
-  for (int y = bitmap.Height() - 1; y >= 0; --y) {
+  for (int y = height - 1; y >= 0; --y) {
     // writev only reads the rows; its interface is not const.
-    parts.push_back({const_cast<std::uint8_t*>(bitmap.Row(y)), bitmap.RowBytes()});
+    parts.push_back({const_cast<std::uint8_t*>(rowAt(y)), rowBytes});
     if (padding > 0) parts.push_back({const_cast<std::uint8_t*>(kZeros), padding});
   }
   AtomicFile out(fileName);
   const bool written = out.Open() && out.Write(parts.data(), parts.size());
   if (written && out.Commit()) return {};
   return FailedWithText(fileName, out.Error());
+}
+
+}  // namespace
+
+FileResult SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap) {
+  if (bitmap.Empty()) return FileResult::Failed(fileName, "the picture is empty");
+  const int bits = BitsPerPixel(bitmap.Format());
+  const std::vector<PaletteEntry>& table = bitmap.ColourTable();
+  if (bits <= 8 && table.empty()) return FileResult::Failed(fileName, "the palette picture has no colour table");
+  return WriteBmp(fileName, bitmap.Width(), bitmap.Height(), bits, bitmap.RowBytes(), bitmap.Stride(), table,
+                  [&](int y) { return bitmap.Row(y); });
+}
+
+FileResult SaveRowsAsBmp(const std::filesystem::path& fileName, const PictureRows& rows) {
+  if (rows.Width <= 0 || rows.Height <= 0) return FileResult::Failed(fileName, "the picture is empty");
+  return WriteBmp(fileName, rows.Width, rows.Height, 24, Bitmap::RowBytesFor(rows.Width, PixelFormat::Bits24),
+                  Bitmap::StrideFor(rows.Width, PixelFormat::Bits24), {}, rows.Row);
 }
 
 }  // namespace vantel

@@ -1,9 +1,12 @@
 #include "imagefiles/JpegCodec.h"
 
 // jpeglib.h needs FILE and size_t declared before it.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <csetjmp>
+#include <functional>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -120,7 +123,10 @@ struct EncodedBuffer {
   ~EncodedBuffer() { std::free(Data); }
 };
 
-bool RunEncoder(const Bitmap& bitmap, EncodedBuffer& buffer, std::string& reason) {
+// Encodes width x height pixels whose rows rowAt gives, top row first, as
+// blue, green and red.
+bool RunEncoder(int width, int height, const std::function<const std::uint8_t*(int y)>& rowAt, EncodedBuffer& buffer,
+                std::string& reason) {
   jpeg_compress_struct info{};
   JpegErrors errors{};
   InstallErrors(errors, info.err);
@@ -131,27 +137,37 @@ bool RunEncoder(const Bitmap& bitmap, EncodedBuffer& buffer, std::string& reason
   }
   jpeg_create_compress(&info);
   jpeg_mem_dest(&info, &buffer.Data, &buffer.Size);
-  info.image_width = static_cast<JDIMENSION>(bitmap.Width());
-  info.image_height = static_cast<JDIMENSION>(bitmap.Height());
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
   info.input_components = 3;
   info.in_color_space = JCS_EXT_BGR;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, kJpegQuality, TRUE);
   jpeg_start_compress(&info, TRUE);
-  const bool direct = bitmap.Format() == PixelFormat::Bits24;
-  JSAMPARRAY converted =
-      direct ? nullptr
-             : (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, info.image_width * 3, 1);
   while (info.next_scanline < info.image_height) {
-    const int y = static_cast<int>(info.next_scanline);
     // libjpeg only reads the rows it is given; its interface is not const.
-    JSAMPROW row = direct ? const_cast<JSAMPROW>(bitmap.Row(y)) : converted[0];
-    if (!direct) CopyRowAsBgr(bitmap, y, row);
+    JSAMPROW row = const_cast<JSAMPROW>(rowAt(static_cast<int>(info.next_scanline)));
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
   return true;
+}
+
+// The bitmap's rows as blue, green and red: its own for a 24-bit bitmap,
+// others converted one row at a time into converted.
+bool RunEncoder(const Bitmap& bitmap, EncodedBuffer& buffer, std::string& reason) {
+  if (bitmap.Format() == PixelFormat::Bits24) {
+    return RunEncoder(bitmap.Width(), bitmap.Height(), [&](int y) { return bitmap.Row(y); }, buffer, reason);
+  }
+  std::vector<std::uint8_t> converted(3 * static_cast<std::size_t>(bitmap.Width()));
+  return RunEncoder(
+      bitmap.Width(), bitmap.Height(),
+      [&](int y) {
+        CopyRowAsBgr(bitmap, y, converted.data());
+        return converted.data();
+      },
+      buffer, reason);
 }
 
 }  // namespace
@@ -186,6 +202,14 @@ FileResult SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitma
   EncodedBuffer buffer;
   std::string error;
   if (!RunEncoder(bitmap, buffer, error)) return FileResult::Failed(fileName, error);
+  return WriteFileAtomically(fileName, buffer.Data, buffer.Size);
+}
+
+FileResult SaveRowsAsJpeg(const std::filesystem::path& fileName, const PictureRows& rows) {
+  if (rows.Width <= 0 || rows.Height <= 0) return FileResult::Failed(fileName, "the picture is empty");
+  EncodedBuffer buffer;
+  std::string error;
+  if (!RunEncoder(rows.Width, rows.Height, rows.Row, buffer, error)) return FileResult::Failed(fileName, error);
   return WriteFileAtomically(fileName, buffer.Data, buffer.Size);
 }
 

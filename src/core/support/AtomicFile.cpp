@@ -22,7 +22,7 @@ std::atomic<unsigned> TemporaryCounter{0};
 thread_local int DeferredFolderFlushes = 0;
 
 // Bytes written between two requests to start the write-back.
-constexpr std::uint64_t kWriteBackStep = std::uint64_t{16} << 20;
+constexpr std::uint64_t kWriteBackStep = std::uint64_t{4} << 20;
 
 // As many links as Linux follows before it gives ELOOP.
 constexpr int kMaxLinkHops = 40;
