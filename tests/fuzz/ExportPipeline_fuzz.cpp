@@ -41,29 +41,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.RepeatCount = settings.Repeat;
   options.IntervalMs = settings.IntervalMs;
   options.SequenceExtension = settings.Kind == 3 ? "jpg" : "bmp";
+  // A fixed number of threads, whatever the machine: the same input takes
+  // the same path, and the workers of scripts/fuzz do not crowd each other.
+  options.Jobs = settings.Jobs;
 
   const fs::path folder = vantel::fuzz::ScratchFolder() / "export";
   std::error_code error;
   fs::remove_all(folder, error);
   fs::create_directories(folder, error);
+  static constexpr vantel::VideoKind kVideoKinds[] = {vantel::VideoKind::Mp4, vantel::VideoKind::WebM,
+                                                      vantel::VideoKind::WebP, vantel::VideoKind::Apng};
+  const vantel::VideoKind videoKind = kVideoKinds[settings.Kind];
+  const fs::path video = folder / (std::string("out.") + vantel::TraitsOf(videoKind).Extension);
   vantel::ExportResult result;
-  switch (settings.Kind) {
-    case 0: result = vantel::ExportGif(animation, folder / "out.gif", options); break;
-    case 1: result = vantel::ExportAvi(animation, folder / "out.avi", options); break;
-    default: result = vantel::ExportSequence(animation, folder, "frame", options); break;
+  if (settings.Video) {
+    result = vantel::ExportVideo(animation, video, videoKind, options);
+  } else {
+    switch (settings.Kind) {
+      case 0: result = vantel::ExportGif(animation, folder / "out.gif", options); break;
+      case 1: result = vantel::ExportAvi(animation, folder / "out.avi", options); break;
+      default: result = vantel::ExportSequence(animation, folder, "frame", options); break;
+    }
   }
   const bool noRows = animation.Preview().Height() == 0;
   // The designed failure of a reflection without rows: "No GIF Data to
   // write", and nothing left behind.
-  if (settings.Kind == 0 && noRows) {
+  if (!settings.Video && settings.Kind == 0 && noRows) {
     if (result.Failure || fs::exists(folder / "out.gif")) std::abort();
     return 0;
   }
   // The reflection alone with no rows is an empty frame, which no writer
-  // takes: every file fails, and an AVI leaves nothing behind.
+  // takes: every file fails, and an AVI or a video leaves nothing behind.
   if (noRows && !settings.WithPicture) {
-    if (settings.Kind == 1 && (result.Failure || fs::exists(folder / "out.avi"))) std::abort();
-    if (settings.Kind >= 2 && result.FilesFailed != settings.Frames) std::abort();
+    if (settings.Video && (result.Failure || fs::exists(video))) std::abort();
+    if (!settings.Video && settings.Kind == 1 && (result.Failure || fs::exists(folder / "out.avi"))) std::abort();
+    if (!settings.Video && settings.Kind >= 2 && result.FilesFailed != settings.Frames) std::abort();
     return 0;
   }
   if (!result.Completed || !result.Failure || result.FilesFailed != 0) std::abort();

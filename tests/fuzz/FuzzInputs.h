@@ -29,8 +29,12 @@ struct ExportSettings {
   bool WithPicture = false;
   int Colours = 16;       // 16, 32, 64 or 256
   int Kind = 0;           // 0 GIF, 1 AVI, 2 BMP files, 3 JPEG files
+  // When set, Kind picks a compressed animation instead: 0 MP4, 1 WebM,
+  // 2 WebP, 3 APNG. Set in one input in sixteen, since these cost the most.
+  bool Video = false;
   int Repeat = 1;         // 1 to 3
   int IntervalMs = 200;   // 200, 120 or 50
+  int Jobs = 1;           // threads, 1 or 2
 };
 
 inline constexpr std::size_t kExportSettingsBytes = 6;
@@ -50,11 +54,16 @@ inline ExportSettings ReadExportSettings(const std::uint8_t* data) {
   s.Kind = data[4] >> 6 & 3;
   s.Repeat = 1 + data[5] % 3;
   s.IntervalMs = kIntervals[data[5] >> 2 & 3];
+  // Width and height take the low four bits of their bytes; the high ones
+  // choose the threads and, rarely, a compressed animation.
+  s.Jobs = 1 + (data[1] >> 4 & 1);
+  s.Video = (data[0] >> 4) == 0xF;
   return s;
 }
 
 // A folder of the process's own for the files a target writes: in memory
 // (/dev/shm) where there is one, so that writing and syncing cost little.
+// Removed when the process exits normally.
 std::filesystem::path ScratchFolder();
 
 // Tighter limits than a user's, so that a fuzzed header cannot make one run

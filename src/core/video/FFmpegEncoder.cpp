@@ -56,6 +56,8 @@ class FFmpegEncoder final : public VideoEncoder {
   AVFormatContext* Format_ = nullptr;
   AVStream* Stream_ = nullptr;
   AVFrame* Frame_ = nullptr;
+  // The frame's pixels as the scaler reads them (see Encode).
+  AVFrame* Source_ = nullptr;
   AVPacket* Packet_ = nullptr;
   SwsContext* Scaler_ = nullptr;
   // The frame's duration in the codec's time base.
@@ -67,6 +69,7 @@ FFmpegEncoder::~FFmpegEncoder() {
   sws_freeContext(Scaler_);
   av_packet_free(&Packet_);
   av_frame_free(&Frame_);
+  av_frame_free(&Source_);
   avcodec_free_context(&Context_);
   if (Format_ != nullptr) {
     CloseAtomicFileIo(Format_->pb);
@@ -89,8 +92,9 @@ bool FFmpegEncoder::OpenCodec(int width, int height, std::string& reason) {
   }
   Context_ = avcodec_alloc_context3(Codec_);
   Frame_ = av_frame_alloc();
+  Source_ = av_frame_alloc();
   Packet_ = av_packet_alloc();
-  if (Context_ == nullptr || Frame_ == nullptr || Packet_ == nullptr) {
+  if (Context_ == nullptr || Frame_ == nullptr || Source_ == nullptr || Packet_ == nullptr) {
     reason = "not enough memory for the " + name + " encoder";
     return false;
   }
@@ -147,9 +151,14 @@ bool FFmpegEncoder::OpenCodec(int width, int height, std::string& reason) {
   Frame_->format = Context_->pix_fmt;
   Frame_->width = width;
   Frame_->height = height;
-  if (const int code = av_frame_get_buffer(Frame_, 0); code < 0) {
-    reason = "cannot allocate a frame: " + FFmpegReason(code);
-    return false;
+  Source_->format = AV_PIX_FMT_BGR24;
+  Source_->width = width;
+  Source_->height = height;
+  for (AVFrame* frame : {Frame_, Source_}) {
+    if (const int code = av_frame_get_buffer(frame, 0); code < 0) {
+      reason = "cannot allocate a frame: " + FFmpegReason(code);
+      return false;
+    }
   }
   Scaler_ = sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, Context_->pix_fmt,
                            SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
@@ -204,9 +213,12 @@ bool FFmpegEncoder::Encode(const Bitmap& frame, std::string& reason) {
     reason = "cannot allocate a frame: " + FFmpegReason(code);
     return false;
   }
-  const std::uint8_t* rows[1] = {frame.Row(0)};
-  const int strides[1] = {static_cast<int>(frame.Stride())};
-  sws_scale(Scaler_, rows, strides, 0, frame.Height(), Frame_->data, Frame_->linesize);
+  // libswscale's converters read whole blocks of pixels, past the end of a
+  // row and of the picture; FFmpeg's own frame buffers are padded for that,
+  // a Bitmap is not, so the pixels are copied into one first.
+  av_image_copy_plane(Source_->data[0], Source_->linesize[0], frame.Row(0), static_cast<int>(frame.Stride()),
+                      av_image_get_linesize(AV_PIX_FMT_BGR24, frame.Width(), 0), frame.Height());
+  sws_scale(Scaler_, Source_->data, Source_->linesize, 0, frame.Height(), Frame_->data, Frame_->linesize);
   Frame_->pts = NextPts_;
   NextPts_ += Ticks_;
   return Send(Frame_, reason);

@@ -1,15 +1,68 @@
 #include "video/VideoWriter.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "FileSizeLimit.h"
 #include "MediaTools.h"
 #include "TestFiles.h"
 #include "render/ReflectionAnimation.h"
 #include "video/EvenFrame.h"
+
+// The next allocation of exactly GuardedBytes bytes ends flush against a page
+// that cannot be read, so that reading one byte past its end faults: how a
+// test shows that a library reads nothing beyond a frame's pixels. A Bitmap
+// takes its pixels with one operator new of that size. Every form of
+// operator new that pairs with the plain delete is replaced, so that each
+// block goes back the way it came (AddressSanitizer checks that).
+namespace {
+std::size_t GuardedBytes = 0;
+void* GuardedBlock = nullptr;
+void* GuardedMapping = nullptr;
+std::size_t GuardedMappingBytes = 0;
+
+void* Allocate(std::size_t size) noexcept {
+  if (size == 0 || size != GuardedBytes || GuardedBlock != nullptr) return std::malloc(size == 0 ? 1 : size);
+  GuardedBytes = 0;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t readable = (size + page - 1) / page * page;
+  void* mapping = ::mmap(nullptr, readable + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) return nullptr;
+  if (::mprotect(static_cast<char*>(mapping) + readable, page, PROT_NONE) != 0) {
+    ::munmap(mapping, readable + page);
+    return nullptr;
+  }
+  GuardedMapping = mapping;
+  GuardedMappingBytes = readable + page;
+  GuardedBlock = static_cast<char*>(mapping) + readable - size;
+  return GuardedBlock;
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (void* block = Allocate(size)) return block;
+  throw std::bad_alloc();
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+
+void operator delete(void* block) noexcept {
+  if (block != nullptr && block == GuardedBlock) {
+    ::munmap(GuardedMapping, GuardedMappingBytes);
+    GuardedBlock = nullptr;
+    return;
+  }
+  std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { operator delete(block); }
 
 namespace vantel {
 namespace {
@@ -213,6 +266,24 @@ TEST(VideoPadding, OddSizesAreStoredEvenWithoutASeam) {
     CopyPadded(frames[1], expected);
     // A black or stretched border would cost 10 dB and more.
     EXPECT_GE(test::Psnr(expected, decoded[1]), 30);
+  }
+}
+
+// The encoders' colour conversion reads whole blocks of pixels at a time;
+// it must stop at the frame's last byte, not read on into whatever memory
+// follows (an even size, so that the frame itself reaches the encoder).
+TEST(VideoPadding, NoEncoderReadsPastTheFrame) {
+  TempFolder folder;
+  const Bitmap picture = Picture(8, 4);
+  for (const VideoKind kind : {VideoKind::Mp4, VideoKind::WebM, VideoKind::WebP, VideoKind::Apng}) {
+    SCOPED_TRACE(TraitsOf(kind).Name);
+    GuardedBytes = picture.Stride() * static_cast<std::size_t>(picture.Height());
+    Bitmap frame = picture.Clone();
+    ASSERT_EQ(GuardedBytes, 0u) << "the frame's pixels were not taken in one block";
+    VideoSettings settings;
+    settings.Kind = kind;
+    VideoWriter writer(folder / (std::string("guarded.") + TraitsOf(kind).Extension), settings);
+    EXPECT_TRUE(writer.AddFrame(frame) && writer.AddFrame(frame) && writer.Close()) << writer.Error();
   }
 }
 
