@@ -1,9 +1,8 @@
 #include "video/VideoEncoderModule.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
-
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "video/VideoEncoderEntry.h"
@@ -14,17 +13,15 @@ namespace {
 
 using MakeEncoder = decltype(&VantelMakeVideoEncoder);
 
-// Where the module is: beside an installed program, at the same place
-// relative to its bin folder as at install time; for the programs of a
-// build tree, where the build put it.
+// Where the module is: for the programs of the build tree, where the build
+// put it; for an installed program, at the place relative to its bin folder
+// that the install gave it.
 std::filesystem::path FindModule() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    std::filesystem::path installed = self.parent_path() / VANTEL_VIDEO_MODULE_FROM_BIN;
-    if (::access(installed.c_str(), R_OK) == 0) return installed;
-  }
-  return VANTEL_VIDEO_MODULE_BUILT;
+  const std::string buildTree = std::filesystem::weakly_canonical(VANTEL_BUILD_TREE, error).string() + "/";
+  if (!error && self.string().rfind(buildTree, 0) == 0) return VANTEL_VIDEO_MODULE_BUILT;
+  return self.parent_path() / VANTEL_VIDEO_MODULE_FROM_BIN;
 }
 
 struct Module {
