@@ -5,6 +5,15 @@
 
 namespace vantel::bench {
 
+Bitmap Ramp(int width, int height) {
+  Bitmap bitmap(width, height, PixelFormat::Bits24);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = bitmap.Row(y);
+    for (std::size_t i = 0; i < bitmap.RowBytes(); ++i) row[i] = static_cast<std::uint8_t>(i * 7 + static_cast<std::size_t>(y) * 3);
+  }
+  return bitmap;
+}
+
 Bitmap PhotoLike(int width, int height) {
   Bitmap bitmap(width, height, PixelFormat::Bits24);
   std::uint32_t noise = 12345;

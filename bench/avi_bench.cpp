@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "avi/UAvi.h"
+#include "BenchPictures.h"
 
 namespace {
 
@@ -29,15 +30,6 @@ constexpr int kFrames = 300;
 std::filesystem::path BenchFile(const char* name) {
   const char* folder = std::getenv("VANTEL_BENCH_DIR");
   return (folder != nullptr ? std::filesystem::path(folder) : std::filesystem::temp_directory_path()) / name;
-}
-
-vantel::Bitmap Photo() {
-  vantel::Bitmap bitmap(kWidth, kHeight, vantel::PixelFormat::Bits24);
-  for (int y = 0; y < kHeight; ++y) {
-    std::uint8_t* row = bitmap.Row(y);
-    for (std::size_t i = 0; i < bitmap.RowBytes(); ++i) row[i] = static_cast<std::uint8_t>(i * 7 + static_cast<std::size_t>(y) * 3);
-  }
-  return bitmap;
 }
 
 double Fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
@@ -56,7 +48,7 @@ void RemoveOutsideTiming(benchmark::State& state, const std::filesystem::path& p
 }
 
 void BM_TCreateAvi(benchmark::State& state) {
-  const vantel::Bitmap frame = Photo();
+  const vantel::Bitmap frame = vantel::bench::Ramp(kWidth, kHeight);
   const auto path = BenchFile("vantel_avi_bench.avi");
   std::uint64_t bytes = 0;
   for (auto _ : state) {
@@ -77,7 +69,7 @@ BENCHMARK(BM_TCreateAvi)->Apply(OneFilePerRun);
 
 void BM_PlainWrites(benchmark::State& state) {
   // One frame chunk as the AVI file holds it: header, then the rows bottom-up.
-  const vantel::Bitmap frame = Photo();
+  const vantel::Bitmap frame = vantel::bench::Ramp(kWidth, kHeight);
   const std::size_t imageSize = frame.Stride() * static_cast<std::size_t>(kHeight);
   std::vector<std::uint8_t> chunk(8 + imageSize);
   std::memcpy(chunk.data(), "00db", 4);

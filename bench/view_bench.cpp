@@ -10,6 +10,7 @@
 
 #include "render/ReflectionAnimation.h"
 #include "render/ReflectionView.h"
+#include "BenchPictures.h"
 
 namespace {
 
@@ -18,20 +19,11 @@ constexpr int kHeight = 4000;
 constexpr int kScreenWidth = 1900;
 constexpr int kScreenHeight = 1000;
 
-vantel::Bitmap Photo() {
-  vantel::Bitmap bitmap(kWidth, kHeight, vantel::PixelFormat::Bits24);
-  for (int y = 0; y < kHeight; ++y) {
-    std::uint8_t* row = bitmap.Row(y);
-    for (std::size_t i = 0; i < bitmap.RowBytes(); ++i) row[i] = static_cast<std::uint8_t>(i * 7 + static_cast<std::size_t>(y) * 3);
-  }
-  return bitmap;
-}
-
 // Arguments: percent of the picture's size (0 stands for the fit of a
 // 1900 x 1000 room) and the number of frames in a loop.
 void BM_ViewFrame(benchmark::State& state) {
   vantel::ReflectionAnimation animation;
-  animation.SetPicture(Photo());
+  animation.SetPicture(vantel::bench::Ramp(kWidth, kHeight));
   animation.SizePreview(90);
   animation.SetFrameCount(static_cast<int>(state.range(1)));
   const int percent = static_cast<int>(state.range(0));

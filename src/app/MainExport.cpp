@@ -55,6 +55,20 @@ void ShowStopped(TFrmVantel& window, const QString& notice) {
   });
 }
 
+// The end of an export a browser can play (a GIF, a video, an animated
+// picture) that did not fail: a stop is shown, a complete file brings the
+// question for its test page.
+void EndPlayableExport(TFrmVantel& window, const QString& path, const ExportResult& result, bool withPicture,
+                       TestPageMedia media) {
+  if (result.Stopped) {
+    ShowStopped(window, QStringLiteral("Export stopped: no file was written"));
+    return;
+  }
+  if (result.Completed && TestPageWanted()) {
+    window.WriteTestPage(path.toStdString(), result.Width, result.Height, withPicture, media);
+  }
+}
+
 // Runs one pipeline as an export session of the window: each frame is shown
 // in the status bar and the preview as it is made, and Esc stops it. The
 // pipelines report their failures in the result; anything that still
@@ -156,14 +170,7 @@ void TFrmVantel::ExportGif() {
     ReportError(Utf8(result->Failure.Reason()));
     return;
   }
-  if (result->Stopped) {
-    ShowStopped(*this, QStringLiteral("Export stopped: no file was written"));
-    return;
-  }
-  if (!result->Completed) return;
-  if (TestPageWanted()) {
-    WriteTestPage(path.toStdString(), result->Width, result->Height, options.WithPicture);
-  }
+  EndPlayableExport(*this, path, *result, options.WithPicture, TestPageMedia::Image);
 }
 
 void TFrmVantel::ExportAvi() {
@@ -198,15 +205,8 @@ void TFrmVantel::ExportVideo(VideoKind kind) {
     ShowErrorBox(Utf8(LangError), Utf8(result->Failure.Reason()));
     return;
   }
-  if (result->Stopped) {
-    ShowStopped(*this, QStringLiteral("Export stopped: no file was written"));
-    return;
-  }
-  if (!result->Completed) return;
-  if (TestPageWanted()) {
-    WriteTestPage(path.toStdString(), result->Width, result->Height, options.WithPicture,
-                  traits.LoopsForever ? TestPageMedia::Image : TestPageMedia::Video);
-  }
+  EndPlayableExport(*this, path, *result, options.WithPicture,
+                    traits.LoopsForever ? TestPageMedia::Image : TestPageMedia::Video);
 }
 
 void TFrmVantel::WriteTestPage(const std::string& path, int width, int height, bool withPicture, TestPageMedia media) {
