@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 300 frames of 1280 x 1440 written with TCreateAvi, next to the same frame
 // chunks written by a plain loop of write() calls into the same folder. The
 // folder is VANTEL_BENCH_DIR when set, else the temporary folder; each file

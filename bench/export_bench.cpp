@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exports end to end, as the tool runs them: 30 frames of a photo-like
 // 1280 x 720 picture with its reflection at 90 % (frames of 1280 x 1368)
 // as a 256-colour GIF, a JPEG and a BMP sequence, and the GIF of a flat

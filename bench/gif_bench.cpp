@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Palette reduction of a photo-like 1920 x 1080 frame to 256 colours, and
 // the LZW compression of its indices next to giflib's encoder on the same
 // indices. A flat frame shows the compressors on very long strings.

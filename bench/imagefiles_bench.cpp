@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load time of a 4000 x 3000 photo-sized JPEG and PNG through LoadGraphic.
 // The files are made once, before the first run, in a temporary folder: a
 // colour gradient with some noise, so that both formats compress about as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantel-probe: the program with its measuring and screenshot hooks (see
 // Probes.h), for timing runs and screenshots; not shipped.
 #include "Probes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one animation frame of a 1920 x 1080 picture at 100 %, next
 // to a plain copy of the same number of bytes.
 #include <benchmark/benchmark.h>

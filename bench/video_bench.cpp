@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 30 frames of a 1280 x 720 picture with its reflection (1280 x 1368) written
 // as each compressed kind at its default quality, plus lossless WebP. The
 // frames are rendered once beforehand; a run times the encoding and writing

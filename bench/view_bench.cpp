@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one animation frame of a 6000 x 4000 photo costs the window's view at
 // each scale: working out the frame's rows and making the part of the
 // reflection that a 1920 x 1080 screen shows, as screen pixels. With 5 frames

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A GIF export of 30 frames of a 1280 x 720 picture three ways: from the
 // main window (status bar and preview repainted at every frame, events
 // processed between frames), through the core pipeline alone, and through

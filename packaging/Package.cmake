@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: cpack -G DEB in the build folder makes
 # vantel_<version>_<arch>.deb, its dependencies found by dpkg-shlibdeps.
 set(CPACK_PACKAGE_NAME vantel)

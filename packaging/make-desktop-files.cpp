@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build step: writes the program's icon files and the list of picture types
 // that its desktop entry declares.
 //   make-desktop-files icons <icon theme folder> <icon name> <pixel size>...

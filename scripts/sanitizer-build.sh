@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by scripts/sanitize and scripts/fuzz from the project's folder: the
 # sanitizer builds they use, and the fuzz targets those hold.
 fuzz_targets=(load_graphic eps_preview export_pipeline)

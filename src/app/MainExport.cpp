@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's exporters: each asks where to write, then hands the
 // animation to the core pipeline that the batch tool calls as well, so that
 // both write the same bytes. The window shows every frame as it is written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exporting from the main window, with its dialogs answered by the tests:
 // the folder and save dialogs through their seams, the export dialog and
 // the question through the real modal dialogs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the program itself where no window can be shown.
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the vantel-export tool as a user would and reads what it wrote.
 #include <gtest/gtest.h>
 

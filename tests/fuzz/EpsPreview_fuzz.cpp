@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The EPS binary header and its TIFF preview, from memory.
 #include <cstdint>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export pipelines with a small fuzzed picture and fuzzed settings.
 #include <cstdint>
 #include <cstdlib>

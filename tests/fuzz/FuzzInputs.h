@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The layouts of the fuzz targets' inputs, shared by the targets and the

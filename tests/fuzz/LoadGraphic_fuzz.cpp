@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture family through LoadGraphic, as a user's file would come.
 #include <cstdint>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzz targets' seed corpus: tiny files of every picture family,
 // made with ImageMagick's writers or byte by byte, and the reproducers of
 // faults that were mended. Run by tests/fuzz/make-corpus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The header block and the indexes of the AVI writer.
 #include "avi/UAvi.h"
 

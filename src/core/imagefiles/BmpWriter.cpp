@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SaveAsBmp and SaveRowsAsBmp of BmpConvert.h.
 #include <array>
 #include <cstdint>

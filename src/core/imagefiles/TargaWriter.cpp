@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SaveAsTarga of BmpConvert.h, through ImageMagick's Targa coder.
 #include <Magick++.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "video/VideoEncoderEntry.h"
 
 // The module is built with hidden symbols; only this one is seen from out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A small RIFF reader for checking the files the AVI writer makes: it knows
