@@ -66,8 +66,8 @@ TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent) {
   Label2 = new QLabel(QString::fromUtf8("如果你只用于网页\n那就输出GIF格式\n使用16，32，64 色"), Panel1);
 
   RGCouleurs = new RadioGroup(QString::fromUtf8(" 颜色数 "), {"16 ", "32 ", "64 ", "256"}, 2, this);
-  for (std::size_t i = 0; i < kColourCountSetting.Values.size(); ++i) {
-    if (kColourCountSetting.Values[i].Value == kColourCountSetting.Default) RGCouleurs->SetItemIndex(static_cast<int>(i));
+  for (std::size_t i = 0; i < kColorCountSetting.Values.size(); ++i) {
+    if (kColorCountSetting.Values[i].Value == kColorCountSetting.Default) RGCouleurs->SetItemIndex(static_cast<int>(i));
   }
 
   PnlNO = new QWidget(this);
@@ -164,9 +164,9 @@ ExportOptions TFrmExport::Choices(int intervalMs) const {
   options.SequenceExtension = CmbExport->currentIndex() == kExportJpg ? "jpg" : "bmp";
   // The items stand for the colour counts in the table's order; none
   // checked (which the group does not allow) reads as the last.
-  const auto& colours = kColourCountSetting.Values;
+  const auto& colours = kColorCountSetting.Values;
   const auto item = static_cast<std::size_t>(RGCouleurs->ItemIndex());
-  options.ColourCount = item < colours.size() ? colours[item].Value : colours.back().Value;
+  options.ColorCount = item < colours.size() ? colours[item].Value : colours.back().Value;
   // A typed count is clamped only when the focus leaves the edit, which
   // Enter on the default button does not do.
   options.RepeatCount = SENO->CheckValue(SENO->Value());

@@ -545,7 +545,7 @@ void TFrmVantel::FitScrollContent() {
   ScrollContent->resize(PnlImg->x() + PnlImg->width(), PnlImg->y() + PnlImg->height());
 }
 
-Colour TFrmVantel::BackgroundColor() const { return Animation.BackgroundColor(); }
+Color TFrmVantel::BackgroundColor() const { return Animation.BackgroundColor(); }
 
 void TFrmVantel::NextFrame() {
   Animation.SetMode(RBPerspective->isChecked() ? RippleMode::Perspective : RippleMode::Regular);

@@ -10,7 +10,7 @@
 #include "export/WriteTestPage.h"
 #include "render/ReflectionAnimation.h"
 #include "render/ReflectionView.h"
-#include "support/Colour.h"
+#include "support/Color.h"
 #include "video/VideoKind.h"
 
 class QAction;
@@ -130,7 +130,7 @@ class TFrmVantel : public QMainWindow {
   // resets FrameIndex and updates panel 0.
   void SizePreview();
   // The colour of the picture's top-left pixel.
-  Colour BackgroundColor() const;
+  Color BackgroundColor() const;
   // Renders the next frame with the current mode and paints it before
   // returning, so that exports show every frame.
   void NextFrame();

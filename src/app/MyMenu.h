@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "support/Colour.h"
+#include "support/Color.h"
 
 class QFontMetrics;
 class QMenu;
@@ -39,26 +39,26 @@ std::string KeyNameFromLayout(std::uint8_t key);
 // framed gradient for the selected item, fading separator lines and maroon
 // shortcut texts. The colours below are computed once by InitMenuColors;
 // the others are read from the menu's palette as it is drawn.
-extern Colour SideBarColor;       // 12 % of the way from the menu colour toward dark red
-extern Colour SelectedFromColor;  // 77 % of the way from the menu colour toward the highlight
-extern Colour SelectedToColor;    // 33 % of the way
-inline constexpr Colour ShortCutColor = MakeColour(128, 0, 0);
+extern Color SideBarColor;       // 12 % of the way from the menu colour toward dark red
+extern Color SelectedFromColor;  // 77 % of the way from the menu colour toward the highlight
+extern Color SelectedToColor;    // 33 % of the way
+inline constexpr Color ShortCutColor = MakeColor(128, 0, 0);
 inline constexpr int SideBarWidth = 77;
 // The column at the left of pop-up items that holds the check mark.
 inline constexpr int kCheckColumnWidth = 16;
 
 // Per channel c1 + ((c2 - c1) * percent) / 100, truncating toward zero; c1
 // itself when percent is 0 or below, or above 100.
-Colour MixColors(Colour c1, Colour c2, int percent);
+Color MixColors(Color c1, Color c2, int percent);
 // Takes the menu colours from palette: the menu colour is its Base, the
 // highlight its Highlight. Start-up calls it once.
 void InitMenuColors(const QPalette& palette);
 // The colour of column a (0 to width - 1) of a gradient from one colour
 // toward the other; the last column stops one step short of to.
-Colour GradientColour(Colour from, Colour to, int a, int width);
-// Fills rect with one-pixel columns of GradientColour; nothing when the
+Color GradientColor(Color from, Color to, int a, int width);
+// Fills rect with one-pixel columns of GradientColor; nothing when the
 // rectangle has no width.
-void GradientFill(QPainter& painter, const QRect& rect, Colour from, Colour to);
+void GradientFill(QPainter& painter, const QRect& rect, Color from, Color to);
 
 // The width a pop-up item asks for: the width of its caption (marker "&"
 // included) followed by "X", then, when it has one, its shortcut text and

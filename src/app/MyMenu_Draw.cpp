@@ -15,7 +15,7 @@
 #include <array>
 #include <utility>
 
-#include "QtColour.h"
+#include "QtColor.h"
 
 namespace vantel {
 
@@ -37,17 +37,17 @@ constexpr int kSeparatorMinHeight = 2 * kSeparatorLineOffset + 1;
 // drawn on the same ground as the others all the same.
 struct MenuPalette {
   explicit MenuPalette(const QPalette& palette)
-      : Menu(ToColour(palette.color(QPalette::Active, QPalette::Base))),
+      : Menu(ToColor(palette.color(QPalette::Active, QPalette::Base))),
         Face(palette.color(QPalette::Active, QPalette::Button)),
-        Shadow(ToColour(palette.color(QPalette::Active, QPalette::Dark))),
+        Shadow(ToColor(palette.color(QPalette::Active, QPalette::Dark))),
         Highlight(palette.color(QPalette::Active, QPalette::Highlight)),
         HighlightText(palette.color(QPalette::Active, QPalette::HighlightedText)),
         Text(palette.color(QPalette::Active, QPalette::Text)),
         GrayText(palette.color(QPalette::Disabled, QPalette::Text)) {}
 
-  Colour Menu;
+  Color Menu;
   QColor Face;
-  Colour Shadow;
+  Color Shadow;
   QColor Highlight;
   QColor HighlightText;
   QColor Text;
@@ -198,15 +198,15 @@ class MenuStyle : public QProxyStyle {
     QFont font = item.font;
     if (item.menuItemType == QStyleOptionMenuItem::DefaultItem) font.setBold(true);
     painter.setFont(font);
-    QColor textColour = colours.Text;
+    QColor textColor = colours.Text;
     if (!enabled) {
-      textColour = colours.GrayText;
+      textColor = colours.GrayText;
     } else if (selected) {
-      textColour = colours.HighlightText;
+      textColor = colours.HighlightText;
     }
-    painter.setPen(textColour);
+    painter.setPen(textColor);
     if (!top && item.checkType != QStyleOptionMenuItem::NotCheckable && item.checked) {
-      PaintCheckMark(painter, a, textColour);
+      PaintCheckMark(painter, a, textColor);
     }
 
     const bool underline = proxy()->styleHint(SH_UnderlineShortcut, &item, widget) != 0;
@@ -221,7 +221,7 @@ class MenuStyle : public QProxyStyle {
     }
     r.adjust(kCheckColumnWidth, 0, -kCheckColumnWidth, 0);
     painter.drawText(r, format | Qt::AlignLeft, caption);
-    if (item.menuItemType == QStyleOptionMenuItem::SubMenu) PaintSubMenuArrow(painter, a, textColour);
+    if (item.menuItemType == QStyleOptionMenuItem::SubMenu) PaintSubMenuArrow(painter, a, textColor);
     if (!shortCut.isEmpty()) {
       if (enabled && !selected) painter.setPen(ToQColor(ShortCutColor));
       painter.drawText(r, format | Qt::AlignRight, shortCut);

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "Artwork.h"
-#include "QtColour.h"
+#include "QtColor.h"
 #include "support/Bitmap.h"
 #include "support/ImageEffects.h"
 
@@ -47,17 +47,17 @@ void DrawImage(Bitmap& bitmap, QImage image, int x, int y) {
   }
 }
 
-// The bitmap as an image list entry whose mask colour is maskColour: pixels
+// The bitmap as an image list entry whose mask colour is maskColor: pixels
 // of exactly that colour become transparent, all others opaque.
-QImage Masked(const Bitmap& bitmap, Colour maskColour, qreal devicePixelRatio) {
+QImage Masked(const Bitmap& bitmap, Color maskColor, qreal devicePixelRatio) {
   QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32);
   if (image.isNull()) throw std::bad_alloc();
   for (int row = 0; row < bitmap.Height(); ++row) {
     auto* out = reinterpret_cast<QRgb*>(image.scanLine(row));
     for (int column = 0; column < bitmap.Width(); ++column) {
-      const Colour colour = PixelColour(bitmap, column, row);
-      out[column] = colour == maskColour ? qRgba(0, 0, 0, 0)
-                                         : qRgb(ColourRed(colour), ColourGreen(colour), ColourBlue(colour));
+      const Color colour = PixelColor(bitmap, column, row);
+      out[column] = colour == maskColor ? qRgba(0, 0, 0, 0)
+                                         : qRgb(ColorRed(colour), ColorGreen(colour), ColorBlue(colour));
     }
   }
   image.setDevicePixelRatio(devicePixelRatio);
@@ -78,7 +78,7 @@ std::optional<ImageList> MakeDisabledImages(const ImageList& source, QColor back
   try {
     ImageList list;
     if (source.isEmpty()) return list;
-    const Colour back = ToColour(backColor);
+    const Color back = ToColor(backColor);
     Bitmap work(source.front().width(), source.front().height(), PixelFormat::Bits24);
     list.reserve(source.size());
     for (const QImage& image : source) {
@@ -98,7 +98,7 @@ std::optional<ImageList> MakeShadowImages(const ImageList& source, QColor backCo
   try {
     ImageList list;
     if (source.isEmpty()) return list;
-    const Colour back = ToColour(backColor);
+    const Color back = ToColor(backColor);
     const int width = source.front().width();
     const int height = source.front().height();
     Bitmap picture(width, height, PixelFormat::Bits24);
@@ -111,7 +111,7 @@ std::optional<ImageList> MakeShadowImages(const ImageList& source, QColor backCo
       MaskByColor(work, work, KeyColor, kKeyTolerance, true, WholeRect);
       BlurBitmap(work, WholeRect);
       TintBitmap(picture, back, 100, WholeRect);
-      BlendThroughMask(work, WholeRect, picture, 0, 0, WholeRect, MakeColour(0, 0, 0), percent);
+      BlendThroughMask(work, WholeRect, picture, 0, 0, WholeRect, MakeColor(0, 0, 0), percent);
       DrawImage(picture, image, 0, 0);
       list << Masked(picture, back, source.front().devicePixelRatio());
     }

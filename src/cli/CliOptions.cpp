@@ -176,7 +176,7 @@ void Declare(Declared& d, CliOptions& o) {
     speeds += (speeds.empty() ? "" : ", ") + std::string(speed.Word) + " " + std::to_string(speed.Value);
   }
   AddChoice(app, "--speed", o.IntervalMs, kSpeedSetting, "milliseconds a frame: " + speeds);
-  AddChoice(app, "--colors", o.Colours, kColourCountSetting, "colours of the GIF");
+  AddChoice(app, "--colors", o.Colors, kColorCountSetting, "colours of the GIF");
   AddFlag(app, "--reflection-only", d.ReflectionOnly, "write the reflection alone (default: picture and reflection)");
   AddNumber(app, "--repeat", o.Repeat, kRepeatCountSetting, "times the animation is repeated in the AVI, MP4 or WebM");
   // The range depends on the format, so it is checked once that is known.

@@ -25,7 +25,7 @@ struct CliOptions {
   RippleMode Mode = RippleMode::Perspective;
   int WaveLength = kRippleLengthSetting.Default;
   int IntervalMs = kSpeedSetting.Default;
-  int Colours = kColourCountSetting.Default;
+  int Colors = kColorCountSetting.Default;
   bool WithPicture = true;
   int Repeat = kRepeatCountSetting.Default;
   // MP4, WebM and WebP: the quality in the kind's range, or -1 for its

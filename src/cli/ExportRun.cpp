@@ -261,7 +261,7 @@ int RunExport(const CliOptions& options, bool showProgress) {
 
   ExportOptions exportOptions;
   exportOptions.WithPicture = options.WithPicture;
-  exportOptions.ColourCount = options.Colours;
+  exportOptions.ColorCount = options.Colors;
   exportOptions.RepeatCount = options.Repeat;
   exportOptions.IntervalMs = options.IntervalMs;
   exportOptions.Jobs = options.Jobs;

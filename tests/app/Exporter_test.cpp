@@ -21,7 +21,7 @@
 namespace vantel {
 namespace {
 
-TEST(ExporterTest, OpensWithGifAndAllColoursAndTheFocusOnTheColourGroup) {
+TEST(ExporterTest, OpensWithGifAndAllColorsAndTheFocusOnTheColorGroup) {
   TFrmExport dialog;
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("输出动画"));
   EXPECT_FALSE(dialog.CmbExport->isEditable());
@@ -54,7 +54,7 @@ TEST(ExporterTest, OpensWithGifAndAllColoursAndTheFocusOnTheColourGroup) {
   EXPECT_EQ(dialog.focusWidget(), dialog.BtnCancel);
 }
 
-TEST(ExporterTest, TheRepeatCountTakesTheColourGroupsPlaceForTheVideos) {
+TEST(ExporterTest, TheRepeatCountTakesTheColorGroupsPlaceForTheVideos) {
   TFrmExport dialog;
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -64,13 +64,13 @@ TEST(ExporterTest, TheRepeatCountTakesTheColourGroupsPlaceForTheVideos) {
                                   dialog.Panel1,    dialog.BtnOk,  dialog.BtnCancel};
   struct Case {
     int Item;
-    bool Colours, Repeat;
+    bool Colors, Repeat;
   };
   for (const Case c : {Case{kExportAvi, false, true}, Case{kExportBmp, false, false}, Case{kExportJpg, false, false},
                        Case{kExportMp4, false, true}, Case{kExportWebP, false, false}, Case{kExportWebM, false, true},
                        Case{kExportApng, false, false}, Case{kExportGif, true, false}}) {
     dialog.CmbExport->setCurrentIndex(c.Item);
-    EXPECT_EQ(dialog.RGCouleurs->isVisible(), c.Colours) << c.Item;
+    EXPECT_EQ(dialog.RGCouleurs->isVisible(), c.Colors) << c.Item;
     EXPECT_EQ(dialog.PnlNO->isVisible(), c.Repeat) << c.Item;
     for (QWidget* other : others) EXPECT_TRUE(other->isVisible()) << c.Item;
   }
@@ -115,7 +115,7 @@ TEST(ExporterTest, ChoicesAreWhatThePipelinesTake) {
   const int colours[] = {16, 32, 64, 256};
   for (int item = 0; item < 4; ++item) {
     dialog.RGCouleurs->SetItemIndex(item);
-    EXPECT_EQ(dialog.Choices(120).ColourCount, colours[item]);
+    EXPECT_EQ(dialog.Choices(120).ColorCount, colours[item]);
   }
   dialog.RBVantel->setChecked(true);
   dialog.CmbExport->setCurrentIndex(kExportJpg);

@@ -84,14 +84,14 @@ class ModalAnswers : public QObject {
 struct Choice {
   int Kind = kExportGif;
   bool WithPicture = true;
-  int ColourItem = 3;
+  int ColorItem = 3;
   int Repeat = 1;
 };
 
 void Choose(TFrmExport& dialog, const Choice& choice) {
   dialog.CmbExport->setCurrentIndex(choice.Kind);
   (choice.WithPicture ? dialog.RBImage : dialog.RBVantel)->setChecked(true);
-  dialog.RGCouleurs->SetItemIndex(choice.ColourItem);
+  dialog.RGCouleurs->SetItemIndex(choice.ColorItem);
   dialog.SENO->SetValue(choice.Repeat);
 }
 
@@ -260,7 +260,7 @@ TEST_F(MainExportTest, CancelAtTheFileOrFolderDialogWritesNothingAndKeepsTheStat
 
 TEST_F(MainExportTest, ChoicesCarryOverToTheNextExport) {
   OpenPicture("sunset.png");
-  Export({.Kind = kExportAvi, .WithPicture = false, .ColourItem = 0, .Repeat = 7});
+  Export({.Kind = kExportAvi, .WithPicture = false, .ColorItem = 0, .Repeat = 7});
   Answers.Then([](QWidget* dialog) {
     auto* shown = static_cast<TFrmExport*>(dialog);
     EXPECT_EQ(shown->CmbExport->currentIndex(), kExportAvi);
@@ -297,7 +297,7 @@ TEST_F(MainExportTest, TheWindowWritesWhatTheToolWrites) {
       {{.Kind = kExportBmp}, {"--format", "bmp"}, "bmp", {"sunset00.bmp", "sunset03.bmp", "sunset06.bmp"}},
       {{.Kind = kExportJpg, .WithPicture = false}, {"--format", "jpg", "--reflection-only"}, "jpg",
        {"sunset00.jpg", "sunset06.jpg"}},
-      {{.Kind = kExportGif, .WithPicture = false, .ColourItem = 2}, {"--colors", "64", "--reflection-only"},
+      {{.Kind = kExportGif, .WithPicture = false, .ColorItem = 2}, {"--colors", "64", "--reflection-only"},
        "sunset.gif", {}},
       {{.Kind = kExportAvi, .Repeat = 3}, {"--repeat", "3"}, "sunset.avi", {}},
       {{.Kind = kExportMp4, .Repeat = 2}, {"--repeat", "2"}, "sunset.mp4", {}},

@@ -43,7 +43,7 @@ constexpr int kHeight = 100;
 // The colour of the test picture at (x, y): its bottom row, the one that
 // touches the water line, is pure red; the other rows have blue rising with
 // y and green with x, so that every row differs from its neighbours.
-QColor PictureColour(int x, int y) {
+QColor PictureColor(int x, int y) {
   if (y == kHeight - 1) return QColor(255, 0, 0);
   return QColor(0, x % 256, (2 * y) % 256);
 }
@@ -82,7 +82,7 @@ class MainWindowTest : public ::testing::Test {
     Bitmap picture(kWidth, kHeight, PixelFormat::Bits24);
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
-        const QColor c = PictureColour(x, y);
+        const QColor c = PictureColor(x, y);
         std::uint8_t* pixel = picture.Row(y) + 3 * x;
         pixel[0] = static_cast<std::uint8_t>(c.blue());
         pixel[1] = static_cast<std::uint8_t>(c.green());
@@ -194,16 +194,16 @@ TEST_F(MainWindowTest, OpenShowsThePictureWithItsReflectionRightUnderIt) {
   // then by the rows above it, in the picture's own colours.
   const QImage shown = Window->ScrollContent->grab().toImage();
   for (int x : {0, 57, 199}) {
-    EXPECT_EQ(shown.pixelColor(8 + x, 8), PictureColour(x, 0)) << x;
-    EXPECT_EQ(shown.pixelColor(8 + x, 107), PictureColour(x, 99)) << x;
-    EXPECT_EQ(shown.pixelColor(8 + x, 108), PictureColour(x, 99)) << x;
-    EXPECT_EQ(shown.pixelColor(8 + x, 109), PictureColour(x, 98)) << x;
-    EXPECT_EQ(shown.pixelColor(8 + x, 197), PictureColour(x, 10)) << x;
+    EXPECT_EQ(shown.pixelColor(8 + x, 8), PictureColor(x, 0)) << x;
+    EXPECT_EQ(shown.pixelColor(8 + x, 107), PictureColor(x, 99)) << x;
+    EXPECT_EQ(shown.pixelColor(8 + x, 108), PictureColor(x, 99)) << x;
+    EXPECT_EQ(shown.pixelColor(8 + x, 109), PictureColor(x, 98)) << x;
+    EXPECT_EQ(shown.pixelColor(8 + x, 197), PictureColor(x, 10)) << x;
   }
   // A part of the preview painted alone, as after scrolling, is the same part.
   const QImage part = Window->Preview->grab(QRect(57, 3, 20, 4)).toImage();
-  EXPECT_EQ(part.pixelColor(0, 0), PictureColour(57, 96));
-  EXPECT_EQ(part.pixelColor(19, 3), PictureColour(76, 93));
+  EXPECT_EQ(part.pixelColor(0, 0), PictureColor(57, 96));
+  EXPECT_EQ(part.pixelColor(19, 3), PictureColor(76, 93));
 }
 
 TEST_F(MainWindowTest, FailedOrCancelledOpenLeavesTheWindowAsItWasAndStopped) {

@@ -10,39 +10,39 @@
 namespace vantel {
 namespace {
 
-constexpr Colour kWhite = MakeColour(255, 255, 255);
-constexpr Colour kBlack = MakeColour(0, 0, 0);
+constexpr Color kWhite = MakeColor(255, 255, 255);
+constexpr Color kBlack = MakeColor(0, 0, 0);
 
 TEST(MenuColors, MixColorsTruncatesTowardZeroAndKeepsTheFirstOutsideTheRange) {
   struct Case {
-    Colour c1, c2;
+    Color c1, c2;
     int percent;
-    Colour expected;
+    Color expected;
   };
   const Case cases[] = {
-      {kWhite, MakeColour(51, 0, 17), 12, MakeColour(231, 225, 227)},
-      {kWhite, kBlack, 33, MakeColour(171, 171, 171)},  // 255 - 84.15 truncates to 255 - 84
-      {kBlack, kWhite, 33, MakeColour(84, 84, 84)},
-      {MakeColour(10, 20, 30), kWhite, 100, kWhite},
-      {MakeColour(10, 20, 30), kWhite, 0, MakeColour(10, 20, 30)},
-      {MakeColour(10, 20, 30), kWhite, 101, MakeColour(10, 20, 30)},
-      {MakeColour(10, 20, 30), kWhite, -5, MakeColour(10, 20, 30)},
+      {kWhite, MakeColor(51, 0, 17), 12, MakeColor(231, 225, 227)},
+      {kWhite, kBlack, 33, MakeColor(171, 171, 171)},  // 255 - 84.15 truncates to 255 - 84
+      {kBlack, kWhite, 33, MakeColor(84, 84, 84)},
+      {MakeColor(10, 20, 30), kWhite, 100, kWhite},
+      {MakeColor(10, 20, 30), kWhite, 0, MakeColor(10, 20, 30)},
+      {MakeColor(10, 20, 30), kWhite, 101, MakeColor(10, 20, 30)},
+      {MakeColor(10, 20, 30), kWhite, -5, MakeColor(10, 20, 30)},
   };
   for (const Case& c : cases) EXPECT_EQ(MixColors(c.c1, c.c2, c.percent), c.expected) << c.percent;
 }
 
-TEST(MenuColors, InitMenuColorsMixesTheMenuColourOnceFromThePalette) {
+TEST(MenuColors, InitMenuColorsMixesTheMenuColorOnceFromThePalette) {
   QPalette palette(Qt::lightGray);
   palette.setColor(QPalette::Base, Qt::white);
   palette.setColor(QPalette::Highlight, QColor(49, 106, 197));
   InitMenuColors(palette);
-  EXPECT_EQ(SideBarColor, MakeColour(231, 225, 227));
-  EXPECT_EQ(SelectedFromColor, MakeColour(97, 141, 211));
-  EXPECT_EQ(SelectedToColor, MakeColour(188, 206, 236));
-  EXPECT_EQ(ShortCutColor, MakeColour(128, 0, 0));
+  EXPECT_EQ(SideBarColor, MakeColor(231, 225, 227));
+  EXPECT_EQ(SelectedFromColor, MakeColor(97, 141, 211));
+  EXPECT_EQ(SelectedToColor, MakeColor(188, 206, 236));
+  EXPECT_EQ(ShortCutColor, MakeColor(128, 0, 0));
 }
 
-TEST(MenuColors, GradientFillStopsOneStepShortOfItsEndColour) {
+TEST(MenuColors, GradientFillStopsOneStepShortOfItsEndColor) {
   QImage image(80, 2, QImage::Format_RGB32);
   image.fill(Qt::green);
   QPainter painter(&image);
@@ -62,7 +62,7 @@ TEST(MenuColors, GradientFillStopsOneStepShortOfItsEndColour) {
     EXPECT_EQ(image.pixel(c.x, 0), c.expected) << c.x;
     EXPECT_EQ(image.pixel(c.x, 1), c.expected) << c.x;
   }
-  EXPECT_EQ(GradientColour(kWhite, kBlack, 76, 77), MakeColour(4, 4, 4));
+  EXPECT_EQ(GradientColor(kWhite, kBlack, 76, 77), MakeColor(4, 4, 4));
 }
 
 }  // namespace

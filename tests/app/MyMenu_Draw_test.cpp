@@ -16,13 +16,13 @@
 
 #include "Main.h"
 #include "Platform.h"
-#include "QtColour.h"
+#include "QtColor.h"
 #include "support/LibLang.h"
 
 namespace vantel {
 namespace {
 
-QRgb Rgb(Colour colour) { return qRgb(ColourRed(colour), ColourGreen(colour), ColourBlue(colour)); }
+QRgb Rgb(Color colour) { return qRgb(ColorRed(colour), ColorGreen(colour), ColorBlue(colour)); }
 
 bool IsMaroonish(QRgb pixel) { return qRed(pixel) >= 100 && qGreen(pixel) <= 40 && qBlue(pixel) <= 40; }
 
@@ -96,13 +96,13 @@ TEST_F(MenuLookTest, ThemedMenusHaveTheSideBarTheFramedSelectionAndMaroonShortcu
   const QRect exportItem = file->actionGeometry(Window->FichierExporter);
   const QRect quit = file->actionGeometry(Window->FichierQuitter);
   const QRect quitShortCut(quit.center().x(), quit.top(), quit.right() - quit.center().x(), quit.height());
-  const Colour menuColour = ToColour(file->palette().color(QPalette::Base));
+  const Color menuColor = ToColor(file->palette().color(QPalette::Base));
   // The side bar: its gradient column by column, under an unselected item.
   for (int a : {0, 1, 40, 76}) {
-    EXPECT_EQ(menu.pixel(quit.left() + a, quit.top() + 1), Rgb(GradientColour(SideBarColor, menuColour, a, SideBarWidth)))
+    EXPECT_EQ(menu.pixel(quit.left() + a, quit.top() + 1), Rgb(GradientColor(SideBarColor, menuColor, a, SideBarWidth)))
         << a;
   }
-  EXPECT_EQ(menu.pixel(quit.left() + SideBarWidth + 2, quit.top() + 1), Rgb(menuColour));
+  EXPECT_EQ(menu.pixel(quit.left() + SideBarWidth + 2, quit.top() + 1), Rgb(menuColor));
   // The selected item: a one-pixel frame in the highlight around the
   // gradient from SelectedFromColor.
   EXPECT_EQ(QColor(menu.pixel(open.left(), open.top())), file->palette().color(QPalette::Highlight));

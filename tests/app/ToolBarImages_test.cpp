@@ -94,7 +94,7 @@ TEST(ToolBarImages, ShadowFallsOneRightAndDownAndSoftens) {
   }
 }
 
-TEST(ToolBarImages, KeyColouredPixelsCastNoShadow) {
+TEST(ToolBarImages, KeyColoredPixelsCastNoShadow) {
   // The pixel is drawn as it is, but it is ground for the shadow's mask.
   QImage image = Transparent(4, 4);
   image.setPixel(1, 1, qRgb(200, 240, 215));

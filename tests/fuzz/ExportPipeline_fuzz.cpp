@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   vantel::ExportOptions options;
   options.WithPicture = settings.WithPicture;
-  options.ColourCount = settings.Colours;
+  options.ColorCount = settings.Colors;
   options.RepeatCount = settings.Repeat;
   options.IntervalMs = settings.IntervalMs;
   options.SequenceExtension = settings.Kind == 3 ? "jpg" : "bmp";

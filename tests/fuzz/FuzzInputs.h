@@ -28,7 +28,7 @@ struct ExportSettings {
   bool Regular = false;   // the regular ripple mode, else perspective
   int WaveLength = 1;     // 1 to 3
   bool WithPicture = false;
-  int Colours = 16;       // 16, 32, 64 or 256
+  int Colors = 16;       // 16, 32, 64 or 256
   int Kind = 0;           // 0 GIF, 1 AVI, 2 BMP files, 3 JPEG files
   // When set, Kind picks a compressed animation instead: 0 MP4, 1 WebM,
   // 2 WebP, 3 APNG. Set in one input in sixteen, since these cost the most.
@@ -41,7 +41,7 @@ struct ExportSettings {
 inline constexpr std::size_t kExportSettingsBytes = 6;
 
 inline ExportSettings ReadExportSettings(const std::uint8_t* data) {
-  static constexpr int kColours[] = {16, 32, 64, 256};
+  static constexpr int kColors[] = {16, 32, 64, 256};
   static constexpr int kIntervals[] = {200, 120, 50, 120};
   ExportSettings s;
   s.Width = 1 + data[0] % 16;
@@ -51,7 +51,7 @@ inline ExportSettings ReadExportSettings(const std::uint8_t* data) {
   s.Regular = (data[4] & 1) != 0;
   s.WaveLength = 1 + (data[4] >> 1 & 3) % 3;
   s.WithPicture = (data[4] & 8) != 0;
-  s.Colours = kColours[data[4] >> 4 & 3];
+  s.Colors = kColors[data[4] >> 4 & 3];
   s.Kind = data[4] >> 6 & 3;
   s.Repeat = 1 + data[5] % 3;
   s.IntervalMs = kIntervals[data[5] >> 2 & 3];

@@ -30,7 +30,7 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
     // mapped onto it. Mapping and packing the first frame then run beside
     // the others.
     frame.DrawReflection(animation.Preview());
-    const Palette made = MakeReductionPalette(frame.Frame(), options.ColourCount);
+    const Palette made = MakeReductionPalette(frame.Frame(), options.ColorCount);
     const Palette shared = ReturnedPalette(made);
     const int reflectionTop = frame.ReflectionTop();
 
@@ -58,7 +58,7 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
           if (number == 1) {
-            LimitBitmapColors(frame.Frame(), options.ColourCount, mapOnto, made);
+            LimitBitmapColors(frame.Frame(), options.ColorCount, mapOnto, made);
             slot.Item = PackGifItem(frame.Frame());
             frame.Frame().Clear();
             return;
@@ -66,7 +66,7 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
           if (showEach) {
             animation.RenderFrame(number - 1, slot.Reflection, slot.Row);
             Bitmap reduced = slot.Reflection.Clone();
-            LimitBitmapColors(reduced, options.ColourCount, mapOnto, shared);
+            LimitBitmapColors(reduced, options.ColorCount, mapOnto, shared);
             slot.Item = PackGifItem(reduced);
             return;
           }
@@ -78,7 +78,7 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
                 const int shown = slot.Rows[static_cast<std::size_t>(y)];
                 return shown >= 0 ? mirror.Row(shown) : slot.Row.Bytes.data();
               },
-              options.ColourCount, true, shared);
+              options.ColorCount, true, shared);
           slot.Item = PackGifItem(reduced);
         },
         [&](int index, int number) {

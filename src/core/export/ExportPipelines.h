@@ -24,8 +24,8 @@ struct ExportOptions {
   bool WithPicture = true;
   // Extension of the sequence files without the dot: "bmp" or "jpg".
   std::string SequenceExtension = "bmp";
-  // Colours of the GIF: one of kColourCountSetting's.
-  int ColourCount = kColourCountSetting.Default;
+  // Colors of the GIF: one of kColorCountSetting's.
+  int ColorCount = kColorCountSetting.Default;
   // How many times the animation is written into the AVI: kRepeatCountSetting.
   int RepeatCount = kRepeatCountSetting.Default;
   // Milliseconds a frame, one of kSpeedSetting's. Gives the GIF delay and

@@ -32,7 +32,7 @@ void PutLines(std::vector<std::uint8_t>& out, const std::vector<std::string>& li
   out.push_back(0);
 }
 
-void PutColourTable(std::vector<std::uint8_t>& out, const GifColourTable& table) {
+void PutColorTable(std::vector<std::uint8_t>& out, const GifColorTable& table) {
   for (const GifRgb& c : table) out.insert(out.end(), {c.Red, c.Green, c.Blue});
 }
 
@@ -49,7 +49,7 @@ void PutGifSignature(std::vector<std::uint8_t>& out, int formatVersion) {
   out.insert(out.end(), signature.begin(), signature.end());
 }
 
-void PutGifScreen(std::vector<std::uint8_t>& out, std::int64_t width, std::int64_t height, const GifColourTable& global, int globalBits,
+void PutGifScreen(std::vector<std::uint8_t>& out, std::int64_t width, std::int64_t height, const GifColorTable& global, int globalBits,
                   std::uint8_t background, std::uint8_t aspect) {
   Put16(out, width);
   Put16(out, height);
@@ -63,7 +63,7 @@ void PutGifScreen(std::vector<std::uint8_t>& out, std::int64_t width, std::int64
     packed = static_cast<std::uint8_t>(0x80 + (colourBits - 1) * 16 + ((globalBits - 1) & 7));
   }
   out.insert(out.end(), {packed, background, aspect});
-  PutColourTable(out, global);
+  PutColorTable(out, global);
 }
 
 void PutGifLoop(std::vector<std::uint8_t>& out, std::uint16_t loopCount) {
@@ -93,7 +93,7 @@ void PutGifImageHead(std::vector<std::uint8_t>& out, GifPoint origin, const TGIF
     return;
   }
   out.push_back(static_cast<std::uint8_t>(0x80 + (GifTableBits(item.ColorTable.size()) - 1)));
-  PutColourTable(out, item.ColorTable);
+  PutColorTable(out, item.ColorTable);
 }
 
 void PutGifComment(std::vector<std::uint8_t>& out, const std::vector<std::string>& lines) {
@@ -112,7 +112,7 @@ TGIFItem PackGifItem(const Bitmap& bitmap, const LzwProgress& progress) {
   }
   TGIFItem item;
   item.ColorTable.assign(count, GifRgb{});
-  const std::vector<PaletteEntry>& table = bitmap.ColourTable();
+  const std::vector<PaletteEntry>& table = bitmap.ColorTable();
   // A shorter colour table than the bit count allows leaves black entries.
   for (std::size_t i = 0; i < count && i < table.size(); ++i) {
     item.ColorTable[i] = {table[i].Red, table[i].Green, table[i].Blue};

@@ -26,7 +26,7 @@ void PutGifSignature(std::vector<std::uint8_t>& out, int formatVersion);
 // The logical screen descriptor and the global colour table. Throws
 // GIFException "Wrong number of colors; must be a power of 2" for a table
 // that is neither empty nor 2, 4, ... 256 colours.
-void PutGifScreen(std::vector<std::uint8_t>& out, std::int64_t width, std::int64_t height, const GifColourTable& global, int globalBits,
+void PutGifScreen(std::vector<std::uint8_t>& out, std::int64_t width, std::int64_t height, const GifColorTable& global, int globalBits,
                   std::uint8_t background, std::uint8_t aspect);
 // The NETSCAPE2.0 application extension: loopCount 0 loops forever.
 void PutGifLoop(std::vector<std::uint8_t>& out, std::uint16_t loopCount);

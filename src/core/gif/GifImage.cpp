@@ -17,8 +17,8 @@ namespace {
 constexpr std::uint16_t kMaxLoopCount = 30'000;
 constexpr std::size_t kGraphicControlBytes = 6;
 
-bool SameRgb(const GifRgb& entry, Colour colour) {
-  return entry.Red == ColourRed(colour) && entry.Green == ColourGreen(colour) && entry.Blue == ColourBlue(colour);
+bool SameRgb(const GifRgb& entry, Color colour) {
+  return entry.Red == ColorRed(colour) && entry.Green == ColorGreen(colour) && entry.Blue == ColorBlue(colour);
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ void TGIFImage::UpdateControlBlock(TGIFFrame& frame) {
     }
     const unsigned hundredths = frame.DelayMs_ / 10u;
     StoreLe16(bytes.data() + 2, static_cast<std::uint16_t>(hundredths));
-    const GifColourTable& colours = frame.Encoded_.ColorTable;
+    const GifColorTable& colours = frame.Encoded_.ColorTable;
     const auto clear = frame.ClearColor_
                            ? std::find_if(colours.begin(), colours.end(),
                                           [&](const GifRgb& c) { return SameRgb(c, *frame.ClearColor_); })
@@ -141,7 +141,7 @@ void TGIFImage::SaveToStream(std::vector<std::uint8_t>& stream) {
   std::vector<std::uint8_t> file;
   PutGifSignature(file, FormatVersion_);
   RecomputeCanvas();
-  const GifColourTable& global = Globals_.GlobalColors;
+  const GifColorTable& global = Globals_.GlobalColors;
   std::uint8_t background = 0;
   if (BackColor_) {
     const auto match =

@@ -10,7 +10,7 @@
 
 #include "gif/GifLzw.h"
 #include "support/Bitmap.h"
-#include "support/Colour.h"
+#include "support/Color.h"
 #include "support/FileResult.h"
 
 namespace vantel {
@@ -26,7 +26,7 @@ struct GifRgb {
   friend bool operator==(const GifRgb&, const GifRgb&) = default;
 };
 // At most 256 colours; the file needs a power of two from 2 to 256.
-using GifColourTable = std::vector<GifRgb>;
+using GifColorTable = std::vector<GifRgb>;
 
 struct GifPoint {
   int Left = 0;
@@ -42,7 +42,7 @@ struct TGIFData {
   std::uint8_t AspectByte = 0;
   int GlobalBits = 0;
   // Filled from the first frame compressed while it is empty.
-  GifColourTable GlobalColors;
+  GifColorTable GlobalColors;
 };
 
 enum class ExtensionKind : std::uint8_t {
@@ -70,7 +70,7 @@ struct TGIFItem {
   int Width = 0;
   int Height = 0;
   int TableBits = 0;
-  GifColourTable ColorTable;
+  GifColorTable ColorTable;
 };
 
 // One frame of a TGIFImage, owned by it.
@@ -96,8 +96,8 @@ class TGIFFrame {
   void SetDelayMs(std::uint16_t delayMs);
   // The transparent colour (low 24 bits used): written as the transparent
   // index when it is one of the frame's table colours.
-  std::optional<Colour> ClearColor() const { return ClearColor_; }
-  void SetClearColor(std::optional<Colour> colour) { ClearColor_ = colour; }
+  std::optional<Color> ClearColor() const { return ClearColor_; }
+  void SetClearColor(std::optional<Color> colour) { ClearColor_ = colour; }
   // GIF disposal method, 0 to 7.
   int Disposal() const { return Disposal_; }
   void SetDisposal(int disposal) { Disposal_ = disposal & 7; }
@@ -112,7 +112,7 @@ class TGIFFrame {
   TGIFItem Encoded_;
   std::vector<TExtension> Extensions_;
   GifPoint Origin_;
-  std::optional<Colour> ClearColor_;
+  std::optional<Color> ClearColor_;
   std::uint16_t DelayMs_ = 0;
   int Disposal_ = 0;
   bool OwnColors_ = false;
@@ -154,8 +154,8 @@ class TGIFImage {
   void SetLoopCount(std::uint16_t count);
   // The background colour: its first match in the global table is written
   // as background index, 0 without a match.
-  std::optional<Colour> BackColor() const { return BackColor_; }
-  void SetBackColor(std::optional<Colour> colour) { BackColor_ = colour; }
+  std::optional<Color> BackColor() const { return BackColor_; }
+  void SetBackColor(std::optional<Color> colour) { BackColor_ = colour; }
 
   TGIFData& Globals() { return Globals_; }
   // 0 while there are no frames, 1 for "87a", 2 for "89a".
@@ -193,7 +193,7 @@ class TGIFImage {
   int ActiveFrame_ = -1;
   std::int64_t CanvasWidth_ = 0;
   std::int64_t CanvasHeight_ = 0;
-  std::optional<Colour> BackColor_;
+  std::optional<Color> BackColor_;
   bool LoopAnimation_ = false;
   std::uint16_t LoopCount_ = 1;
   LzwProgress OnProgress_;

@@ -11,10 +11,10 @@ void CopyRowAsBgr(const Bitmap& bitmap, int y, std::uint8_t* out) {
     return;
   }
   for (int x = 0; x < bitmap.Width(); ++x) {
-    const Colour colour = PixelColour(bitmap, x, y);
-    *out++ = ColourBlue(colour);
-    *out++ = ColourGreen(colour);
-    *out++ = ColourRed(colour);
+    const Color colour = PixelColor(bitmap, x, y);
+    *out++ = ColorBlue(colour);
+    *out++ = ColorGreen(colour);
+    *out++ = ColorRed(colour);
   }
 }
 

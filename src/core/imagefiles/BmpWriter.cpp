@@ -76,7 +76,7 @@ FileResult WriteBmp(const std::filesystem::path& fileName, int width, int height
 FileResult SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap) {
   if (bitmap.Empty()) return FileResult::Failed(fileName, "the picture is empty");
   const int bits = BitsPerPixel(bitmap.Format());
-  const std::vector<PaletteEntry>& table = bitmap.ColourTable();
+  const std::vector<PaletteEntry>& table = bitmap.ColorTable();
   if (bits <= 8 && table.empty()) return FileResult::Failed(fileName, "the palette picture has no colour table");
   return WriteBmp(fileName, bitmap.Width(), bitmap.Height(), bits, bitmap.RowBytes(), bitmap.Stride(), table,
                   [&](int y) { return bitmap.Row(y); });

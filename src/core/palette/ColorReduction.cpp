@@ -33,10 +33,10 @@ void ConvertTo24Bits(Bitmap& bitmap) {
   for (int y = 0; y < bitmap.Height(); ++y) {
     std::uint8_t* out = converted.Row(y);
     for (int x = 0; x < bitmap.Width(); ++x, out += 3) {
-      const Colour c = PixelColour(bitmap, x, y);
-      out[0] = ColourBlue(c);
-      out[1] = ColourGreen(c);
-      out[2] = ColourRed(c);
+      const Color c = PixelColor(bitmap, x, y);
+      out[0] = ColorBlue(c);
+      out[1] = ColorGreen(c);
+      out[2] = ColorRed(c);
     }
   }
   bitmap = std::move(converted);
@@ -105,10 +105,10 @@ std::array<std::uint8_t, kMaxPaletteEntries> NearestInTable(const std::vector<Pa
 // The 1 or 4-bit picture of the reduced one.
 Bitmap ApplyReduced(const Bitmap& reduced, PixelFormat format) {
   Bitmap applied = AllocateBitmap(reduced.Width(), reduced.Height(), format);
-  const std::vector<PaletteEntry>& table = reduced.ColourTable();
+  const std::vector<PaletteEntry>& table = reduced.ColorTable();
   const int bits = BitsPerPixel(format);
   const std::size_t tableSize = std::size_t{1} << bits;
-  applied.SetColourTable(std::vector<PaletteEntry>(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(tableSize)));
+  applied.SetColorTable(std::vector<PaletteEntry>(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(tableSize)));
   const auto remap = NearestInTable(table, tableSize);
   const int perByte = 8 / bits;
   for (int y = 0; y < reduced.Height(); ++y) {
@@ -122,8 +122,8 @@ Bitmap ApplyReduced(const Bitmap& reduced, PixelFormat format) {
   return applied;
 }
 
-void DrawColours(const Bitmap& reduced, Bitmap& bitmap) {
-  const std::vector<PaletteEntry>& table = reduced.ColourTable();
+void DrawColors(const Bitmap& reduced, Bitmap& bitmap) {
+  const std::vector<PaletteEntry>& table = reduced.ColorTable();
   for (int y = 0; y < reduced.Height(); ++y) {
     const std::uint8_t* in = reduced.Row(y);
     std::uint8_t* out = bitmap.Row(y);
@@ -145,7 +145,7 @@ Bitmap MapOntoPalette(int width, int height, const RowAt& rowAt, Palette palette
   if (lookup.EntryCount() == 0) return Bitmap();
 
   Bitmap result = AllocateBitmap(width, height, PixelFormat::Bits8);
-  result.SetColourTable(ReturnedPalette(std::move(palette)));
+  result.SetColorTable(ReturnedPalette(std::move(palette)));
   if (dither) {
     TFloydSteinbergDitherer walker(width, lookup);
     MapRows(width, height, rowAt, result, walker);
@@ -203,13 +203,13 @@ Palette LimitBitmapColors(Bitmap& bitmap, int colorCount, LimitFlags flags, cons
       CreateReducedBitmap(bitmap, kind, (flags & lfDither) != 0, ReductionBitsFor(colorCount), givenPalette);
   if (reduced.Empty()) return {};
 
-  Palette palette = (flags & lfReturnPalette) ? reduced.ColourTable() : Palette{};
+  Palette palette = (flags & lfReturnPalette) ? reduced.ColorTable() : Palette{};
   if (flags & lfApplyPalette) {
     // The reduced picture already is the 8-bit result with its 256 entries.
     const PixelFormat format = FormatFor(colorCount);
     bitmap = format == PixelFormat::Bits8 ? std::move(reduced) : ApplyReduced(reduced, format);
   } else {
-    DrawColours(reduced, bitmap);
+    DrawColors(reduced, bitmap);
   }
   return palette;
 }

@@ -111,8 +111,8 @@ void ReflectionAnimation::SetFrameCount(int frameCount) {
   FrameIndex_ = -1;
 }
 
-Colour ReflectionAnimation::BackgroundColor() const {
-  return HasPicture() ? PixelColour(Picture_, 0, 0) : Colour{0};
+Color ReflectionAnimation::BackgroundColor() const {
+  return HasPicture() ? PixelColor(Picture_, 0, 0) : Color{0};
 }
 
 std::string ReflectionAnimation::SizeText() const {

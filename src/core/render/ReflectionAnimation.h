@@ -77,7 +77,7 @@ class ReflectionAnimation {
   int WaveLength() const { return WaveLength_; }
   RippleMode Mode() const { return Mode_; }
   // The colour of the picture's top-left pixel (black without a picture).
-  Colour BackgroundColor() const;
+  Color BackgroundColor() const;
   // "%dx%d": the picture's width by the height of picture and reflection.
   std::string SizeText() const;
 

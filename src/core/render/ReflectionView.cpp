@@ -10,14 +10,14 @@ bool ReflectionView::SetPicture(const ReflectionAnimation& animation, int width)
   Clear();
   const Bitmap& mirror = animation.MirrorBmp();
   if (!animation.HasPicture() || width < 1 || width > mirror.Width()) return false;
-  const Colour background = animation.BackgroundColor();
+  const Color background = animation.BackgroundColor();
   try {
     // Scaled down the view always blends screen pixels; at the mirror's own
     // width it only needs them when the heights are scaled (SetHeights).
     Across_.clear();
     if (width < mirror.Width() && !ScaleAcross(mirror, MakeBoxTaps(mirror.Width(), width), Across_)) return false;
     Background_.assign(static_cast<std::size_t>(width),
-                       ScreenPixel(ColourBlue(background), ColourGreen(background), ColourRed(background)));
+                       ScreenPixel(ColorBlue(background), ColorGreen(background), ColorRed(background)));
   } catch (const std::bad_alloc&) {
     Clear();
     return false;

@@ -39,7 +39,7 @@ int SourceRowOf(int y, int shifted, int sourceHeight) {
 }
 
 template <typename ShiftOf>
-void RenderRows(const Bitmap& source, Bitmap& destination, Colour background, BackgroundRow& row,
+void RenderRows(const Bitmap& source, Bitmap& destination, Color background, BackgroundRow& row,
                 ShiftOf shiftOf) {
   FillBackgroundRow(row, background, destination.Width());
   if (source.Format() != PixelFormat::Bits24 || destination.Format() != PixelFormat::Bits24 ||
@@ -64,16 +64,16 @@ void FillRowSources(int sourceHeight, int height, std::vector<int>& rows, ShiftO
 
 }  // namespace
 
-void FillBackgroundRow(BackgroundRow& row, Colour colour, int width) {
+void FillBackgroundRow(BackgroundRow& row, Color colour, int width) {
   if (width <= 0) return;
   const std::size_t bytes = 3 * static_cast<std::size_t>(width);
   if (row.Bytes.size() < bytes) row.Bytes.resize(bytes);
   std::uint8_t* p = row.Bytes.data();
   for (int x = width - 1; x >= 0; --x) {
     std::uint8_t* pixel = p + 3 * static_cast<std::size_t>(x);
-    pixel[0] = ColourBlue(colour);
-    pixel[1] = ColourGreen(colour);
-    pixel[2] = ColourRed(colour);
+    pixel[0] = ColorBlue(colour);
+    pixel[1] = ColorGreen(colour);
+    pixel[2] = ColorRed(colour);
   }
 }
 
@@ -103,7 +103,7 @@ int RegularShift(int y, double wl, double phase) {
 }
 
 void RenderPerspective(const Bitmap& source, Bitmap& destination, int frameIndex, int frameCount,
-                       Colour background, BackgroundRow& row) {
+                       Color background, BackgroundRow& row) {
   const double phase = FramePhase(frameIndex, frameCount);
   const int sourceHeight = source.Height();
   RenderRows(source, destination, background, row,
@@ -111,7 +111,7 @@ void RenderPerspective(const Bitmap& source, Bitmap& destination, int frameIndex
 }
 
 void RenderRegular(const Bitmap& source, Bitmap& destination, int frameIndex, int frameCount,
-                   int waveLength, Colour background, BackgroundRow& row) {
+                   int waveLength, Color background, BackgroundRow& row) {
   const double phase = FramePhase(frameIndex, frameCount);
   const double wl = RegularWaveConstant(waveLength);
   RenderRows(source, destination, background, row, [&](int y) { return RegularShift(y, wl, phase); });

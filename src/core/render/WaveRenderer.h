@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/Bitmap.h"
-#include "support/Colour.h"
+#include "support/Color.h"
 
 namespace vantel {
 
@@ -18,17 +18,17 @@ struct BackgroundRow {
 
 // Fills the first width pixels of the row with the colour, growing the row
 // when it is too short. A width of 0 or less writes nothing.
-void FillBackgroundRow(BackgroundRow& row, Colour colour, int width);
+void FillBackgroundRow(BackgroundRow& row, Color colour, int width);
 
 // Both renderers rewrite every row of the destination with one whole row of
 // the source (24-bit, at least as wide and as high as the destination),
 // shifted by the mode's ripple for that row and frame. frameIndex runs from
 // 0 to frameCount - 1; the source is only read.
 void RenderPerspective(const Bitmap& source, Bitmap& destination, int frameIndex, int frameCount,
-                       Colour background, BackgroundRow& row);
+                       Color background, BackgroundRow& row);
 // waveLength is 1, 2 or 3 (ripple periods of 6, 12 and 18 rows).
 void RenderRegular(const Bitmap& source, Bitmap& destination, int frameIndex, int frameCount,
-                   int waveLength, Colour background, BackgroundRow& row);
+                   int waveLength, Color background, BackgroundRow& row);
 
 // For each destination row y of a frame, the source row that the renderer of
 // the same mode copies into it: y + its shift, or y itself when that lies

@@ -56,7 +56,7 @@ void Bitmap::Clear() noexcept {
   Height_ = 0;
   Stride_ = 0;
   Pixels_ = {};
-  ColourTable_ = {};
+  ColorTable_ = {};
 }
 
 Bitmap Bitmap::Clone() const {
@@ -66,13 +66,13 @@ Bitmap Bitmap::Clone() const {
   copy.Format_ = Format_;
   copy.Stride_ = Stride_;
   copy.Pixels_ = Pixels_;
-  copy.ColourTable_ = ColourTable_;
+  copy.ColorTable_ = ColorTable_;
   return copy;
 }
 
-void Bitmap::SetColourTable(std::vector<PaletteEntry> table) {
+void Bitmap::SetColorTable(std::vector<PaletteEntry> table) {
   if (table.size() > kMaxPaletteEntries) table.resize(kMaxPaletteEntries);
-  ColourTable_ = std::move(table);
+  ColorTable_ = std::move(table);
 }
 
 std::size_t Bitmap::RowBytesFor(int width, PixelFormat format) {
@@ -87,21 +87,21 @@ std::size_t Bitmap::StrideFor(int width, PixelFormat format) {
   return static_cast<std::size_t>(((bits + 31) / 32) * 4);
 }
 
-Colour PixelColour(const Bitmap& bitmap, int x, int y) {
+Color PixelColor(const Bitmap& bitmap, int x, int y) {
   const std::uint8_t* row = bitmap.Row(y);
   if (bitmap.Format() == PixelFormat::Bits24) {
     const std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
-    return MakeColour(p[2], p[1], p[0]);
+    return MakeColor(p[2], p[1], p[0]);
   }
   const int bits = BitsPerPixel(bitmap.Format());
   const std::size_t bitOffset = static_cast<std::size_t>(x) * static_cast<std::size_t>(bits);
   const std::uint8_t byte = row[bitOffset / 8];
   const int shift = 8 - bits - static_cast<int>(bitOffset % 8);
   const unsigned index = (static_cast<unsigned>(byte) >> shift) & ((1u << bits) - 1u);
-  const auto& table = bitmap.ColourTable();
+  const auto& table = bitmap.ColorTable();
   if (index >= table.size()) return 0;
   const PaletteEntry& e = table[index];
-  return MakeColour(e.Red, e.Green, e.Blue);
+  return MakeColor(e.Red, e.Green, e.Blue);
 }
 
 }  // namespace vantel

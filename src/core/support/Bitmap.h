@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/Colour.h"
+#include "support/Color.h"
 
 namespace vantel {
 
@@ -67,9 +67,9 @@ class Bitmap {
 
   // The colour table of a 1, 4 or 8-bit picture; empty for 24-bit pictures.
   // It holds at most kMaxPaletteEntries entries.
-  const std::vector<PaletteEntry>& ColourTable() const { return ColourTable_; }
+  const std::vector<PaletteEntry>& ColorTable() const { return ColorTable_; }
   // Keeps at most kMaxPaletteEntries entries of the given table.
-  void SetColourTable(std::vector<PaletteEntry> table);
+  void SetColorTable(std::vector<PaletteEntry> table);
 
   static std::size_t RowBytesFor(int width, PixelFormat format);
   // The stride of a row of the given width, or 0 when it cannot be computed.
@@ -81,10 +81,10 @@ class Bitmap {
   PixelFormat Format_ = PixelFormat::Bits24;
   std::size_t Stride_ = 0;
   std::vector<std::uint8_t> Pixels_;
-  std::vector<PaletteEntry> ColourTable_;
+  std::vector<PaletteEntry> ColorTable_;
 };
 
 // The 24-bit colour of pixel (x, y); the caller keeps x and y inside the picture.
-Colour PixelColour(const Bitmap& bitmap, int x, int y);
+Color PixelColor(const Bitmap& bitmap, int x, int y);
 
 }  // namespace vantel

@@ -13,7 +13,7 @@ using Table = std::array<std::uint8_t, 256>;
 
 // One table per channel, in pixel order: entry i is i moved percent of the
 // way toward the channel's target, truncated toward zero, clamped to a byte.
-std::array<Table, 3> TintTables(Colour colour, int percent) {
+std::array<Table, 3> TintTables(Color colour, int percent) {
   const std::array<std::uint8_t, 3> target = SplitColor(colour);
   std::array<Table, 3> tables{};
   for (std::size_t channel = 0; channel < 3; ++channel) {
@@ -40,18 +40,18 @@ const std::uint8_t* Pixel(const Bitmap& bitmap, int x, int y) {
   return bitmap.Row(y) + 3 * static_cast<std::size_t>(x);
 }
 
-Colour ColourAt(const std::uint8_t* pixel) { return MakeColour(pixel[2], pixel[1], pixel[0]); }
+Color ColorAt(const std::uint8_t* pixel) { return MakeColor(pixel[2], pixel[1], pixel[0]); }
 
 }  // namespace
 
-std::array<std::uint8_t, 3> SplitColor(Colour colour) {
-  return {ColourBlue(colour), ColourGreen(colour), ColourRed(colour)};
+std::array<std::uint8_t, 3> SplitColor(Color colour) {
+  return {ColorBlue(colour), ColorGreen(colour), ColorRed(colour)};
 }
 
-bool ColorsClose(Colour c1, Colour c2, int tolerance) {
-  return std::abs(ColourRed(c1) - ColourRed(c2)) <= tolerance &&
-         std::abs(ColourGreen(c1) - ColourGreen(c2)) <= tolerance &&
-         std::abs(ColourBlue(c1) - ColourBlue(c2)) <= tolerance;
+bool ColorsClose(Color c1, Color c2, int tolerance) {
+  return std::abs(ColorRed(c1) - ColorRed(c2)) <= tolerance &&
+         std::abs(ColorGreen(c1) - ColorGreen(c2)) <= tolerance &&
+         std::abs(ColorBlue(c1) - ColorBlue(c2)) <= tolerance;
 }
 
 Rect ClipRectToBitmap(Rect rect, const Bitmap& bitmap) {
@@ -59,7 +59,7 @@ Rect ClipRectToBitmap(Rect rect, const Bitmap& bitmap) {
   return Intersect(rect, Rect{0, 0, bitmap.Width(), bitmap.Height()});
 }
 
-void TintBitmap(Bitmap& bitmap, Colour colour, int percent, Rect rect) {
+void TintBitmap(Bitmap& bitmap, Color colour, int percent, Rect rect) {
   if (percent == 0 || percent < -100 || percent > 100 || !Is24Bit(bitmap)) return;
   const Rect r = ClipRectToBitmap(rect, bitmap);
   if (IsEmpty(r)) return;
@@ -72,7 +72,7 @@ void TintBitmap(Bitmap& bitmap, Colour colour, int percent, Rect rect) {
   }
 }
 
-void GrayTintBitmap(Bitmap& bitmap, Colour key, Colour colour, int percent) {
+void GrayTintBitmap(Bitmap& bitmap, Color key, Color colour, int percent) {
   if (percent <= 0 || !Is24Bit(bitmap)) return;
   percent = std::min(percent, 100);
   const std::array<Table, 3> tables = TintTables(colour, percent);
@@ -80,7 +80,7 @@ void GrayTintBitmap(Bitmap& bitmap, Colour key, Colour colour, int percent) {
   for (int y = 0; y < bitmap.Height(); ++y) {
     std::uint8_t* pixel = bitmap.Row(y);
     for (int x = 0; x < bitmap.Width(); ++x, pixel += 3) {
-      if (ColorsClose(ColourAt(pixel), key, kKeyTolerance)) {
+      if (ColorsClose(ColorAt(pixel), key, kKeyTolerance)) {
         std::copy(own.begin(), own.end(), pixel);
         continue;
       }
@@ -90,7 +90,7 @@ void GrayTintBitmap(Bitmap& bitmap, Colour key, Colour colour, int percent) {
   }
 }
 
-void MaskByColor(const Bitmap& source, Bitmap& destination, Colour key, int tolerance, bool setWhite, Rect rect) {
+void MaskByColor(const Bitmap& source, Bitmap& destination, Color key, int tolerance, bool setWhite, Rect rect) {
   if (tolerance < 0 || !Is24Bit(source)) return;
   const Rect r = ClipRectToBitmap(rect, source);
   if (IsEmpty(r)) return;
@@ -104,7 +104,7 @@ void MaskByColor(const Bitmap& source, Bitmap& destination, Colour key, int tole
     const std::uint8_t* in = Pixel(source, r.Left, y);
     std::uint8_t* out = Pixel(destination, r.Left, y);
     for (int x = r.Left; x < r.Right; ++x, in += 3, out += 3) {
-      if (!ColorsClose(ColourAt(in), key, tolerance)) {
+      if (!ColorsClose(ColorAt(in), key, tolerance)) {
         std::fill_n(out, 3, std::uint8_t{0});
       } else if (setWhite) {
         std::fill_n(out, 3, std::uint8_t{255});
@@ -143,7 +143,7 @@ void BlurBitmap(Bitmap& bitmap, Rect rect) {
 }
 
 void BlendThroughMask(const Bitmap& mask, Rect maskRect, Bitmap& destination, int x, int y, Rect destinationRect,
-                      Colour colour, int percent) {
+                      Color colour, int percent) {
   if (percent <= 0 || !Is24Bit(mask) || !Is24Bit(destination)) return;
   percent = std::min(percent, 100);
   const std::array<std::uint8_t, 3> bytes = SplitColor(colour);

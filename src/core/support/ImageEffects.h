@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "support/Bitmap.h"
-#include "support/Colour.h"
+#include "support/Color.h"
 #include "support/RectUtils.h"
 
 // Small pixel effects on 24-bit bitmaps, behind the tool bar's disabled and
@@ -16,7 +16,7 @@ namespace vantel {
 
 // The colour work bitmaps are filled with before an image is drawn into
 // them: every pixel still near it afterwards counts as background.
-inline constexpr Colour KeyColor = MakeColour(206, 237, 220);
+inline constexpr Color KeyColor = MakeColor(206, 237, 220);
 // Clipped to any bitmap, this is the whole bitmap.
 inline constexpr Rect WholeRect{-99999, -99999, 99999, 99999};
 // How far a pixel may be from KeyColor on each channel and still count as
@@ -24,9 +24,9 @@ inline constexpr Rect WholeRect{-99999, -99999, 99999, 99999};
 inline constexpr int kKeyTolerance = 7;
 
 // The colour's bytes in pixel order: blue, green, red.
-std::array<std::uint8_t, 3> SplitColor(Colour colour);
+std::array<std::uint8_t, 3> SplitColor(Color colour);
 // True when no channel of the two colours differs by more than tolerance.
-bool ColorsClose(Colour c1, Colour c2, int tolerance);
+bool ColorsClose(Color c1, Color c2, int tolerance);
 // The rectangle with its corners ordered, intersected with the bitmap's
 // area; the empty rectangle when they do not meet.
 Rect ClipRectToBitmap(Rect rect, const Bitmap& bitmap);
@@ -34,16 +34,16 @@ Rect ClipRectToBitmap(Rect rect, const Bitmap& bitmap);
 // Moves every pixel of rect toward colour by percent (-100 to 100; away from
 // it when negative, clamped to 0..255); 100 fills with the colour. 0 or a
 // percent outside -100..100 does nothing.
-void TintBitmap(Bitmap& bitmap, Colour colour, int percent, Rect rect);
+void TintBitmap(Bitmap& bitmap, Color colour, int percent, Rect rect);
 // Over the whole bitmap: pixels near key become colour; all others become
 // grey and are then moved toward colour by percent (above 100 taken as 100,
 // 0 or below does nothing).
-void GrayTintBitmap(Bitmap& bitmap, Colour key, Colour colour, int percent);
+void GrayTintBitmap(Bitmap& bitmap, Color key, Color colour, int percent);
 // Gives destination the source's size (source and destination may be the
 // same bitmap); over rect, destination := black where the source is not
 // within tolerance of key, white where it is when setWhite is set, else left
 // alone. A negative tolerance does nothing.
-void MaskByColor(const Bitmap& source, Bitmap& destination, Colour key, int tolerance, bool setWhite, Rect rect);
+void MaskByColor(const Bitmap& source, Bitmap& destination, Color key, int tolerance, bool setWhite, Rect rect);
 // 3 × 3 box blur in place over rect; the rect's outer rows and columns stand
 // in for their missing neighbours. Any width.
 void BlurBitmap(Bitmap& bitmap, Rect rect);
@@ -53,6 +53,6 @@ void BlurBitmap(Bitmap& bitmap, Rect rect);
 // to the clipped mask rect's size placed at (x, y). Percent above 100 is
 // taken as 100; 0 or below does nothing.
 void BlendThroughMask(const Bitmap& mask, Rect maskRect, Bitmap& destination, int x, int y, Rect destinationRect,
-                      Colour colour, int percent);
+                      Color colour, int percent);
 
 }  // namespace vantel

@@ -37,8 +37,8 @@ inline constexpr NumberSetting kHeightPercentSetting{30, 100, 5, 90};
 inline constexpr NumberSetting kRepeatCountSetting{1, 100, 1, 1};
 
 // The colours of the GIF.
-inline constexpr NamedValue kColourCounts[] = {{"16", 16}, {"32", 32}, {"64", 64}, {"256", 256}};
-inline constexpr ChoiceSetting kColourCountSetting{kColourCounts, 256};
+inline constexpr NamedValue kColorCounts[] = {{"16", 16}, {"32", 32}, {"64", 64}, {"256", 256}};
+inline constexpr ChoiceSetting kColorCountSetting{kColorCounts, 256};
 
 // The playback speeds, in milliseconds a frame.
 inline constexpr NamedValue kSpeeds[] = {{"slow", 200}, {"medium", 120}, {"fast", 50}};

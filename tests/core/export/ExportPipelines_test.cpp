@@ -134,7 +134,7 @@ TEST(ExportGif, FramesShareThePaletteAndCoverOnlyTheReflection) {
   TempFolder folder;
   ReflectionAnimation animation = Animation(12, 10);
   ExportOptions options;
-  options.ColourCount = 16;
+  options.ColorCount = 16;
   options.IntervalMs = 120;
   const ExportResult result = ExportGif(animation, folder.Path() / "out.gif", options);
   ASSERT_TRUE(result.Completed);
@@ -184,11 +184,11 @@ TEST(ExportGif, EachFrameShowsItsOwnReflection) {
     animation.RenderFrame(k, expected, row);
     const test::DecodedFrame& frame = gif.Frames[static_cast<std::size_t>(k)];
     const int top = k == 0 ? 10 : 0;  // the first frame holds the picture too
-    const GifColourTable& table = k == 0 ? gif.GlobalColors : frame.LocalColors;
+    const GifColorTable& table = k == 0 ? gif.GlobalColors : frame.LocalColors;
     for (int y = 0; y < expected.Height(); ++y) {
       for (int x = 0; x < 12; ++x) {
         const GifRgb& got = table.at(frame.Pixels.at(static_cast<std::size_t>((top + y) * frame.Width + x)));
-        EXPECT_EQ(MakeColour(got.Red, got.Green, got.Blue), PixelColour(expected, x, y))
+        EXPECT_EQ(MakeColor(got.Red, got.Green, got.Blue), PixelColor(expected, x, y))
             << "frame " << k << " at " << x << ", " << y;
       }
     }
@@ -384,7 +384,7 @@ TEST(ExportPipelines, AnyNumberOfThreadsWritesTheSameFiles) {
       {"bmp", with([](ExportOptions&) {}), RippleMode::Perspective, 7},
       {"jpg", with([](ExportOptions& o) { o.SequenceExtension = "jpg", o.WithPicture = false; }), RippleMode::Regular, 6},
       {"gif", with([](ExportOptions&) {}), RippleMode::Perspective, 9},
-      {"gif", with([](ExportOptions& o) { o.ColourCount = 16, o.WithPicture = false; }), RippleMode::Regular, 5},
+      {"gif", with([](ExportOptions& o) { o.ColorCount = 16, o.WithPicture = false; }), RippleMode::Regular, 5},
       {"avi", with([](ExportOptions& o) { o.RepeatCount = 3; }), RippleMode::Perspective, 4},
   };
   for (const Case& c : cases) {

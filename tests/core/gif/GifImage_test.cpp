@@ -31,7 +31,7 @@ Bitmap PaletteFrame(PixelFormat format, int width, int height, int seed) {
     table.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
                      static_cast<std::uint8_t>(i * 7 + seed), 0});
   }
-  frame.SetColourTable(table);
+  frame.SetColorTable(table);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) test::SetIndex(frame, x, y, static_cast<unsigned>((x * 3 + y * 5 + seed) % colours));
   }
@@ -51,7 +51,7 @@ std::vector<std::uint8_t> ControlBlock(const test::RawBlock& block) {
   return block.SubBlocks.empty() ? std::vector<std::uint8_t>{} : block.SubBlocks[0];
 }
 
-TEST(TGIFImage, SixteenColourFramesTakeTheGlobalThenLocalTables) {
+TEST(TGIFImage, SixteenColorFramesTakeTheGlobalThenLocalTables) {
   const Bitmap first = PaletteFrame(PixelFormat::Bits4, 10, 6, 1);
   const Bitmap second = PaletteFrame(PixelFormat::Bits4, 10, 3, 2);
   TGIFImage image;
@@ -129,11 +129,11 @@ TEST(TGIFImage, EightBitFramesCarryFullTables) {
 
 TEST(TGIFImage, OneFrameWithoutDelayIsPlainGif87a) {
   const Bitmap frame = PaletteFrame(PixelFormat::Bits1, 21, 4, 0);
-  const PaletteEntry second = frame.ColourTable()[1];
+  const PaletteEntry second = frame.ColorTable()[1];
   TGIFImage image;
   image.AppendFrame(frame);
   image.SetLoopAnimation(true);  // looping needs more than one frame
-  image.SetBackColor(MakeColour(second.Red, second.Green, second.Blue));
+  image.SetBackColor(MakeColor(second.Red, second.Green, second.Blue));
   const std::vector<std::uint8_t> bytes = SaveToBytes(image);
 
   const test::RawGif raw = WalkBlocks(bytes);
@@ -172,16 +172,16 @@ TEST(TGIFImage, LoopCountIsCappedAndWrittenLowByteFirst) {
 
 TEST(TGIFImage, ControlBlockCarriesDelayTransparencyAndDisposal) {
   const Bitmap bitmap = PaletteFrame(PixelFormat::Bits4, 3, 3, 0);
-  const PaletteEntry fifth = bitmap.ColourTable()[5];
+  const PaletteEntry fifth = bitmap.ColorTable()[5];
   TGIFImage image;
   image.AppendFrame(bitmap);
   // Delays are kept in hundredths: 5 ms is written as 0, but still written.
   image.FrameAt(0).SetDelayMs(5);
   image.AppendFrame(bitmap);
-  image.FrameAt(1).SetClearColor(MakeColour(fifth.Red, fifth.Green, fifth.Blue));
+  image.FrameAt(1).SetClearColor(MakeColor(fifth.Red, fifth.Green, fifth.Blue));
   image.FrameAt(1).SetDisposal(2);
   image.AppendFrame(bitmap);
-  image.FrameAt(2).SetClearColor(MakeColour(1, 2, 3));  // in no table
+  image.FrameAt(2).SetClearColor(MakeColor(1, 2, 3));  // in no table
   image.FrameAt(2).Extensions().push_back({ExtensionKind::Comment, {}, {}});  // empty: dropped
 
   const std::vector<std::uint8_t> bytes = SaveToBytes(image);
@@ -333,8 +333,8 @@ TEST(TGIFImage, AnimationSharesTheFirstFramesPalette) {
   EXPECT_EQ(gif.Width, width);
   EXPECT_EQ(gif.Height, pictureHeight + reflectionHeight);
   EXPECT_EQ(gif.LoopCount, 0);
-  const GifColourTable expectedTable = [&] {
-    GifColourTable table;
+  const GifColorTable expectedTable = [&] {
+    GifColorTable table;
     for (std::size_t i = 0; i < 16; ++i) table.push_back({shared[i].Red, shared[i].Green, shared[i].Blue});
     return table;
   }();

@@ -99,13 +99,13 @@ TEST(LzwPack, RoundTripsEveryBitDepth) {
   }
 }
 
-TEST(LzwPack, SingleColourPictureRestartsAfterCode4094) {
+TEST(LzwPack, SingleColorPictureRestartsAfterCode4094) {
   // A run of one colour hands out one code per string of growing length:
   // code 4094 needs 3837 strings, 7,363,203 pixels. The picture is
   // compressed once, through the image, and read back both ways.
   Bitmap frame(2720, 2720, PixelFormat::Bits8);
   for (int y = 0; y < frame.Height(); ++y) std::fill_n(frame.Row(y), frame.Width(), std::uint8_t{7});
-  frame.SetColourTable(std::vector<PaletteEntry>(256, PaletteEntry{1, 2, 3, 0}));
+  frame.SetColorTable(std::vector<PaletteEntry>(256, PaletteEntry{1, 2, 3, 0}));
   TGIFImage image;
   image.AppendFrame(frame);
   const std::vector<std::uint8_t> bytes = test::SaveToBytes(image);
@@ -167,7 +167,7 @@ TEST(LzwPack, ReportsProgressByRows) {
   EXPECT_EQ(calls, expected);
 }
 
-TEST(LzwPack, RefusesTrueColourPictures) {
+TEST(LzwPack, RefusesTrueColorPictures) {
   std::vector<std::uint8_t> stream;
   try {
     LzwPack(Bitmap(2, 2, PixelFormat::Bits24), stream);

@@ -31,7 +31,7 @@ Bitmap Picture(const FrameSpec& spec, int seed) {
   for (unsigned i = 0; i < colours; ++i) {
     table.push_back({static_cast<std::uint8_t>(i * 3 + static_cast<unsigned>(seed)), static_cast<std::uint8_t>(i), 7, 0});
   }
-  bitmap.SetColourTable(table);
+  bitmap.SetColorTable(table);
   for (int y = 0; y < spec.Height; ++y) {
     for (int x = 0; x < spec.Width; ++x) test::SetIndex(bitmap, x, y, static_cast<unsigned>(x / 3 + y * seed) % colours);
   }

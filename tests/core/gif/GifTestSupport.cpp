@@ -28,8 +28,8 @@ int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int length) {
   return static_cast<int>(n);
 }
 
-GifColourTable ToTable(const ColorMapObject* map) {
-  GifColourTable table;
+GifColorTable ToTable(const ColorMapObject* map) {
+  GifColorTable table;
   if (map == nullptr) return table;
   for (int i = 0; i < map->ColorCount; ++i) table.push_back({map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue});
   return table;
@@ -198,9 +198,9 @@ std::vector<std::uint8_t> IndicesOf(const Bitmap& bitmap) {
   return indices;
 }
 
-GifColourTable TableOf(const Bitmap& bitmap) {
-  GifColourTable table;
-  for (const PaletteEntry& e : bitmap.ColourTable()) table.push_back({e.Red, e.Green, e.Blue});
+GifColorTable TableOf(const Bitmap& bitmap) {
+  GifColorTable table;
+  for (const PaletteEntry& e : bitmap.ColorTable()) table.push_back({e.Red, e.Green, e.Blue});
   return table;
 }
 

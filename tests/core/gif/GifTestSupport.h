@@ -20,7 +20,7 @@ struct DecodedFrame {
   int Top = 0;
   int Width = 0;
   int Height = 0;
-  GifColourTable LocalColors;       // empty without a local table
+  GifColorTable LocalColors;       // empty without a local table
   std::vector<std::uint8_t> Pixels;  // one index a pixel, top row first
   std::optional<int> Delay;          // hundredths, when a control block came first
   int Transparent = -1;
@@ -31,7 +31,7 @@ struct DecodedGif {
   int Width = 0;
   int Height = 0;
   int Background = 0;
-  GifColourTable GlobalColors;
+  GifColorTable GlobalColors;
   std::optional<int> LoopCount;  // from a NETSCAPE2.0 block
   std::vector<std::string> Comments;  // sub-block data of trailing comments
   std::vector<DecodedFrame> Frames;
@@ -70,7 +70,7 @@ LzwCodes ReadLzw(std::uint8_t minCodeSize, const std::vector<std::vector<std::ui
 
 // The indices of a 1, 4 or 8-bit picture, top row first.
 std::vector<std::uint8_t> IndicesOf(const Bitmap& bitmap);
-GifColourTable TableOf(const Bitmap& bitmap);
+GifColorTable TableOf(const Bitmap& bitmap);
 // Writes an index into a 1, 4 or 8-bit picture.
 void SetIndex(Bitmap& bitmap, int x, int y, unsigned index);
 

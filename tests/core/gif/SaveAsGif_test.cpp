@@ -11,7 +11,7 @@
 namespace vantel {
 namespace {
 
-TEST(SaveAsGif, TrueColourPictureIsReducedTo256Colours) {
+TEST(SaveAsGif, TrueColorPictureIsReducedTo256Colors) {
   const test::TempFolder folder;
   // Six exact colours: the octree keeps each one, so nothing is dithered away.
   Bitmap picture(12, 5, PixelFormat::Bits24);
@@ -34,7 +34,7 @@ TEST(SaveAsGif, TrueColourPictureIsReducedTo256Colours) {
   for (int y = 0; y < 5; ++y) {
     for (int x = 0; x < 12; ++x) {
       const GifRgb c = gif.GlobalColors[gif.Frames[0].Pixels[static_cast<std::size_t>(y * 12 + x)]];
-      EXPECT_EQ(MakeColour(c.Red, c.Green, c.Blue), PixelColour(picture, x, y)) << x << ", " << y;
+      EXPECT_EQ(MakeColor(c.Red, c.Green, c.Blue), PixelColor(picture, x, y)) << x << ", " << y;
     }
   }
 }
@@ -44,7 +44,7 @@ TEST(SaveAsGif, PaletteBitmapIsWrittenAsItIs) {
   Bitmap bitmap(5, 2, PixelFormat::Bits4);
   std::vector<PaletteEntry> table(16);
   for (std::size_t i = 0; i < 16; ++i) table[i] = {static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(255 - i), 0};
-  bitmap.SetColourTable(table);
+  bitmap.SetColorTable(table);
   for (int x = 0; x < 5; ++x) test::SetIndex(bitmap, x, 1, static_cast<unsigned>(x + 10));
   const std::filesystem::path file = folder.Path() / "palette.gif";
   ASSERT_TRUE(SaveAsGif(file, bitmap));

@@ -35,10 +35,10 @@ Bitmap Gradient(int width, int height) {
 // The pixel as ImageMagick, a decoder independent of our writers, reads it.
 // (Exported rather than taken with pixelColor(), which gives wrong colours
 // for palette pictures in ImageMagick 6.9.11.)
-Colour MagickPixel(Magick::Image& image, int x, int y) {
+Color MagickPixel(Magick::Image& image, int x, int y) {
   std::uint8_t rgb[3] = {};
   image.write(x, y, 1, 1, "RGB", Magick::CharPixel, rgb);
-  return MakeColour(rgb[0], rgb[1], rgb[2]);
+  return MakeColor(rgb[0], rgb[1], rgb[2]);
 }
 
 std::uint32_t Little32(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -86,12 +86,12 @@ TEST_F(ImageSavingTest, WriterIsChosenByTheLowerCaseExtension) {
 
 TEST_F(ImageSavingTest, BmpOfAOnePixelWideFrameHasRowsOfFourBytes) {
   Bitmap frame(1, 3, PixelFormat::Bits24);
-  const Colour colours[3] = {kRed, kGreen, kBlue};  // top to bottom
+  const Color colours[3] = {kRed, kGreen, kBlue};  // top to bottom
   for (int y = 0; y < 3; ++y) {
     std::uint8_t* p = frame.Row(y);
-    p[0] = ColourBlue(colours[y]);
-    p[1] = ColourGreen(colours[y]);
-    p[2] = ColourRed(colours[y]);
+    p[0] = ColorBlue(colours[y]);
+    p[1] = ColorGreen(colours[y]);
+    p[2] = ColorRed(colours[y]);
     p[3] = 0xEE;  // whatever lies in the padding must not reach the file
   }
   const fs::path file = Folder / "thin.bmp";
@@ -139,14 +139,14 @@ TEST_F(ImageSavingTest, TallPaddedBmpKeepsEveryRow) {
   }
 }
 
-TEST_F(ImageSavingTest, PalettePicturesKeepTheirColourTable) {
+TEST_F(ImageSavingTest, PalettePicturesKeepTheirColorTable) {
   const std::vector<PaletteEntry> table = {{0, 0, 255, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}};  // red, blue, green
   for (PixelFormat format : {PixelFormat::Bits1, PixelFormat::Bits4, PixelFormat::Bits8}) {
     const int bits = BitsPerPixel(format);
     SCOPED_TRACE(std::to_string(bits) + " bits");
     const int colours = bits == 1 ? 2 : 3;
     Bitmap picture(9, 2, format);
-    picture.SetColourTable({table.begin(), table.begin() + colours});
+    picture.SetColorTable({table.begin(), table.begin() + colours});
     // Pixel x of row y takes the colour (x + y) mod the number of colours.
     for (int y = 0; y < 2; ++y) {
       for (int x = 0; x < 9; ++x) {
@@ -163,13 +163,13 @@ TEST_F(ImageSavingTest, PalettePicturesKeepTheirColourTable) {
     EXPECT_EQ(Little32(b, 46), static_cast<std::uint32_t>(colours));
     Magick::Image back("BMP:" + file.string());
     for (int y = 0; y < 2; ++y) {
-      for (int x = 0; x < 9; ++x) EXPECT_EQ(MagickPixel(back, x, y), PixelColour(picture, x, y)) << x << ", " << y;
+      for (int x = 0; x < 9; ++x) EXPECT_EQ(MagickPixel(back, x, y), PixelColor(picture, x, y)) << x << ", " << y;
     }
   }
 }
 
 // Read with libjpeg itself: the settings show in the file's headers.
-TEST_F(ImageSavingTest, JpegIsBaselineColourJfifAtQuality90) {
+TEST_F(ImageSavingTest, JpegIsBaselineColorJfifAtQuality90) {
   const Bitmap frame = Gradient(64, 48);
   const fs::path file = Folder / "frame.jpg";
   FileResult result;
@@ -212,10 +212,10 @@ TEST_F(ImageSavingTest, JpegIsBaselineColourJfifAtQuality90) {
   EXPECT_LE(worst, 8);
 }
 
-TEST_F(ImageSavingTest, PalettePicturesAreWrittenInTheirColours) {
+TEST_F(ImageSavingTest, PalettePicturesAreWrittenInTheirColors) {
   Bitmap picture(16, 16, PixelFormat::Bits8);
-  picture.SetColourTable({{40, 160, 220, 0}});  // every pixel is index 0: orange
-  const Colour orange = MakeColour(220, 160, 40);
+  picture.SetColorTable({{40, 160, 220, 0}});  // every pixel is index 0: orange
+  const Color orange = MakeColor(220, 160, 40);
   for (const char* name : {"palette.jpg", "palette.tga"}) {
     SCOPED_TRACE(name);
     const fs::path file = Folder / name;
@@ -223,7 +223,7 @@ TEST_F(ImageSavingTest, PalettePicturesAreWrittenInTheirColours) {
     ASSERT_TRUE((result = SaveImage(file, picture))) << result.Reason();
     Bitmap back;
     ASSERT_TRUE((result = LoadGraphic(file, back))) << result.Reason();
-    ExpectColourNear(back, 8, 8, orange, 3, name);
+    ExpectColorNear(back, 8, 8, orange, 3, name);
   }
 }
 

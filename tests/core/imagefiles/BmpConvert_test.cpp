@@ -65,7 +65,7 @@ TEST_F(ImageFilesTest, OpenFilterListsTheFamiliesThatStayInTheRegistry) {
 struct Probe {
   int X;
   int Y;
-  Colour Expected;
+  Color Expected;
 };
 
 struct FamilyCase {
@@ -81,7 +81,7 @@ struct FamilyCase {
 std::vector<Probe> QuadrantProbes(int width = 32, int height = 32) {
   std::vector<Probe> probes;
   for (int y : {height / 4, 3 * height / 4}) {
-    for (int x : {width / 4, 3 * width / 4}) probes.push_back({x, y, QuadrantColour(x, y, width, height)});
+    for (int x : {width / 4, 3 * width / 4}) probes.push_back({x, y, QuadrantColor(x, y, width, height)});
   }
   return probes;
 }
@@ -94,9 +94,9 @@ Magick::Image QuadrantsWithAlpha() {
   std::vector<std::uint8_t> rgba;
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
-      const Colour c = QuadrantColour(x, y);
+      const Color c = QuadrantColor(x, y);
       if (x < 16) {
-        rgba.insert(rgba.end(), {ColourRed(c), ColourGreen(c), ColourBlue(c), 255});
+        rgba.insert(rgba.end(), {ColorRed(c), ColorGreen(c), ColorBlue(c), 255});
       } else {
         rgba.insert(rgba.end(), {0, 0, 0, static_cast<std::uint8_t>(y < 16 ? 0 : 128)});
       }
@@ -116,7 +116,7 @@ Magick::Image Bilevel() {
   return image;
 }
 
-const std::vector<Probe> kAlphaProbes = {{8, 8, kRed}, {24, 8, kWhite}, {8, 24, kBlue}, {24, 24, MakeColour(127, 127, 127)}};
+const std::vector<Probe> kAlphaProbes = {{8, 8, kRed}, {24, 8, kWhite}, {8, 24, kBlue}, {24, 24, MakeColor(127, 127, 127)}};
 const std::vector<Probe> kBilevelProbes = {{8, 8, kBlack}, {24, 8, kWhite}, {8, 24, kBlack}, {24, 24, kWhite}};
 
 std::vector<FamilyCase> FamilyCases() {
@@ -164,14 +164,14 @@ std::vector<FamilyCase> FamilyCases() {
          image.type(MagickCore::GrayscaleType);
          WriteMagick(image, "PGM", file);
        },
-       32, 32, {{8, 8, MakeColour(54, 54, 54)}, {24, 24, kWhite}}, 2},
+       32, 32, {{8, 8, MakeColor(54, 54, 54)}, {24, 24, kWhite}}, 2},
       {"pic.pbm", [](const fs::path& file) { WriteMagick(Bilevel(), "PBM", file); }, 32, 32, kBilevelProbes, 0},
       // ImageMagick's Photo CD writer only keeps pictures of the base size
       // intact, and its YCC round trip shifts colours a lot.
       {"pic.pcd", [](const fs::path& file) { WriteMagick(Quadrants(768, 512), "PCD", file); }, 768, 512,
        QuadrantProbes(768, 512), 64},
       {"pic.cut", [](const fs::path& file) { WriteBytes(file, DrHaloBytes()); }, 4, 2,
-       {{0, 0, MakeColour(10, 10, 10)}, {3, 0, MakeColour(200, 200, 200)}, {1, 1, MakeColour(60, 60, 60)}}, 0},
+       {{0, 0, MakeColor(10, 10, 10)}, {3, 0, MakeColor(200, 200, 200)}, {1, 1, MakeColor(60, 60, 60)}}, 0},
       {"pic.png", [](const fs::path& file) { WriteMagick(QuadrantsWithAlpha(), "PNG", file); }, 32, 32, kAlphaProbes, 1},
       {"pic.gif",
        [](const fs::path& file) { WriteMagickList({Quadrants(), Solid("black")}, "GIF", file); },
@@ -192,11 +192,11 @@ TEST_F(ImageFilesTest, EveryFamilyReadsItsFixture) {
     EXPECT_EQ(picture.Format(), PixelFormat::Bits24);
     EXPECT_EQ(picture.Width(), c.Width);
     EXPECT_EQ(picture.Height(), c.Height);
-    for (const Probe& p : c.Probes) ExpectColourNear(picture, p.X, p.Y, p.Expected, c.Tolerance, c.FileName);
+    for (const Probe& p : c.Probes) ExpectColorNear(picture, p.X, p.Y, p.Expected, c.Tolerance, c.FileName);
   }
 }
 
-TEST_F(ImageFilesTest, JpegVariantsAllBecomeColourPictures) {
+TEST_F(ImageFilesTest, JpegVariantsAllBecomeColorPictures) {
   struct Case {
     const char* FileName;
     std::function<void(Magick::Image&)> Prepare;
@@ -209,7 +209,7 @@ TEST_F(ImageFilesTest, JpegVariantsAllBecomeColourPictures) {
       {"progressive.jpg", [](Magick::Image& image) { image.interlaceType(MagickCore::PlaneInterlace); },
        QuadrantProbes(), 4, "\xFF\xC2"},
       {"grey.jpeg", [](Magick::Image& image) { image.type(MagickCore::GrayscaleType); },
-       {{8, 8, MakeColour(54, 54, 54)}, {24, 24, kWhite}}, 4, ""},
+       {{8, 8, MakeColor(54, 54, 54)}, {24, 24, kWhite}}, 4, ""},
       // ImageMagick writes CMYK with the Adobe marker, inverted.
       {"cmyk.jpe", [](Magick::Image& image) { image.colorSpace(MagickCore::CMYKColorspace); }, QuadrantProbes(), 6,
        "Adobe"},
@@ -230,7 +230,7 @@ TEST_F(ImageFilesTest, JpegVariantsAllBecomeColourPictures) {
     ASSERT_TRUE((result = LoadGraphic(file, picture))) << result.Reason();
     EXPECT_EQ(picture.Format(), PixelFormat::Bits24);
     ASSERT_EQ(picture.Width(), 32);
-    for (const Probe& p : c.Probes) ExpectColourNear(picture, p.X, p.Y, p.Expected, c.Tolerance, c.FileName);
+    for (const Probe& p : c.Probes) ExpectColorNear(picture, p.X, p.Y, p.Expected, c.Tolerance, c.FileName);
   }
 }
 

@@ -32,7 +32,7 @@ void Record(std::vector<std::uint8_t>& out, std::uint16_t function, std::initial
 
 }  // namespace
 
-Colour QuadrantColour(int x, int y, int width, int height) {
+Color QuadrantColor(int x, int y, int width, int height) {
   const bool right = x >= width / 2;
   const bool bottom = y >= height / 2;
   if (!bottom) return right ? kGreen : kRed;
@@ -43,9 +43,9 @@ Magick::Image Quadrants(std::size_t width, std::size_t height) {
   std::vector<std::uint8_t> rgb;
   for (std::size_t y = 0; y < height; ++y) {
     for (std::size_t x = 0; x < width; ++x) {
-      const Colour c = QuadrantColour(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+      const Color c = QuadrantColor(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
                                       static_cast<int>(height));
-      rgb.insert(rgb.end(), {ColourRed(c), ColourGreen(c), ColourBlue(c)});
+      rgb.insert(rgb.end(), {ColorRed(c), ColorGreen(c), ColorBlue(c)});
     }
   }
   return Magick::Image(width, height, "RGB", Magick::CharPixel, rgb.data());
@@ -134,16 +134,16 @@ std::vector<std::uint8_t> EpsBytes(const std::vector<std::uint8_t>& tiff) {
   return out;
 }
 
-void ExpectColourNear(const Bitmap& bitmap, int x, int y, Colour expected, int tolerance, const std::string& what) {
+void ExpectColorNear(const Bitmap& bitmap, int x, int y, Color expected, int tolerance, const std::string& what) {
   ASSERT_LT(x, bitmap.Width()) << what;
   ASSERT_LT(y, bitmap.Height()) << what;
-  const Colour actual = PixelColour(bitmap, x, y);
+  const Color actual = PixelColor(bitmap, x, y);
   const auto near = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
-  EXPECT_TRUE(near(ColourRed(actual), ColourRed(expected)) && near(ColourGreen(actual), ColourGreen(expected)) &&
-              near(ColourBlue(actual), ColourBlue(expected)))
-      << what << " at (" << x << ", " << y << "): got rgb(" << int(ColourRed(actual)) << ", "
-      << int(ColourGreen(actual)) << ", " << int(ColourBlue(actual)) << "), wanted rgb(" << int(ColourRed(expected))
-      << ", " << int(ColourGreen(expected)) << ", " << int(ColourBlue(expected)) << ") within " << tolerance;
+  EXPECT_TRUE(near(ColorRed(actual), ColorRed(expected)) && near(ColorGreen(actual), ColorGreen(expected)) &&
+              near(ColorBlue(actual), ColorBlue(expected)))
+      << what << " at (" << x << ", " << y << "): got rgb(" << int(ColorRed(actual)) << ", "
+      << int(ColorGreen(actual)) << ", " << int(ColorBlue(actual)) << "), wanted rgb(" << int(ColorRed(expected))
+      << ", " << int(ColorGreen(expected)) << ", " << int(ColorBlue(expected)) << ") within " << tolerance;
 }
 
 }  // namespace vantel::fixtures

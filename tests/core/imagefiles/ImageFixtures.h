@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "support/Bitmap.h"
-#include "support/Colour.h"
+#include "support/Color.h"
 #include "TestFiles.h"
 
 namespace vantel::fixtures {
 
 namespace fs = std::filesystem;
 
-constexpr Colour kRed = MakeColour(255, 0, 0);
-constexpr Colour kGreen = MakeColour(0, 255, 0);
-constexpr Colour kBlue = MakeColour(0, 0, 255);
-constexpr Colour kWhite = MakeColour(255, 255, 255);
-constexpr Colour kBlack = MakeColour(0, 0, 0);
+constexpr Color kRed = MakeColor(255, 0, 0);
+constexpr Color kGreen = MakeColor(0, 255, 0);
+constexpr Color kBlue = MakeColor(0, 0, 255);
+constexpr Color kWhite = MakeColor(255, 255, 255);
+constexpr Color kBlack = MakeColor(0, 0, 0);
 
 using test::ReadBytes;
 using test::TempFolder;
@@ -35,7 +35,7 @@ using test::WriteText;
 // bottom left, white bottom right.
 Magick::Image Quadrants(std::size_t width = 32, std::size_t height = 32);
 // The colour the quadrant picture has at (x, y).
-Colour QuadrantColour(int x, int y, int width = 32, int height = 32);
+Color QuadrantColor(int x, int y, int width = 32, int height = 32);
 
 // Writes the image with the named ImageMagick coder.
 void WriteMagick(Magick::Image image, const std::string& coder, const fs::path& file);
@@ -56,6 +56,6 @@ std::vector<std::uint8_t> EncodeMagick(Magick::Image image, const std::string& c
 
 // Fails the current test when the picture at (x, y) differs from the colour
 // by more than the tolerance in any channel.
-void ExpectColourNear(const Bitmap& bitmap, int x, int y, Colour expected, int tolerance, const std::string& what);
+void ExpectColorNear(const Bitmap& bitmap, int x, int y, Color expected, int tolerance, const std::string& what);
 
 }  // namespace vantel::fixtures

@@ -25,7 +25,7 @@ constexpr std::uint32_t kHeight = 23;
 
 struct Variant {
   const char* Name;
-  int ColourType;
+  int ColorType;
   int BitDepth;
   bool Interlaced;
   bool Transparency;  // a tRNS chunk
@@ -63,10 +63,10 @@ std::vector<std::uint8_t> MakePng(const Variant& v) {
     return {};
   }
   png_set_write_fn(png, &file, AppendToVector, nullptr);
-  png_set_IHDR(png, info, kWidth, kHeight, v.BitDepth, v.ColourType,
+  png_set_IHDR(png, info, kWidth, kHeight, v.BitDepth, v.ColorType,
                v.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  const int entries = v.ColourType == PNG_COLOR_TYPE_PALETTE ? 1 << v.BitDepth : 0;
+  const int entries = v.ColorType == PNG_COLOR_TYPE_PALETTE ? 1 << v.BitDepth : 0;
   std::vector<png_color> palette;
   std::vector<png_byte> alphas;
   for (int i = 0; i < entries; ++i) {
@@ -84,7 +84,7 @@ std::vector<std::uint8_t> MakePng(const Variant& v) {
   std::vector<png_bytep> pointers;
   for (std::uint32_t y = 0; y < kHeight; ++y) {
     for (std::uint32_t x = 0; x < kWidth; ++x) {
-      switch (v.ColourType) {
+      switch (v.ColorType) {
         case PNG_COLOR_TYPE_PALETTE: rows[y].push_back(static_cast<std::uint8_t>((x * 3 + y) % static_cast<std::uint32_t>(entries))); break;
         case PNG_COLOR_TYPE_GRAY: Put(rows[y], Sample(x % 4, y, 0), v.BitDepth); break;
         case PNG_COLOR_TYPE_GRAY_ALPHA:
@@ -92,7 +92,7 @@ std::vector<std::uint8_t> MakePng(const Variant& v) {
           Put(rows[y], Sample(x, y, 3), v.BitDepth);
           break;
         default:
-          for (int c = 0; c < (v.ColourType == PNG_COLOR_TYPE_RGBA ? 4 : 3); ++c) Put(rows[y], Sample(x, y, c), v.BitDepth);
+          for (int c = 0; c < (v.ColorType == PNG_COLOR_TYPE_RGBA ? 4 : 3); ++c) Put(rows[y], Sample(x, y, c), v.BitDepth);
       }
     }
     pointers.push_back(rows[y].data());

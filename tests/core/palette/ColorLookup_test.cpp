@@ -20,7 +20,7 @@ TEST(TFastColorLookup, TheFirstEntryInsideACellWinsOverANearerOne) {
   EXPECT_EQ(lookup.NearestIndex(7, 7, 6), 1);
 }
 
-TEST(TFastColorLookup, TheFirstColourLookedUpDecidesForItsCell) {
+TEST(TFastColorLookup, TheFirstColorLookedUpDecidesForItsCell) {
   // Reds 16 to 23 share one empty cell: 17 is nearer to 8, 23 nearer to 31.
   const Palette palette = {Rgb(8, 0, 0), Rgb(31, 0, 0)};
   TFastColorLookup lowFirst(palette);

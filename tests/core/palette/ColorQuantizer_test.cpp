@@ -39,7 +39,7 @@ TEST(TColorQuantizer, ScanMergesAndCollectsInTreeOrder) {
     const char* Name;
     std::vector<Rgb> Pixels;
     int Limit;
-    std::vector<Rgb> Colours;
+    std::vector<Rgb> Colors;
   };
   const Case cases[] = {
       // Blue has the 0x80 bit in child 1, red in child 4: blue comes first.
@@ -62,8 +62,8 @@ TEST(TColorQuantizer, ScanMergesAndCollectsInTreeOrder) {
     SCOPED_TRACE(c.Name);
     TColorQuantizer quantizer(c.Limit, 8);
     quantizer.ScanImage(RowOf(c.Pixels));
-    EXPECT_EQ(quantizer.LeafTotal(), static_cast<int>(c.Colours.size()));
-    EXPECT_EQ(Collected(quantizer), c.Colours);
+    EXPECT_EQ(quantizer.LeafTotal(), static_cast<int>(c.Colors.size()));
+    EXPECT_EQ(Collected(quantizer), c.Colors);
   }
 }
 

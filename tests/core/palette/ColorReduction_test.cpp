@@ -13,14 +13,14 @@ namespace {
 
 PaletteEntry Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) { return {blue, green, red, 0}; }
 
-Bitmap Solid(int width, int height, Colour colour) {
+Bitmap Solid(int width, int height, Color colour) {
   Bitmap bitmap(width, height, PixelFormat::Bits24);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       std::uint8_t* p = bitmap.Row(y) + 3 * x;
-      p[0] = ColourBlue(colour);
-      p[1] = ColourGreen(colour);
-      p[2] = ColourRed(colour);
+      p[0] = ColorBlue(colour);
+      p[1] = ColorGreen(colour);
+      p[2] = ColorRed(colour);
     }
   }
   return bitmap;
@@ -46,26 +46,26 @@ unsigned IndexAt(const Bitmap& bitmap, int x, int y) {
   return (bitmap.Row(y)[bit / 8] >> (8 - bits - static_cast<int>(bit % 8))) & ((1u << bits) - 1u);
 }
 
-TEST(LimitBitmapColors, TwoColourPictureBecomesFourBitsWithItsColoursFirst) {
-  const Colour red = MakeColour(200, 10, 10);
-  const Colour blue = MakeColour(10, 10, 200);
+TEST(LimitBitmapColors, TwoColorPictureBecomesFourBitsWithItsColorsFirst) {
+  const Color red = MakeColor(200, 10, 10);
+  const Color blue = MakeColor(10, 10, 200);
   Bitmap bitmap = Solid(4, 3, red);
   for (int x = 0; x < 4; ++x) std::copy_n(Solid(1, 1, blue).Row(0), 3, bitmap.Row(1) + 3 * x);
   const Palette palette = LimitBitmapColors(bitmap, 16, lfDither | lfApplyPalette | lfReturnPalette);
 
   EXPECT_EQ(bitmap.Format(), PixelFormat::Bits4);
-  ASSERT_EQ(bitmap.ColourTable().size(), 16u);
-  EXPECT_EQ(bitmap.ColourTable()[0], Rgb(10, 10, 200));
-  EXPECT_EQ(bitmap.ColourTable()[1], Rgb(200, 10, 10));
-  for (std::size_t i = 2; i < 16; ++i) EXPECT_EQ(bitmap.ColourTable()[i], PaletteEntry{});
+  ASSERT_EQ(bitmap.ColorTable().size(), 16u);
+  EXPECT_EQ(bitmap.ColorTable()[0], Rgb(10, 10, 200));
+  EXPECT_EQ(bitmap.ColorTable()[1], Rgb(200, 10, 10));
+  for (std::size_t i = 2; i < 16; ++i) EXPECT_EQ(bitmap.ColorTable()[i], PaletteEntry{});
   for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(PixelColour(bitmap, x, y), y == 1 ? blue : red);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(PixelColor(bitmap, x, y), y == 1 ? blue : red);
   }
   ASSERT_EQ(palette.size(), 256u);
-  EXPECT_TRUE(std::equal(bitmap.ColourTable().begin(), bitmap.ColourTable().end(), palette.begin()));
+  EXPECT_TRUE(std::equal(bitmap.ColorTable().begin(), bitmap.ColorTable().end(), palette.begin()));
 }
 
-TEST(LimitBitmapColors, ColourCountChoosesPixelFormatAndPaletteSize) {
+TEST(LimitBitmapColors, ColorCountChoosesPixelFormatAndPaletteSize) {
   struct Case {
     int Count;
     PixelFormat Format;
@@ -81,7 +81,7 @@ TEST(LimitBitmapColors, ColourCountChoosesPixelFormatAndPaletteSize) {
     Bitmap bitmap = Ramps(48);
     const Palette palette = LimitBitmapColors(bitmap, c.Count, lfDither | lfApplyPalette | lfReturnPalette);
     EXPECT_EQ(bitmap.Format(), c.Format);
-    EXPECT_EQ(bitmap.ColourTable().size(), std::size_t{1} << BitsPerPixel(c.Format));
+    EXPECT_EQ(bitmap.ColorTable().size(), std::size_t{1} << BitsPerPixel(c.Format));
     ASSERT_EQ(palette.size(), 256u);
     for (std::size_t i = c.PaletteSize; i < 256; ++i) ASSERT_EQ(palette[i], PaletteEntry{}) << i;
     unsigned largest = 0;
@@ -118,34 +118,34 @@ TEST(LimitBitmapColors, GivenPaletteFillersAreFoldedIntoSmallTables) {
   given[3] = Rgb(80, 0, 0);
   given[9] = Rgb(30, 30, 30);
 
-  Bitmap four = Solid(3, 2, MakeColour(0, 0, 0));
+  Bitmap four = Solid(3, 2, MakeColor(0, 0, 0));
   EXPECT_TRUE(LimitBitmapColors(four, 16, lfDither | lfApplyPalette | lfGivenPalette, given).empty());
   ASSERT_EQ(four.Format(), PixelFormat::Bits4);
-  EXPECT_TRUE(std::equal(four.ColourTable().begin(), four.ColourTable().end(), given.begin()));
+  EXPECT_TRUE(std::equal(four.ColorTable().begin(), four.ColorTable().end(), given.begin()));
   EXPECT_EQ(IndexAt(four, 0, 0), 9u);
   EXPECT_EQ(IndexAt(four, 2, 1), 9u);
 
   // With 8 bits the table is all 256 entries and the index stays as mapped.
-  Bitmap eight = Solid(3, 2, MakeColour(0, 0, 0));
+  Bitmap eight = Solid(3, 2, MakeColor(0, 0, 0));
   LimitBitmapColors(eight, 32, lfDither | lfApplyPalette | lfGivenPalette, given);
   ASSERT_EQ(eight.Format(), PixelFormat::Bits8);
   EXPECT_EQ(eight.Row(1)[2], 16);
 }
 
-TEST(LimitBitmapColors, WithoutApplyingThePictureKeepsItsFormatWithReducedColours) {
+TEST(LimitBitmapColors, WithoutApplyingThePictureKeepsItsFormatWithReducedColors) {
   // A palette picture is read through 24 bits and comes back as 24 bits.
   Bitmap bitmap(4, 1, PixelFormat::Bits8);
-  bitmap.SetColourTable({Rgb(250, 0, 0), Rgb(0, 0, 250), Rgb(240, 8, 8)});
+  bitmap.SetColorTable({Rgb(250, 0, 0), Rgb(0, 0, 250), Rgb(240, 8, 8)});
   for (int x = 0; x < 4; ++x) bitmap.Row(0)[x] = static_cast<std::uint8_t>(x % 3);
   EXPECT_TRUE(LimitBitmapColors(bitmap, 2, 0).empty());
   ASSERT_EQ(bitmap.Format(), PixelFormat::Bits24);
   // The three reds share a leaf: (250 + 240 + 250) / 3, 8 / 3, 8 / 3. Blue
   // keeps its own.
-  const Colour reds = MakeColour(246, 2, 2);
-  EXPECT_EQ(PixelColour(bitmap, 0, 0), reds);
-  EXPECT_EQ(PixelColour(bitmap, 1, 0), MakeColour(0, 0, 250));
-  EXPECT_EQ(PixelColour(bitmap, 2, 0), reds);
-  EXPECT_EQ(PixelColour(bitmap, 3, 0), reds);
+  const Color reds = MakeColor(246, 2, 2);
+  EXPECT_EQ(PixelColor(bitmap, 0, 0), reds);
+  EXPECT_EQ(PixelColor(bitmap, 1, 0), MakeColor(0, 0, 250));
+  EXPECT_EQ(PixelColor(bitmap, 2, 0), reds);
+  EXPECT_EQ(PixelColor(bitmap, 3, 0), reds);
 }
 
 // Making the palette first and mapping onto it gives what one call does.
@@ -160,7 +160,7 @@ TEST(LimitBitmapColors, PaletteFirstThenMappingIsTheSameAsBoth) {
     EXPECT_EQ(ReturnedPalette(made), returned);
     LimitBitmapColors(split, colours, lfDither | lfApplyPalette | lfGivenPalette, made);
     ASSERT_EQ(split.Format(), once.Format());
-    EXPECT_EQ(split.ColourTable(), once.ColourTable());
+    EXPECT_EQ(split.ColorTable(), once.ColorTable());
     for (int y = 0; y < once.Height(); ++y) {
       EXPECT_TRUE(std::equal(once.Row(y), once.Row(y) + once.Stride(), split.Row(y))) << "row " << y;
     }
@@ -188,7 +188,7 @@ TEST(MapRowsOntoPalette, IsTheSameAsMappingTheWholePicture) {
       const Bitmap mapped = MapRowsOntoPalette(
           ramps.Width(), height, [&](int y) { return ramps.Row(rows[y]); }, colours, dither, palette);
       ASSERT_EQ(mapped.Format(), copy.Format());
-      EXPECT_EQ(mapped.ColourTable(), copy.ColourTable());
+      EXPECT_EQ(mapped.ColorTable(), copy.ColorTable());
       for (int y = 0; y < height; ++y) {
         EXPECT_TRUE(std::equal(copy.Row(y), copy.Row(y) + copy.Stride(), mapped.Row(y))) << "row " << y;
       }

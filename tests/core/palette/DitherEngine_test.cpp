@@ -55,7 +55,7 @@ TEST(TDitherEngine, RowsAlternateDirection) {
 TEST(TFloydSteinbergDitherer, FollowsTheRoundingAndCellRules) {
   struct Case {
     const char* Name;
-    Palette Colours;
+    Palette Colors;
     std::vector<std::vector<int>> Rows;
     std::vector<std::vector<int>> Indices;
   };
@@ -76,7 +76,7 @@ TEST(TFloydSteinbergDitherer, FollowsTheRoundingAndCellRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    TFastColorLookup lookup(c.Colours);
+    TFastColorLookup lookup(c.Colors);
     TFloydSteinbergDitherer ditherer(static_cast<int>(c.Rows[0].size()), lookup);
     EXPECT_EQ(MapGrey(ditherer, c.Rows), c.Indices);
   }

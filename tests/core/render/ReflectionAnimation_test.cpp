@@ -179,7 +179,7 @@ TEST(ReflectionAnimation, BackgroundIsTheTopLeftPixelReadEachFrame) {
   picture.Row(0)[2] = 0x11;
   ReflectionAnimation animation;
   ASSERT_TRUE(animation.SetPicture(std::move(picture)));
-  EXPECT_EQ(animation.BackgroundColor(), MakeColour(0x11, 0x22, 0x33));
+  EXPECT_EQ(animation.BackgroundColor(), MakeColor(0x11, 0x22, 0x33));
 }
 
 TEST(ReflectionAnimation, WideningThePictureKeepsRendering) {

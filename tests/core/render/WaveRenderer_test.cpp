@@ -8,7 +8,7 @@
 namespace vantel {
 namespace {
 
-constexpr Colour kBackground = MakeColour(0xEE, 0xDD, 0xCC);
+constexpr Color kBackground = MakeColor(0xEE, 0xDD, 0xCC);
 constexpr int kBackgroundRowMark = -1;
 
 // A source whose row r is filled with pixels (blue = r low byte, green =
@@ -33,8 +33,8 @@ std::vector<int> SourceRows(const Bitmap& destination) {
     const std::uint8_t* row = destination.Row(y);
     const int last = 3 * (destination.Width() - 1);
     EXPECT_EQ(row[last + 2], row[2]) << "row " << y << " is not one whole source row";
-    if (row[0] == ColourBlue(kBackground) && row[1] == ColourGreen(kBackground) &&
-        row[2] == ColourRed(kBackground)) {
+    if (row[0] == ColorBlue(kBackground) && row[1] == ColorGreen(kBackground) &&
+        row[2] == ColorRed(kBackground)) {
       rows.push_back(kBackgroundRowMark);
     } else {
       rows.push_back(row[0] | (row[1] << 8));
@@ -153,9 +153,9 @@ TEST(WaveRenderer, EmptyDestinationIsLeftAloneButTheRowIsFilled) {
   BackgroundRow background;
   RenderPerspective(source, destination, 0, 5, kBackground, background);
   ASSERT_GE(background.Bytes.size(), 15u);
-  EXPECT_EQ(background.Bytes[12], ColourBlue(kBackground));
-  EXPECT_EQ(background.Bytes[13], ColourGreen(kBackground));
-  EXPECT_EQ(background.Bytes[14], ColourRed(kBackground));
+  EXPECT_EQ(background.Bytes[12], ColorBlue(kBackground));
+  EXPECT_EQ(background.Bytes[13], ColorGreen(kBackground));
+  EXPECT_EQ(background.Bytes[14], ColorRed(kBackground));
 }
 
 TEST(WaveRenderer, PicturesWiderThanOldRowLimitRender) {
@@ -172,9 +172,9 @@ TEST(WaveRenderer, PicturesWiderThanOldRowLimitRender) {
   }
   // The last pixel of a background row has the background colour too.
   const std::uint8_t* last = destination.Row(99) + 3 * 5999;
-  EXPECT_EQ(last[0], ColourBlue(kBackground));
-  EXPECT_EQ(last[1], ColourGreen(kBackground));
-  EXPECT_EQ(last[2], ColourRed(kBackground));
+  EXPECT_EQ(last[0], ColorBlue(kBackground));
+  EXPECT_EQ(last[1], ColorGreen(kBackground));
+  EXPECT_EQ(last[2], ColorRed(kBackground));
 }
 
 }  // namespace

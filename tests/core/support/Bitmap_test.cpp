@@ -32,13 +32,13 @@ TEST(Bitmap, RowsArePaddedToFourBytes) {
 
 TEST(Bitmap, CloneIsDeepAndMoveLeavesSourceEmpty) {
   Bitmap original(2, 2, PixelFormat::Bits8);
-  original.SetColourTable({{1, 2, 3, 0}, {4, 5, 6, 0}});
+  original.SetColorTable({{1, 2, 3, 0}, {4, 5, 6, 0}});
   original.Row(1)[1] = 1;
 
   Bitmap copy = original.Clone();
   copy.Row(1)[1] = 0;
   EXPECT_EQ(original.Row(1)[1], 1);
-  EXPECT_EQ(copy.ColourTable(), original.ColourTable());
+  EXPECT_EQ(copy.ColorTable(), original.ColorTable());
 
   Bitmap moved = std::move(original);
   EXPECT_EQ(moved.Width(), 2);
@@ -56,32 +56,32 @@ TEST(Bitmap, SizesThatDoNotFitFailCleanly) {
   EXPECT_THROW(Bitmap(1'000'000'000, 1'000'000'000, PixelFormat::Bits24), std::length_error);
 }
 
-TEST(Bitmap, ColourTableKeepsAtMost256Entries) {
+TEST(Bitmap, ColorTableKeepsAtMost256Entries) {
   Bitmap bitmap(1, 1, PixelFormat::Bits8);
-  bitmap.SetColourTable(std::vector<PaletteEntry>(300));
-  EXPECT_EQ(bitmap.ColourTable().size(), 256u);
+  bitmap.SetColorTable(std::vector<PaletteEntry>(300));
+  EXPECT_EQ(bitmap.ColorTable().size(), 256u);
 }
 
-TEST(Bitmap, PixelColourReadsEveryFormat) {
+TEST(Bitmap, PixelColorReadsEveryFormat) {
   Bitmap rgb(2, 1, PixelFormat::Bits24);
   rgb.Row(0)[3] = 0x30;  // blue
   rgb.Row(0)[4] = 0x20;  // green
   rgb.Row(0)[5] = 0x10;  // red
-  EXPECT_EQ(PixelColour(rgb, 1, 0), MakeColour(0x10, 0x20, 0x30));
-  EXPECT_EQ(MakeColour(0x10, 0x20, 0x30), 0x302010u);
+  EXPECT_EQ(PixelColor(rgb, 1, 0), MakeColor(0x10, 0x20, 0x30));
+  EXPECT_EQ(MakeColor(0x10, 0x20, 0x30), 0x302010u);
 
   Bitmap nibbles(3, 1, PixelFormat::Bits4);
-  nibbles.SetColourTable({{0, 0, 0, 0}, {9, 8, 7, 0}});
+  nibbles.SetColorTable({{0, 0, 0, 0}, {9, 8, 7, 0}});
   nibbles.Row(0)[1] = 0x01;  // pixel 2 is the high nibble of byte 1: 0; pixel 3 would be 1
   nibbles.Row(0)[0] = 0x10;  // pixel 0 = 1, pixel 1 = 0
-  EXPECT_EQ(PixelColour(nibbles, 0, 0), MakeColour(7, 8, 9));
-  EXPECT_EQ(PixelColour(nibbles, 1, 0), MakeColour(0, 0, 0));
+  EXPECT_EQ(PixelColor(nibbles, 0, 0), MakeColor(7, 8, 9));
+  EXPECT_EQ(PixelColor(nibbles, 1, 0), MakeColor(0, 0, 0));
 
   Bitmap bits(9, 1, PixelFormat::Bits1);
-  bits.SetColourTable({{0, 0, 0, 0}, {255, 255, 255, 0}});
+  bits.SetColorTable({{0, 0, 0, 0}, {255, 255, 255, 0}});
   bits.Row(0)[1] = 0x80;  // pixel 8
-  EXPECT_EQ(PixelColour(bits, 8, 0), MakeColour(255, 255, 255));
-  EXPECT_EQ(PixelColour(bits, 7, 0), MakeColour(0, 0, 0));
+  EXPECT_EQ(PixelColor(bits, 8, 0), MakeColor(255, 255, 255));
+  EXPECT_EQ(PixelColor(bits, 7, 0), MakeColor(0, 0, 0));
 }
 
 }  // namespace
