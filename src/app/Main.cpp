@@ -47,10 +47,10 @@ TFrmVantel* FrmVantel = nullptr;
 
 namespace {
 
-constexpr std::uint16_t kShortCutOpen = 16463;    // Ctrl+O
-constexpr std::uint16_t kShortCutExport = 16467;  // Ctrl+S
-constexpr std::uint16_t kShortCutQuit = 16465;    // Ctrl+Q
-constexpr std::uint16_t kShortCutAnimate = 13;    // Enter
+constexpr std::uint16_t kShortCutOpen = kShortCutCtrl | 'O';
+constexpr std::uint16_t kShortCutExport = kShortCutCtrl | 'S';
+constexpr std::uint16_t kShortCutQuit = kShortCutCtrl | 'Q';
+constexpr std::uint16_t kShortCutAnimate = kKeyEnter;
 
 constexpr int kPnlOutilsHeight = 49;
 constexpr int kToolButtonWidth = 50;
@@ -83,25 +83,6 @@ QString Caption(const QAction* action) { return action->text().section(u'\t', 0,
 // carriage returns, which Qt's labels do not break at.
 void SetHint(QWidget* widget, const std::string& hint) {
   widget->setToolTip(Utf8(hint).replace(u'\r', u'\n'));
-}
-
-// The keys that a shortcut word of the menus stands for: Ctrl with a letter,
-// or Enter, which is both Return and the keypad's Enter. The keypad's Enter
-// is bound without the keypad modifier: X11 does not offer the modified key
-// to the shortcuts, and Qt tries every keypad key without it as well.
-QList<QKeySequence> KeySequencesOf(std::uint16_t shortCut) {
-  const int key = shortCut & 0xFF;
-  Qt::KeyboardModifiers modifiers;
-  if ((shortCut & kShortCutShift) != 0) modifiers |= Qt::ShiftModifier;
-  if ((shortCut & kShortCutCtrl) != 0) modifiers |= Qt::ControlModifier;
-  if ((shortCut & kShortCutAlt) != 0) modifiers |= Qt::AltModifier;
-  if (key == 13) {
-    return {QKeySequence(QKeyCombination(modifiers, Qt::Key_Return)),
-            QKeySequence(QKeyCombination(modifiers, Qt::Key_Enter))};
-  }
-  if (key >= '0' && key <= '9') return {QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_0 + (key - '0'))))};
-  if (key >= 'A' && key <= 'Z') return {QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_A + (key - 'A'))))};
-  return {};
 }
 
 QFrame* MakeBevel(QWidget* parent, QFrame::Shape shape) {
