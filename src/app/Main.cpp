@@ -493,15 +493,13 @@ void TFrmVantel::ShowAtScale(bool keepCentre) {
                                 {kPictureLeft + kSpacerWidth, kPictureTop + kSpacerHeight},
                                 ScrollBox->maximumViewportSize())
                     : FixedFactor(Scale);
-  // The point in the middle of the view, as a share of the content shown.
-  const QWidget* viewport = ScrollBox->viewport();
-  const auto share = [](int middle, int start, int length) {
-    return length > 0 ? std::clamp(static_cast<double>(middle - start) / length, 0.0, 1.0) : 0.0;
+  // The content shown: the picture and its reflection under it.
+  const auto shown = [this] {
+    return QRect(kPictureLeft, kPictureTop, Image1->width(), Image1->height() + Preview->height());
   };
-  const double across = share(ScrollBox->horizontalScrollBar()->value() + viewport->width() / 2, kPictureLeft,
-                              Image1->width());
-  const double down = share(ScrollBox->verticalScrollBar()->value() + viewport->height() / 2, kPictureTop,
-                            Image1->height() + Preview->height());
+  const ViewCentre centre =
+      CentreOfView(shown(), {ScrollBox->horizontalScrollBar()->value(), ScrollBox->verticalScrollBar()->value()},
+                   ScrollBox->viewport()->size());
 
   const int shownWidth = ShownLength(width, ScaleFactor, fit);
   if (ViewPictureChanged || View.Width() != shownWidth) View.SetPicture(Animation, shownWidth);
@@ -515,10 +513,10 @@ void TFrmVantel::ShowAtScale(bool keepCentre) {
   Image1->update();
   Preview->update();
   if (keepCentre) {
-    ScrollBox->horizontalScrollBar()->setValue(
-        static_cast<int>(std::lround(kPictureLeft + across * Image1->width() - viewport->width() / 2.0)));
-    ScrollBox->verticalScrollBar()->setValue(static_cast<int>(
-        std::lround(kPictureTop + down * (Image1->height() + Preview->height()) - viewport->height() / 2.0)));
+    // Read anew: the content's new size may have shown or hidden a scroll bar.
+    const QPoint scroll = ScrollToCentre(centre, shown(), ScrollBox->viewport()->size());
+    ScrollBox->horizontalScrollBar()->setValue(scroll.x());
+    ScrollBox->verticalScrollBar()->setValue(scroll.y());
   }
 }
 

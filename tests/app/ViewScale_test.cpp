@@ -52,6 +52,33 @@ TEST(ViewScale, ZoomStepsGoThroughTheFixedScalesAndStopAtTheEnds) {
   }
 }
 
+TEST(ViewScale, ZoomingKeepsTheSpotOfThePictureInTheMiddleOfTheView) {
+  struct Case {
+    QRect before;
+    QPoint scroll;
+    QRect after;
+    QPoint expected;
+  };
+  const QSize viewport(100, 100);
+  const std::vector<Case> cases = {
+      // Column 92 of 200 and row 67 of 150 in the middle; twice as large,
+      // columns 184 and 134 come to the middle.
+      {{8, 8, 200, 150}, {50, 25}, {8, 8, 400, 300}, {142, 92}},
+      // Column 192 of 400 and row 142 of 300; half as large, 96 and 71.
+      {{8, 8, 400, 300}, {150, 100}, {8, 8, 200, 150}, {54, 29}},
+      // A middle left of and above the picture counts as its corner, and
+      // so does an empty picture.
+      {{8, 8, 100, 100}, {-48, -48}, {8, 8, 200, 200}, {-42, -42}},
+      {{8, 8, 0, 0}, {0, 0}, {8, 8, 50, 50}, {-42, -42}},
+      // A middle beyond the bottom-right corner keeps that corner.
+      {{8, 8, 100, 100}, {100, 100}, {8, 8, 50, 50}, {8, 8}},
+  };
+  for (const Case& c : cases) {
+    const ViewCentre centre = CentreOfView(c.before, c.scroll, viewport);
+    EXPECT_EQ(ScrollToCentre(centre, c.after, viewport), c.expected) << c.after.width() << " " << c.scroll.x();
+  }
+}
+
 // A picture with detail everywhere, written as a BMP file.
 QString WriteBusyPicture(const QString& path, int width, int height) {
   Bitmap picture(width, height, PixelFormat::Bits24);
