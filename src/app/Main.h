@@ -196,6 +196,8 @@ class TFrmVantel : public QMainWindow {
   void PlaceOutils();
   // Caption, tab and shortcut text, with the keys bound to the action.
   void SetShortCut(QAction* action, std::uint16_t shortCut);
+  // The shortcuts of the menu items, named with the text table as it is.
+  void SetShortCuts();
   void FitScrollContent();
   void CreateViewMenu();
   void CheckViewScale();

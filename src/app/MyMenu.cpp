@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MyMenu.h"
 
+#include <QString>
+
 #include <array>
 #include <utility>
 
@@ -84,5 +86,7 @@ QList<QKeySequence> KeySequencesOf(std::uint16_t shortCut) {
   if (key >= 'A' && key <= 'Z') return {QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_A + (key - 'A'))))};
   return {};
 }
+
+QString ItemCaption(const QString& itemText) { return itemText.section(u'\t', 0, 0); }
 
 }  // namespace vantel

@@ -40,6 +40,10 @@ std::string KeyShortCutToText(std::uint16_t shortCut);
 // Enter. No keys for any other shortcut.
 QList<QKeySequence> KeySequencesOf(std::uint16_t shortCut);
 
+// The caption in a menu item's text: the text before the tab that the
+// shortcut text follows, or all of it when there is no tab.
+QString ItemCaption(const QString& itemText);
+
 // The name of a key that the main table of KeyShortCutToText does not name:
 // the punctuation keys of the US layout, the lock keys, Pause, Print Screen,
 // the modifier keys and the keypad operators. Empty for every other key.
