@@ -68,7 +68,7 @@ TFrmVantel::TFrmVantel(QWidget* parent) : QMainWindow(parent) {
   layout->setSpacing(0);
   setCentralWidget(central);
 
-  CreateOutils();
+  CreateToolPanel();
   CreatePictureArea();
   layout->addWidget(PnlOutils);
   layout->addWidget(ScrollBox, 1);

@@ -187,13 +187,13 @@ class TFrmVantel : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CreateOutils();
+  void CreateToolPanel();
   void CreatePictureArea();
   void CreateStatusBar();
   void CreateMenus();
   // Moves the settings right where the font makes a label wider than the
   // room it was designed with.
-  void PlaceOutils();
+  void PlaceToolPanel();
   // Caption, tab and shortcut text, with the keys bound to the action.
   void SetShortCut(QAction* action, std::uint16_t shortCut);
   // The shortcuts of the menu items, named with the text table as it is.

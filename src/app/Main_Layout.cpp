@@ -26,7 +26,7 @@ namespace vantel {
 
 namespace {
 
-constexpr int kPnlOutilsHeight = 49;
+constexpr int kToolPanelHeight = 49;
 constexpr int kToolButtonWidth = 50;
 constexpr int kToolButtonHeight = 42;
 constexpr int kBevelHeight = 35;
@@ -68,11 +68,11 @@ TSpinEdit2* MakeSetting(QWidget* parent, const NumberSetting& setting) {
 
 }  // namespace
 
-void TFrmVantel::CreateOutils() {
+void TFrmVantel::CreateToolPanel() {
   PnlOutils = new QWidget(this);
-  PnlOutils->setFixedHeight(kPnlOutilsHeight);
+  PnlOutils->setFixedHeight(kToolPanelHeight);
   // The line across the top follows the panel's width; the rest keeps its
-  // own places (PlaceOutils).
+  // own places (PlaceToolPanel).
   Bevel1 = MakeBevel(PnlOutils, QFrame::HLine);
   auto* topLine = new QVBoxLayout(PnlOutils);
   topLine->setContentsMargins(0, 0, 0, 0);
@@ -113,17 +113,17 @@ void TFrmVantel::CreateOutils() {
 
   connect(EditFrames, &QLineEdit::textChanged, this, [this] { EditFramesChange(EditFrames); });
   connect(EditPct, &QLineEdit::textChanged, this, [this] { EditPctChange(EditPct); });
-  PlaceOutils();
+  PlaceToolPanel();
 }
 
-void TFrmVantel::PlaceOutils() {
+void TFrmVantel::PlaceToolPanel() {
   ToolBar->setGeometry(2, 4, 3 * kToolButtonWidth, kToolButtonHeight);
   int right = ToolBar->geometry().right() + 1;
   // Each piece sits at its designed place or, when what comes before it has
   // grown with the font, just after that.
   const auto place = [&right](int designedX) { return std::max(designedX, right + kMinGap); };
   const auto placeBevel = [&](QFrame* bevel, int designedX) {
-    bevel->setGeometry(place(designedX), (kPnlOutilsHeight - kBevelHeight) / 2, 2, kBevelHeight);
+    bevel->setGeometry(place(designedX), (kToolPanelHeight - kBevelHeight) / 2, 2, kBevelHeight);
     right = bevel->geometry().right() + 1;
   };
   const auto placeSetting = [&](QLabel* label, int labelX, TSpinEdit2* edit, int editX) {
@@ -151,7 +151,7 @@ void TFrmVantel::PlaceOutils() {
 
 void TFrmVantel::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) PlaceOutils();
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) PlaceToolPanel();
 }
 
 void TFrmVantel::CreatePictureArea() {
