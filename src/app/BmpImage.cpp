@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "QtBitmap.h"
+
 namespace vantel {
 
 TBmpImage::TBmpImage(QWidget* parent) : QWidget(parent) {
@@ -52,16 +54,9 @@ void TBmpImage::paintEvent(QPaintEvent* event) {
   if (area.isEmpty()) return;
   // Qt draws 24-bit blue-green-red pixels through a slow generic path, so
   // the rows in view are widened here to 32-bit pixels, the screen's own
-  // format: blue, green, red, then an unused byte, which on a little-endian
-  // machine is QImage's RGB32. The buffer is kept from frame to frame.
+  // format. The buffer is kept from frame to frame.
   FitScreen(area.size());
-  for (int y = 0; y < area.height(); ++y) {
-    const std::uint8_t* source = Bitmap_->Row(area.top() + y) + 3 * static_cast<std::size_t>(area.left());
-    auto* target = reinterpret_cast<std::uint32_t*>(Screen_.scanLine(y));
-    for (int x = 0; x < area.width(); ++x, source += 3) {
-      target[x] = 0xFF000000u | (std::uint32_t{source[2]} << 16) | (std::uint32_t{source[1]} << 8) | source[0];
-    }
-  }
+  CopyToImage(*Bitmap_, area, Screen_);
   painter.drawImage(area.topLeft(), Screen_, QRect(0, 0, area.width(), area.height()));
 }
 
