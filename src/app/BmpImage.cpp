@@ -31,7 +31,7 @@ void TBmpImage::SetPixelSource(PixelSource source) {
 void TBmpImage::FitScreen(const QSize& area) {
   if (Screen.width() < area.width() || Screen.height() < area.height()) {
     Screen = QImage(std::max(Screen.width(), area.width()), std::max(Screen.height(), area.height()),
-                     QImage::Format_RGB32);
+                    QImage::Format_RGB32);
   }
 }
 

@@ -82,8 +82,12 @@ QList<QKeySequence> KeySequencesOf(std::uint16_t shortCut) {
     return {QKeySequence(QKeyCombination(modifiers, Qt::Key_Return)),
             QKeySequence(QKeyCombination(modifiers, Qt::Key_Enter))};
   }
-  if (key >= '0' && key <= '9') return {QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_0 + (key - '0'))))};
-  if (key >= 'A' && key <= 'Z') return {QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_A + (key - 'A'))))};
+  if (key >= '0' && key <= '9') {
+    return {QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_0 + (key - '0'))))};
+  }
+  if (key >= 'A' && key <= 'Z') {
+    return {QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_A + (key - 'A'))))};
+  }
   return {};
 }
 

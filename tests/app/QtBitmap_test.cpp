@@ -49,7 +49,9 @@ TEST(QtBitmap, PixelsKeepTheirChannelsBothWaysAndAnAreaStartsAtTheImagesCorner) 
     ASSERT_EQ(back.Width(), 3);
     ASSERT_EQ(back.Height(), 2);
     for (int y = 0; y < 2; ++y) {
-      for (int x = 0; x < 3; ++x) EXPECT_EQ(At(back, x, y), At(bitmap, x, y)) << source.format() << " " << x << "," << y;
+      for (int x = 0; x < 3; ++x) {
+        EXPECT_EQ(At(back, x, y), At(bitmap, x, y)) << source.format() << " " << x << "," << y;
+      }
     }
   }
 }
