@@ -3,6 +3,7 @@
 // bar, and the tool panel's places as the font changes.
 #include "Main.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
