@@ -169,7 +169,7 @@ void TFrmVantel::OpenPicture(const std::string& fileName) {
 
 void TFrmVantel::SizePreview() {
   Animation.SizePreview(EditPct->Value());
-  StatusPanel0->setText(Utf8(Animation.SizeText()));
+  SizePanel->setText(Utf8(Animation.SizeText()));
   ShowAtScale(false);
 }
 
@@ -181,15 +181,15 @@ void TFrmVantel::NextFrame() {
   Preview->repaint();
 }
 
-void TFrmVantel::ShowFileName() { StatusPanel1->setText(Utf8(FileName)); }
+void TFrmVantel::ShowFileName() { MessagePanel->setText(Utf8(FileName)); }
 
 void TFrmVantel::ShowProgress(int frame) {
-  StatusPanel1->setText(QStringLiteral("Exporting image %1").arg(frame));
+  MessagePanel->setText(QStringLiteral("Exporting image %1").arg(frame));
   StatusBar->repaint();
 }
 
 void TFrmVantel::ShowStopping() {
-  StatusPanel1->setText(QStringLiteral("Stopping the export…"));
+  MessagePanel->setText(QStringLiteral("Stopping the export…"));
   StatusBar->repaint();
 }
 

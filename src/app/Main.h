@@ -65,10 +65,11 @@ class TFrmVantel : public QMainWindow {
   TBmpImage* Preview;
   QWidget* PnlImg;
 
-  // Panel 0: the size text, centred; panel 1: file name or progress.
+  // The two panels: the size text, centred, then the file name or the
+  // progress of an export.
   QStatusBar* StatusBar;
-  QLabel* StatusPanel0;
-  QLabel* StatusPanel1;
+  QLabel* SizePanel;
+  QLabel* MessagePanel;
 
   // Stopped at start-up, 120 ms.
   QTimer* Timer;

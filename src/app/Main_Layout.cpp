@@ -185,13 +185,13 @@ void TFrmVantel::CreatePictureArea() {
 
 void TFrmVantel::CreateStatusBar() {
   StatusBar = statusBar();
-  StatusPanel0 = new QLabel(StatusBar);
-  StatusPanel0->setFixedWidth(100);
-  StatusPanel0->setAlignment(Qt::AlignCenter);
-  StatusPanel1 = new QLabel(StatusBar);
-  StatusPanel1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  StatusBar->addWidget(StatusPanel0);
-  StatusBar->addWidget(StatusPanel1, 1);
+  SizePanel = new QLabel(StatusBar);
+  SizePanel->setFixedWidth(100);
+  SizePanel->setAlignment(Qt::AlignCenter);
+  MessagePanel = new QLabel(StatusBar);
+  MessagePanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  StatusBar->addWidget(SizePanel);
+  StatusBar->addWidget(MessagePanel, 1);
 }
 
 }  // namespace vantel

@@ -147,7 +147,7 @@ class ViewScaleWindowTest : public ::testing::Test {
 
 TEST_F(ViewScaleWindowTest, AtFitAWholeCameraPhotoAndItsReflectionLieInsideTheScrollArea) {
   Window->OpenPicture(WriteBusyPicture(Dir.filePath("photo.bmp"), 6000, 4000).toStdString());
-  ASSERT_EQ(Window->StatusPanel0->text(), "6000x7600");
+  ASSERT_EQ(Window->SizePanel->text(), "6000x7600");
   Window->ViewFit->trigger();
   EXPECT_TRUE(Window->ViewFit->isChecked());
   EXPECT_FALSE(Window->View100->isChecked());
@@ -160,7 +160,7 @@ TEST_F(ViewScaleWindowTest, AtFitAWholeCameraPhotoAndItsReflectionLieInsideTheSc
   EXPECT_EQ(Window->ScrollBox->horizontalScrollBar()->maximum(), 0);
   // The status bar keeps the real size, and the reflection keeps the
   // picture's proportions.
-  EXPECT_EQ(Window->StatusPanel0->text(), "6000x7600");
+  EXPECT_EQ(Window->SizePanel->text(), "6000x7600");
   EXPECT_NEAR(Window->Preview->height() * 4000.0 / Window->Image1->height(), 3600, 40);
 
   // A larger window shows it larger, still whole, once the resizing is over.
@@ -188,7 +188,7 @@ TEST_F(ViewScaleWindowTest, ZoomingShowsTheCurrentFrameScaledAndExportsTheSameBy
   for (int tick = 0; tick < 3; ++tick) Window->TimerTimer(Window->Timer);
   EXPECT_EQ(Window->Image1->size(), QSize(102, 51));
   EXPECT_EQ(Window->Preview->geometry(), QRect(8, 59, 102, 46));  // 91 rows of reflection
-  EXPECT_EQ(Window->StatusPanel0->text(), "203x192");
+  EXPECT_EQ(Window->SizePanel->text(), "203x192");
   // On the screen: the frame the animation is at, scaled by area averaging.
   const QImage shown = Window->Preview->grab().toImage();
   const Bitmap& frame = Window->Animation.Preview();
