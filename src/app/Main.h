@@ -65,10 +65,11 @@ class TFrmVantel : public QMainWindow {
   TBmpImage* Preview;
   QWidget* PnlImg;
 
-  // Panel 0: the size text, centred; panel 1: file name or progress.
+  // The two panels: the size text, centred, then the file name or the
+  // progress of an export.
   QStatusBar* StatusBar;
-  QLabel* StatusPanel0;
-  QLabel* StatusPanel1;
+  QLabel* SizePanel;
+  QLabel* MessagePanel;
 
   // Stopped at start-up, 120 ms.
   QTimer* Timer;
@@ -187,15 +188,17 @@ class TFrmVantel : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CreateOutils();
+  void CreateToolPanel();
   void CreatePictureArea();
   void CreateStatusBar();
   void CreateMenus();
   // Moves the settings right where the font makes a label wider than the
   // room it was designed with.
-  void PlaceOutils();
+  void PlaceToolPanel();
   // Caption, tab and shortcut text, with the keys bound to the action.
   void SetShortCut(QAction* action, std::uint16_t shortCut);
+  // The shortcuts of the menu items, named with the text table as it is.
+  void SetShortCuts();
   void FitScrollContent();
   void CreateViewMenu();
   void CheckViewScale();

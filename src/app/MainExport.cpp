@@ -50,9 +50,9 @@ bool TestPageWanted() {
 }
 
 void ShowStopped(TFrmVantel& window, const QString& notice) {
-  window.StatusPanel1->setText(notice);
+  window.MessagePanel->setText(notice);
   QTimer::singleShot(kStoppedNoticeMs, &window, [&window, notice] {
-    if (window.StatusPanel1->text() == notice) window.ShowFileName();
+    if (window.MessagePanel->text() == notice) window.ShowFileName();
   });
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MyMenu.h"
 
+#include <QString>
+
 #include <array>
 #include <utility>
 
@@ -66,5 +68,29 @@ std::string KeyShortCutToText(std::uint16_t shortCut) {
   if ((shortCut & kShortCutAlt) != 0) text += LangAlt;
   return text + name;
 }
+
+QList<QKeySequence> KeySequencesOf(std::uint16_t shortCut) {
+  const int key = shortCut & 0xFF;
+  Qt::KeyboardModifiers modifiers;
+  if ((shortCut & kShortCutShift) != 0) modifiers |= Qt::ShiftModifier;
+  if ((shortCut & kShortCutCtrl) != 0) modifiers |= Qt::ControlModifier;
+  if ((shortCut & kShortCutAlt) != 0) modifiers |= Qt::AltModifier;
+  if (key == kKeyEnter) {
+    // The keypad's Enter is bound without the keypad modifier: X11 does not
+    // offer the modified key to the shortcuts, and Qt tries every keypad key
+    // without it as well.
+    return {QKeySequence(QKeyCombination(modifiers, Qt::Key_Return)),
+            QKeySequence(QKeyCombination(modifiers, Qt::Key_Enter))};
+  }
+  if (key >= '0' && key <= '9') {
+    return {QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_0 + (key - '0'))))};
+  }
+  if (key >= 'A' && key <= 'Z') {
+    return {QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_A + (key - 'A'))))};
+  }
+  return {};
+}
+
+QString ItemCaption(const QString& itemText) { return itemText.section(u'\t', 0, 0); }
 
 }  // namespace vantel
