@@ -29,7 +29,7 @@ bool DeliverReportingErrors(const std::function<bool()>& deliver) {
   } catch (const std::exception& error) {
     ReportError(QString::fromUtf8(error.what()));
   } catch (...) {
-    ReportError(QStringLiteral("Unknown error"));
+    ReportError(QCoreApplication::translate("ErrorBox", "Unknown error"));
   }
   return false;
 }

@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <string>
+
 #include "ErrorBox.h"
 #include "Platform.h"
 #include "imagefiles/BmpConvert.h"
@@ -14,6 +16,25 @@
 namespace vantel {
 
 namespace {
+
+// The picture families whose descriptions are words rather than format
+// names; the others read the same in every language.
+[[maybe_unused]] constexpr const char* kFamilyWords[] = {
+    QT_TRANSLATE_NOOP("ImageFormats", "Icône"),
+    QT_TRANSLATE_NOOP("ImageFormats", "Metafile"),
+    QT_TRANSLATE_NOOP("ImageFormats", "Portable map"),
+};
+
+// A filter pair's display text in the interface's language: the family's
+// description is translated, the patterns after it stay.
+QString TranslatedDisplay(const std::string& display, const std::string& patterns) {
+  const std::string tail = " (" + patterns + ")";
+  if (display.size() <= tail.size() || display.compare(display.size() - tail.size(), tail.size(), tail) != 0) {
+    return QString::fromStdString(display);
+  }
+  const std::string description = display.substr(0, display.size() - tail.size());
+  return QCoreApplication::translate("ImageFormats", description.c_str()) + QString::fromStdString(tail);
+}
 
 QString ShowOpenDialog(const OpenDialogSetup& setup) {
   QFileDialog dialog(FindMainWindow());
@@ -44,7 +65,7 @@ QStringList OpenDialogNameFilters() {
       // "*.*" means every file on Windows; Qt's "*.*" wants a dot in the name.
       qtPatterns << (pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern);
     }
-    filters << QString::fromStdString(display) + QStringLiteral(" (") + qtPatterns.join(u' ') + u')';
+    filters << TranslatedDisplay(display, patterns) + QStringLiteral(" (") + qtPatterns.join(u' ') + u')';
   }
   return filters;
 }
