@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,8 +17,6 @@
 namespace vantel::cli {
 
 namespace {
-
-constexpr std::size_t kLineWidth = 90;
 
 // The columns a UTF-8 text takes: its bytes that do not continue a
 // character (the families' names have no wide characters).
@@ -50,7 +49,7 @@ std::string PictureFormats() {
 }
 
 std::string Status(int status, const std::string& meaning) {
-  std::string number = std::to_string(status);
+  const std::string number = std::to_string(status);
   return "  " + number + std::string(5 - number.size(), ' ') + meaning + "\n";
 }
 
