@@ -59,7 +59,9 @@ std::string MainKeyName(std::uint8_t key) {
   if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return std::string(1, static_cast<char>(key));
   // The keypad digits read like the main digit keys.
   if (key >= 96 && key <= 105) return std::string(1, static_cast<char>(key - 48));
-  if (key >= 112 && key <= 135) return "F" + std::to_string(key - 111);
+  // Appended rather than "F" + string&&, whose insert GCC 12's -O3 takes for
+  // one past the largest object (a false -Wstringop-overflow).
+  if (key >= 112 && key <= 135) return std::string("F").append(std::to_string(key - 111));
   return KeyNameFromLayout(key);
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliOptions.h"
+#include "cli/HelpText.h"
 
 #include <CLI/CLI.hpp>
 
@@ -153,12 +154,7 @@ std::string QualityHelp() {
 
 void Declare(Declared& d, CliOptions& o) {
   CLI::App& app = d.App;
-  app.footer(
-      "Writes the animated water reflection of PICTURE as numbered BMP or JPEG files into the\n"
-      "folder OUTPUT, one animated GIF, one uncompressed AVI video, one MP4 (H.264) or WebM (VP9)\n"
-      "video, or one animated WebP or APNG picture. GIF, WebP and APNG loop forever; AVI, MP4 and\n"
-      "WebM play the animation --repeat times. MP4 and WebM store only even sizes: an odd width\n"
-      "or height is padded by repeating the last column or row.\n");
+  app.footer(HelpFooter());
   app.set_version_flag("--version", std::string("vantel-export ") + kProductVersion, "show the version");
   app.set_help_flag("-h,--help", "show this help");
   app.add_option("PICTURE", d.Picture, "the picture to animate")->required();
@@ -184,8 +180,7 @@ void Declare(Declared& d, CliOptions& o) {
   AddFlag(app, "--html", o.Html, "also write the HTML test page beside the GIF, MP4, WebM, WebP or APNG");
   AddFlag(app, "--quiet", o.Quiet, "no progress line");
   app.add_option("--jobs", o.Jobs,
-                 "threads to work on, default every core (" + std::to_string(ExportThreads(0)) +
-                     " here); the files are the same for any number")
+                 "threads to work on, default every core; the files are the same for any number")
       ->type_name("N")
       ->check(WholeNumberIn(kJobsRange));
 }

@@ -125,6 +125,9 @@ bool TCreateAvi::StartPiece() {
   next.FirstFrame = FramesWritten_;
   // The sizes stay 0 until Close() has written every index.
   std::vector<std::uint8_t> header;
+  // Its six words at once: growing it insert by insert leads GCC 12's -O3
+  // to a false -Wstringop-overflow in the resize that follows an insert.
+  header.reserve(24);
   avi::PutFourCC(header, "RIFF");
   AppendLe32(header, 0);
   avi::PutFourCC(header, "AVIX");

@@ -144,16 +144,19 @@ FileResult WriteTestPage(const std::filesystem::path& gifPath, int width, int he
       "<table border=\"0\">",
       "<tr><td align=\"center\">",
   };
+  // The fixed lines are made in place (emplace_back): moving a short
+  // temporary string into the vector leads GCC 12's -O3 to a false
+  // -Warray-bounds on the moved characters.
   if (withPicture) {
     lines.push_back(mediaLine);
-    lines.push_back("</td></tr>");
-    lines.push_back("<tr><td align=\"center\">");
+    lines.emplace_back("</td></tr>");
+    lines.emplace_back("<tr><td align=\"center\">");
     lines.push_back(Caption(gifPath, width, height));
   } else {
     lines.push_back(ImageLine(picture.FileName, picture.Width, picture.Height) + "<br>");
     lines.push_back(mediaLine);
-    lines.push_back("</td></tr>");
-    lines.push_back("<tr><td align=\"center\">");
+    lines.emplace_back("</td></tr>");
+    lines.emplace_back("<tr><td align=\"center\">");
     lines.push_back(Caption(picture.FileName, picture.Width, picture.Height) + "<br>" +
                     Caption(gifPath, width, height));
   }
