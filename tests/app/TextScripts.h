@@ -31,9 +31,10 @@ inline const QStringList& LatinWordsAllowedInChinese() {
 }
 
 // The Latin words of a Chinese text that are not allowed there. File name
-// patterns ("*.gif") and the mnemonic letters of captions ("(&F)") are not
-// words.
+// patterns ("*.gif"), the mnemonic letters of captions ("(&F)") and the key
+// of a menu item's shortcut ("\tCtrl+O") are not words.
 inline QStringList ForeignWordsInChinese(QString text) {
+  text.remove(QRegularExpression(QStringLiteral("\\+[A-Z0-9]$")));
   text.remove(QRegularExpression(QStringLiteral("\\*\\.[A-Za-z0-9]+")));
   text.remove(QRegularExpression(QStringLiteral("\\(&[A-Za-z0-9]\\)")));
   QStringList foreign;
