@@ -17,16 +17,9 @@ namespace vantel {
 
 namespace {
 
-// The picture families whose descriptions are words rather than format
-// names; the others read the same in every language.
-[[maybe_unused]] constexpr const char* kFamilyWords[] = {
-    QT_TRANSLATE_NOOP("ImageFormats", "Icône"),
-    QT_TRANSLATE_NOOP("ImageFormats", "Metafile"),
-    QT_TRANSLATE_NOOP("ImageFormats", "Portable map"),
-};
-
 // A filter pair's display text in the interface's language: the family's
-// description is translated, the patterns after it stay.
+// description is translated (the registry marks those that are words), the
+// patterns after it stay.
 QString TranslatedDisplay(const std::string& display, const std::string& patterns) {
   const std::string tail = " (" + patterns + ")";
   if (display.size() <= tail.size() || display.compare(display.size() - tail.size(), tail.size(), tail) != 0) {

@@ -13,15 +13,20 @@ set(VANTEL_TS_FILES
   ${PROJECT_SOURCE_DIR}/translations/vantel_zh.ts
   ${PROJECT_SOURCE_DIR}/translations/vantel_en.ts
   ${PROJECT_SOURCE_DIR}/translations/vantel_fr.ts)
-# The tests check them.
+# The tests check them, with the same options.
 set(VANTEL_TS_FILES ${VANTEL_TS_FILES} PARENT_SCOPE)
-# No source lines in the .ts files: they would change with every edit of the
-# code around a text.
-set(VANTEL_LUPDATE_OPTIONS -locations none -no-obsolete)
+# lupdate reads all of src/: the program's tr() and the core's texts marked
+# VANTEL_TRANSLATABLE (support/Translatable.h). No source lines in the .ts
+# files: they would change with every edit of the code around a text.
+set(VANTEL_LUPDATE_OPTIONS -locations none -no-obsolete -tr-function-alias QT_TRANSLATE_NOOP+=VANTEL_TRANSLATABLE)
+file(GLOB_RECURSE VANTEL_TRANSLATED_SOURCES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
 qt_add_translations(vantel_widgets
   TS_FILES ${VANTEL_TS_FILES}
+  SOURCES ${VANTEL_TRANSLATED_SOURCES}
   LUPDATE_OPTIONS ${VANTEL_LUPDATE_OPTIONS}
   QM_FILES_OUTPUT_VARIABLE VANTEL_QM_FILES)
+set(VANTEL_LUPDATE_OPTIONS ${VANTEL_LUPDATE_OPTIONS} PARENT_SCOPE)
 
 # A resource file of our own rather than qt_add_translations' resources:
 # those reach the targets linking a static library through a link-order
