@@ -122,7 +122,7 @@ The folder does not exist.</translation>
     </message>
     <message>
         <source>Number of images<byte value="xd"/>making up animation</source>
-        <translation>Number of images<byte value="xd"/>making up the animation</translation>
+        <translation>Number of frames<byte value="xd"/>making up the animation</translation>
     </message>
     <message>
         <source>Height of the reflection in proportion to<byte value="xd"/>the height of the original image</source>
@@ -130,7 +130,7 @@ The folder does not exist.</translation>
     </message>
     <message>
         <source>Exporting image %1</source>
-        <translation>Exporting image %1</translation>
+        <translation>Exporting frame %1</translation>
     </message>
     <message>
         <source>Stopping the export…</source>
@@ -138,7 +138,7 @@ The folder does not exist.</translation>
     </message>
     <message>
         <source>工具栏</source>
-        <translation>Tool bar</translation>
+        <translation>Toolbar</translation>
     </message>
     <message>
         <source>打开按钮</source>
@@ -154,7 +154,7 @@ The folder does not exist.</translation>
     </message>
     <message>
         <source>图像 :</source>
-        <translation>Images:</translation>
+        <translation>Frames:</translation>
     </message>
     <message>
         <source>高度 (%) :</source>

@@ -210,7 +210,7 @@ Le dossier n&apos;existe pas.</translation>
     </message>
     <message>
         <source>波纹类型</source>
-        <translation>Longueur des vagues</translation>
+        <translation>Longueur d&apos;onde</translation>
     </message>
     <message>
         <source>短波</source>
