@@ -10,8 +10,6 @@
 
 namespace vantel {
 
-enum class RippleMode { Perspective, Regular };
-
 // The picture state behind the main window, the exporters and the batch
 // tool: the opened picture, its mirror, the reflection preview and the frame
 // counter. NextFrame renders into the preview bitmap, which stays allocated
