@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "support/Bitmap.h"
@@ -57,13 +57,20 @@ class WaterFrame {
   void ComposeWaterRow(int y, const std::uint8_t* shown, std::uint8_t* out) const;
 
  private:
-  struct Span {
+  // Columns [First, End) of an overlay row, all opaque or all partly
+  // transparent. A partly transparent run's bytes are mixed with the keeps
+  // and adds from index Mixes on.
+  struct Run {
     int First = 0;
     int End = 0;
+    bool Opaque = false;
+    std::size_t Mixes = 0;
   };
   bool MakeLayers(const Bitmap& picture, const WaterSettings& water);
   void Reset();
+  int OverlayRows() const;
   int OverlayWaterRows() const;
+  void FindOverlayRuns(const OverlayPicture& overlay);
   void DrawOverlayRow(int frameRow, std::uint8_t* out) const;
 
   WaterKind Kind_ = WaterKind::Mirror;
@@ -76,9 +83,18 @@ class WaterFrame {
   std::vector<std::uint16_t> FadeWeights_;
   // The tint as a row of pixels.
   std::vector<std::uint8_t> TintRow_;
-  std::shared_ptr<const OverlayPicture> Overlay_;
-  // Per frame row the overlay reaches, the columns whose alpha is not 0.
-  std::vector<Span> OverlaySpans_;
+  // The overlay's runs of pixels that are not transparent, row by row: the
+  // runs of frame row y are OverlayRuns_[RunStarts_[y]] up to
+  // OverlayRuns_[RunStarts_[y + 1]], for the rows the overlay reaches.
+  std::vector<Run> OverlayRuns_;
+  std::vector<std::size_t> RunStarts_;
+  // The overlay's colours as 24-bit rows, copied as they are into the frame
+  // where it is opaque.
+  Bitmap OverlayColors_;
+  // Where it is partly transparent, each byte's share of the frame out of
+  // 256 and the overlay's part (see Mix16 in the .cpp).
+  std::vector<std::uint16_t> OverlayKeeps_;
+  std::vector<std::uint16_t> OverlayAdds_;
   // The dry rows that the overlay reaches, with it drawn over them.
   Bitmap Dry_;
 };
