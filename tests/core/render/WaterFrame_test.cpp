@@ -218,41 +218,42 @@ TEST(WaterFrame, FadeBlendsTowardTheTintWithDistanceFromTheLine) {
     WaterSettings settings = Water(c.Kind, c.Line);
     settings.FadePercent = c.Fade;
     settings.Tint = tint;
-    Animated water(Flat(4, 30, 200), 100, settings);
+    // 23 pixels: the row is mixed 48 bytes at a time and the rest one by one.
+    Animated water(Flat(23, 30, 200), 100, settings);
     const Bitmap frame = water.Frame(1);
     const int waterRows = frame.Height() - c.Line;
     for (int r = 0; r < waterRows; ++r) {
       // A flat picture ripples into itself: only the fade changes it.
       const double share = c.Fade / 100.0 * (r + 1) / waterRows;
-      const std::uint8_t* p = frame.Row(c.Line + r) + 3 * 3;
       const std::uint8_t channels[] = {ColorBlue(tint), ColorGreen(tint), ColorRed(tint)};
-      for (int channel = 0; channel < 3; ++channel) {
-        const double expected = 200 + (channels[channel] - 200) * share;
-        ASSERT_LE(std::abs(p[channel] - expected), 1.0) << "water row " << r << " channel " << channel;
+      for (int i = 0; i < 3 * frame.Width(); ++i) {
+        const double expected = 200 + (channels[i % 3] - 200) * share;
+        ASSERT_LE(std::abs(frame.Row(c.Line + r)[i] - expected), 1.0) << "water row " << r << " byte " << i;
       }
     }
     for (int y = 0; y < c.Line; ++y) EXPECT_EQ(frame.Row(y)[0], 200) << "dry row " << y;
   }
 }
 
-// An overlay of three bands, opaque, transparent and half, over a frame
-// taller and wider than the frame, so that it is cut to it.
+// An overlay of bands 7 pixels wide, opaque, transparent and half (so that
+// a half band is mixed 16 bytes at a time and the rest one by one), taller
+// and wider than the frame, so that it is cut to it.
 TEST(WaterFrame, OverlayCoversTheFrameByItsAlpha) {
   auto overlay = std::make_shared<OverlayPicture>();
-  ASSERT_TRUE(overlay->Allocate(15, 200));
+  ASSERT_TRUE(overlay->Allocate(35, 200));
   const std::uint8_t alphaOf[] = {255, 0, 128};
   for (int y = 0; y < overlay->Height(); ++y) {
     for (int x = 0; x < overlay->Width(); ++x) {
       std::uint8_t* o = overlay->Row(y) + 4 * x;
-      o[0] = 0x20, o[1] = 0x40, o[2] = 0xF0, o[3] = alphaOf[x / 3 % 3];
+      o[0] = 0x20, o[1] = 0x40, o[2] = 0xF0, o[3] = alphaOf[x / 7 % 3];
     }
   }
   for (WaterKind kind : {WaterKind::Mirror, WaterKind::Existing}) {
     WaterSettings settings = Water(kind, 25);
     settings.FadePercent = 40;
-    Animated bare(NumberedRows(9, 40), 100, settings);
+    Animated bare(NumberedRows(30, 40), 100, settings);
     settings.Overlay = overlay;
-    Animated covered(NumberedRows(9, 40), 100, settings);
+    Animated covered(NumberedRows(30, 40), 100, settings);
     for (int index = 0; index < 5; ++index) {
       const Bitmap under = bare.Frame(index);
       const Bitmap over = covered.Frame(index);
