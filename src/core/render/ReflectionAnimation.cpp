@@ -127,9 +127,9 @@ const Bitmap& ReflectionAnimation::Preview() const {
 }
 
 void ReflectionAnimation::NextFrame() {
+  // Advancing finds the rows the frame shows; drawing them is the render.
   Advance();
-  PreviewPending_ = false;
-  RenderFrame(FrameIndex_, Preview_, Background_);
+  WritePreview();
 }
 
 void ReflectionAnimation::RenderWater(int frameIndex, Bitmap& destination, int top, BackgroundRow& row) const {
