@@ -40,6 +40,18 @@ QRect Fit(const QWidget* widget, int left, int top, int width, int height) {
   return {left, top, std::max(width, needed.width()), std::max(height, needed.height())};
 }
 
+// The colour counts as the group's items: "16 ", "32 ", "64 ", "256", each
+// padded with blanks to the longest.
+QStringList ColorCountItems() {
+  qsizetype longest = 0;
+  for (const NamedValue& count : kColorCountSetting.Values) longest = std::max(longest, qsizetype(count.Word.size()));
+  QStringList items;
+  for (const NamedValue& count : kColorCountSetting.Values) {
+    items << QString::fromUtf8(count.Word.data(), qsizetype(count.Word.size())).leftJustified(longest);
+  }
+  return items;
+}
+
 int Bottom(const QWidget* widget) { return widget->y() + widget->height(); }
 int Right(const QWidget* widget) { return widget->x() + widget->width(); }
 
@@ -65,7 +77,7 @@ TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent) {
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Label2 = new QLabel(QString::fromUtf8("如果你只用于网页\n那就输出GIF格式\n使用16，32，64 色"), Panel1);
 
-  RGCouleurs = new RadioGroup(QString::fromUtf8(" 颜色数 "), {"16 ", "32 ", "64 ", "256"}, 2, this);
+  RGCouleurs = new RadioGroup(QString::fromUtf8(" 颜色数 "), ColorCountItems(), 2, this);
   for (std::size_t i = 0; i < kColorCountSetting.Values.size(); ++i) {
     if (kColorCountSetting.Values[i].Value == kColorCountSetting.Default) RGCouleurs->SetItemIndex(static_cast<int>(i));
   }

@@ -33,6 +33,9 @@ TEST(ExporterTest, OpensWithGifAndAllColorsAndTheFocusOnTheColorGroup) {
   EXPECT_LT(dialog.RBVantel->y(), dialog.RBImage->y());
   EXPECT_EQ(dialog.RGCouleurs->title(), QString::fromUtf8(" 颜色数 "));
   EXPECT_EQ(dialog.RGCouleurs->ItemIndex(), 3);
+  const char* colorItems[] = {"16 ", "32 ", "64 ", "256"};
+  ASSERT_EQ(dialog.RGCouleurs->Buttons().size(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(dialog.RGCouleurs->Buttons()[i]->text(), colorItems[i]);
   EXPECT_EQ(dialog.SENO->MinValue, 1);
   EXPECT_EQ(dialog.SENO->MaxValue, 100);
   EXPECT_EQ(dialog.SENO->maxLength(), 3);

@@ -30,7 +30,8 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
     // mapped onto it. Mapping and packing the first frame then run beside
     // the others.
     frame.DrawReflection(animation.Preview());
-    const Palette made = MakeReductionPalette(frame.Frame(), options.ColorCount);
+    const ReductionSettings reduction = ReductionFor(options.ColorCount);
+    const Palette made = MakeReductionPalette(frame.Frame(), reduction);
     const Palette shared = ReturnedPalette(made);
     const int reflectionTop = frame.ReflectionTop();
 
@@ -58,7 +59,7 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
           if (number == 1) {
-            LimitBitmapColors(frame.Frame(), options.ColorCount, mapOnto, made);
+            LimitBitmapColors(frame.Frame(), reduction, mapOnto, made);
             slot.Item = PackGifItem(frame.Frame());
             frame.Frame().Clear();
             return;
@@ -66,7 +67,7 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
           if (showEach) {
             animation.RenderFrame(number - 1, slot.Reflection, slot.Row);
             Bitmap reduced = slot.Reflection.Clone();
-            LimitBitmapColors(reduced, options.ColorCount, mapOnto, shared);
+            LimitBitmapColors(reduced, reduction, mapOnto, shared);
             slot.Item = PackGifItem(reduced);
             return;
           }
@@ -78,7 +79,7 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
                 const int shown = slot.Rows[static_cast<std::size_t>(y)];
                 return shown >= 0 ? mirror.Row(shown) : slot.Row.Bytes.data();
               },
-              options.ColorCount, true, shared);
+              reduction, true, shared);
           slot.Item = PackGifItem(reduced);
         },
         [&](int index, int number) {

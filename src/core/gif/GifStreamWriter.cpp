@@ -15,20 +15,17 @@ namespace vantel {
 
 namespace {
 
-constexpr std::uint16_t kMaxLoopCount = 30'000;
-
-// The graphic control block of a frame with a delay and nothing else: no
-// transparent colour, disposal 0, the delay in hundredths of a second.
+// The graphic control block of a frame with a delay and nothing else.
 TExtension DelayBlock(std::uint16_t delayMs) {
-  TExtension block{ExtensionKind::GraphicControl, {4, 0, 0, 0, 0, 0}, {}};
-  StoreLe16(block.BlockBytes.data() + 2, static_cast<std::uint16_t>(delayMs / 10u));
+  TExtension block = GifGraphicControl();
+  SetGifDelay(block.BlockBytes, delayMs);
   return block;
 }
 
 }  // namespace
 
 GifStreamWriter::GifStreamWriter(std::filesystem::path target, int frameCount, bool loop, std::uint16_t loopCount)
-    : File_(std::move(target)), FrameCount_(frameCount), Loop_(loop), LoopCount_(std::min(loopCount, kMaxLoopCount)) {}
+    : File_(std::move(target)), FrameCount_(frameCount), Loop_(loop), LoopCount_(std::min(loopCount, kGifMaxLoopCount)) {}
 
 FileResult GifStreamWriter::Failure() const { return FailedWithText(File_.Target(), File_.Error()); }
 
