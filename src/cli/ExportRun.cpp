@@ -205,9 +205,8 @@ int CheckFiles(const CliOptions& options) {
     written.push_back(page);
   }
   for (const std::filesystem::path& file : written) {
-    std::string error;
-    if (!AtomicFile::CanReplace(file, error)) {
-      Report(error);
+    if (const FileResult replaceable = AtomicFile::CanReplace(file); !replaceable) {
+      Report(replaceable.Reason());
       return kExitFailure;
     }
   }

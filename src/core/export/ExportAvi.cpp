@@ -5,17 +5,6 @@
 
 namespace vantel {
 
-namespace {
-
-FileResult AviFailure(const TCreateAvi& avi, int code) {
-  const std::string codeText = " (AVI writer code " + std::to_string(code) + ")";
-  if (avi.LastError().empty()) return FileResult::Failed(avi.FileName(), "cannot write the file" + codeText);
-  // The writer's own text already names the file.
-  return FailedWithText(avi.FileName(), avi.LastError() + codeText);
-}
-
-}  // namespace
-
 ExportResult ExportAvi(ReflectionAnimation& animation, const std::filesystem::path& file,
                        const ExportOptions& options, const ExportCallbacks& callbacks) {
   return RunExport(file, [&](ExportResult& result) {
@@ -25,20 +14,18 @@ ExportResult ExportAvi(ReflectionAnimation& animation, const std::filesystem::pa
     // An unclosed writer abandons its file: a stopped or failed export leaves
     // nothing at the target.
     TCreateAvi avi(file);
-    avi.SetRate(1, options.IntervalMs > 0 ? 1000 / options.IntervalMs : 0);
+    avi.SetRate(1, FramesPerSecond(options.IntervalMs));
     const OrderedFramesResult run = WriteFramesInOrder(
         animation, frame, options.Jobs, animation.FrameCount() * options.RepeatCount, callbacks, result,
         [&](const Bitmap& image) {
-          if (const int code = avi.AddFrame(image); code != 0) {
-            result.Failure = AviFailure(avi, code);
-            return false;
-          }
-          return true;
+          if (avi.AddFrame(image) == AviResult::Ok) return true;
+          result.Failure = avi.Failure();
+          return false;
         });
     const auto stopNow = [&] { return StopWasRequested(callbacks, result); };
     if (run.Stopped || stopNow()) return;
-    if (const int code = avi.Close(stopNow); code != 0) {
-      if (!result.Stopped) result.Failure = AviFailure(avi, code);
+    if (avi.Close(stopNow) != AviResult::Ok) {
+      if (!result.Stopped) result.Failure = avi.Failure();
       return;
     }
     result.Completed = true;

@@ -21,15 +21,14 @@ ExportResult ExportVideo(ReflectionAnimation& animation, const std::filesystem::
     const OrderedFramesResult run = WriteFramesInOrder(
         animation, frame, options.Jobs, animation.FrameCount() * repeats, callbacks, result,
         [&](const Bitmap& image) {
-          if (writer.AddFrame(image)) return true;
-          result.Failure = FailedWithText(file, writer.Error());
-          return false;
+          result.Failure = writer.AddFrame(image);
+          return result.Failure.Ok();
         });
     // The encoder still holds frames that Close writes out.
     const auto stopNow = [&] { return StopWasRequested(callbacks, result); };
     if (run.Stopped || stopNow()) return;
-    if (!writer.Close(stopNow)) {
-      if (!result.Stopped) result.Failure = FailedWithText(file, writer.Error());
+    if (const FileResult closed = writer.Close(stopNow); !closed) {
+      if (!result.Stopped) result.Failure = closed;
       return;
     }
     result.Width = writer.EncodedWidth();

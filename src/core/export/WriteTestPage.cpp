@@ -164,7 +164,7 @@ FileResult WriteTestPage(const std::filesystem::path& gifPath, int width, int he
 
   AtomicFile file(TestPagePath(gifPath));
   if (!file.Open() || !file.Write(page.data(), page.size()) || !file.Commit()) {
-    return FailedWithText(file.Target(), file.Error());
+    return file.Failure();
   }
   return {};
 }
