@@ -37,8 +37,7 @@ ExportResult RunExport(const std::filesystem::path& target, const std::function<
     cause = error.what();
   }
   result.Completed = false;
-  // A writer's exception text may already name the file.
-  result.Failure = FailedWithText(target, cause);
+  result.Failure = FileResult::Failed(target, cause);
   return result;
 }
 

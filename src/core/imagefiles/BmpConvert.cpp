@@ -31,16 +31,15 @@ FormatRegistry& Registry() {
   return registry;
 }
 
-std::shared_ptr<const ImageReader> MakeReader(
-    std::function<bool(const std::filesystem::path&, Bitmap&, std::string&)> read) {
+std::shared_ptr<const ImageReader> MakeReader(std::function<FileResult(const std::filesystem::path&, Bitmap&)> read) {
   return std::make_shared<const ImageReader>(ImageReader{std::move(read)});
 }
 
 // ImageMagick with the coder fixed by the registry, so that a file never
 // reaches a coder we did not choose.
 std::shared_ptr<const ImageReader> MagickReader(const char* coder, bool firstImageOnly = true) {
-  return MakeReader([coder, firstImageOnly](const std::filesystem::path& file, Bitmap& out, std::string& reason) {
-    return ReadWithMagick(file, coder, firstImageOnly, out, reason);
+  return MakeReader([coder, firstImageOnly](const std::filesystem::path& file, Bitmap& out) {
+    return ReadWithMagick(file, coder, firstImageOnly, out);
   });
 }
 
@@ -110,10 +109,9 @@ FileResult LoadGraphic(const std::filesystem::path& fileName, Bitmap& destinatio
                                             ? "the file name has no extension"
                                             : "no picture reader for the extension \"" + extension + "\"");
   }
-  std::string cause;
   Bitmap picture;
   try {
-    if (!reader->Read(fileName, picture, cause)) return FileResult::Failed(fileName, cause);
+    if (FileResult read = reader->Read(fileName, picture); !read) return read;
   } catch (const std::exception& error) {
     return FileResult::Failed(fileName, error.what());
   }

@@ -124,15 +124,8 @@ bool CopyPixels(Magick::Image& image, Bitmap& destination, std::string& reason) 
   return true;
 }
 
-}  // namespace
-
-void InitialiseMagick() {
-  static std::once_flag once;
-  std::call_once(once, StartMagickWithOurLimits);
-}
-
-bool DecodeWithMagick(const std::vector<std::uint8_t>& bytes, const char* coder, bool firstImageOnly,
-                      Bitmap& destination, std::string& reason) {
+bool Decode(const std::vector<std::uint8_t>& bytes, const char* coder, bool firstImageOnly, Bitmap& destination,
+            std::string& reason) {
   if (bytes.empty()) {
     reason = "the file is empty";
     return false;
@@ -177,10 +170,25 @@ bool DecodeWithMagick(const std::vector<std::uint8_t>& bytes, const char* coder,
   return false;
 }
 
-bool ReadWithMagick(const std::filesystem::path& fileName, const char* coder, bool firstImageOnly,
-                    Bitmap& destination, std::string& reason) {
+}  // namespace
+
+void InitialiseMagick() {
+  static std::once_flag once;
+  std::call_once(once, StartMagickWithOurLimits);
+}
+
+FileResult DecodeWithMagick(const std::vector<std::uint8_t>& bytes, const char* coder, bool firstImageOnly,
+                            const std::filesystem::path& fileName, Bitmap& destination) {
+  std::string cause;
+  if (!Decode(bytes, coder, firstImageOnly, destination, cause)) return FileResult::Failed(fileName, cause);
+  return {};
+}
+
+FileResult ReadWithMagick(const std::filesystem::path& fileName, const char* coder, bool firstImageOnly,
+                          Bitmap& destination) {
   std::vector<std::uint8_t> bytes;
-  return ReadFileBytes(fileName, bytes, reason) && DecodeWithMagick(bytes, coder, firstImageOnly, destination, reason);
+  if (FileResult read = ReadFileBytes(fileName, bytes); !read) return read;
+  return DecodeWithMagick(bytes, coder, firstImageOnly, fileName, destination);
 }
 
 }  // namespace vantel

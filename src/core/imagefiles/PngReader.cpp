@@ -136,9 +136,7 @@ bool RunDecoder(PngInput& input, std::uint32_t width, std::uint32_t height, PngB
   return true;
 }
 
-}  // namespace
-
-bool DecodePng(const std::vector<std::uint8_t>& data, Bitmap& destination, std::string& reason) {
+bool Decode(const std::vector<std::uint8_t>& data, Bitmap& destination, std::string& reason) {
   if (data.empty()) {
     reason = "the file is empty";
     return false;
@@ -165,9 +163,19 @@ bool DecodePng(const std::vector<std::uint8_t>& data, Bitmap& destination, std::
   return true;
 }
 
-bool ReadPngFile(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason) {
+}  // namespace
+
+FileResult DecodePng(const std::vector<std::uint8_t>& data, const std::filesystem::path& fileName,
+                     Bitmap& destination) {
+  std::string cause;
+  if (!Decode(data, destination, cause)) return FileResult::Failed(fileName, cause);
+  return {};
+}
+
+FileResult ReadPngFile(const std::filesystem::path& fileName, Bitmap& destination) {
   std::vector<std::uint8_t> data;
-  return ReadFileBytes(fileName, data, reason) && DecodePng(data, destination, reason);
+  if (FileResult read = ReadFileBytes(fileName, data); !read) return read;
+  return DecodePng(data, fileName, destination);
 }
 
 }  // namespace vantel
