@@ -17,16 +17,6 @@ namespace vantel {
 
 TFrmExport* FrmExport = nullptr;
 
-std::optional<VideoKind> VideoKindOfItem(int item) {
-  switch (item) {
-    case kExportMp4: return VideoKind::Mp4;
-    case kExportWebM: return VideoKind::WebM;
-    case kExportWebP: return VideoKind::WebP;
-    case kExportApng: return VideoKind::Apng;
-    default: return std::nullopt;
-  }
-}
-
 namespace {
 
 constexpr int kMinClientWidth = 377;
@@ -63,9 +53,7 @@ TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent) {
   // Created in tab order.
   CmbExport = new QComboBox(this);
   CmbExport->setEditable(false);
-  for (const char* item : {"BMP 连续", "JPG 连续", "GIF 动画", "AVI 剪辑", "MP4 视频", "WebM 视频", "WebP 动画", "APNG 动画"}) {
-    CmbExport->addItem(QString::fromUtf8(item));
-  }
+  for (const ExportKindTraits& kind : ExportKinds()) CmbExport->addItem(QString::fromUtf8(kind.Label));
   Label1 = new QLabel(QString::fromUtf8("输出格式 :"), this);
   Label1->setBuddy(CmbExport);
 
@@ -164,16 +152,16 @@ void TFrmExport::FormCreate(QObject* /*sender*/) {
 }
 
 void TFrmExport::CmbExportChange(QObject* /*sender*/) {
-  const int item = CmbExport->currentIndex();
-  const std::optional<VideoKind> kind = VideoKindOfItem(item);
-  RGCouleurs->setVisible(item == kExportGif);
-  PnlNO->setVisible(item == kExportAvi || (kind && !TraitsOf(*kind).LoopsForever));
+  const std::optional<ExportKind> kind = Kind();
+  RGCouleurs->setVisible(kind && TraitsOf(*kind).TakesColorCount);
+  PnlNO->setVisible(kind && TraitsOf(*kind).Repeats);
 }
 
-ExportOptions TFrmExport::Choices(int intervalMs) const {
+std::optional<ExportKind> TFrmExport::Kind() const { return ExportKindAt(CmbExport->currentIndex()); }
+
+ExportOptions TFrmExport::Choices() const {
   ExportOptions options;
   options.WithPicture = RBImage->isChecked();
-  options.SequenceExtension = CmbExport->currentIndex() == kExportJpg ? "jpg" : "bmp";
   // The items stand for the colour counts in the table's order; none
   // checked (which the group does not allow) reads as the last.
   const auto& colours = kColorCountSetting.Values;
@@ -182,7 +170,6 @@ ExportOptions TFrmExport::Choices(int intervalMs) const {
   // A typed count is clamped only when the focus leaves the edit, which
   // Enter on the default button does not do.
   options.RepeatCount = SENO->CheckValue(SENO->Value());
-  options.IntervalMs = intervalMs;
   return options;
 }
 

@@ -5,18 +5,18 @@
 
 namespace vantel {
 
-ExportResult ExportAvi(ReflectionAnimation& animation, const std::filesystem::path& file,
-                       const ExportOptions& options, const ExportCallbacks& callbacks) {
-  return RunExport(file, [&](ExportResult& result) {
-    ExportFrame frame(animation, options.WithPicture);
+ExportResult ExportAviFile(ReflectionAnimation& animation, const ExportRequest& request,
+                           const ExportCallbacks& callbacks) {
+  return RunExport(request.Target, [&](ExportResult& result) {
+    ExportFrame frame(animation, request.Options.WithPicture);
     BeginExport(animation, frame, result);
 
     // An unclosed writer abandons its file: a stopped or failed export leaves
     // nothing at the target.
-    TCreateAvi avi(file);
-    avi.SetRate(1, FramesPerSecond(options.IntervalMs));
+    TCreateAvi avi(request.Target);
+    avi.SetRate(1, FramesPerSecond(request.Animation.IntervalMs));
     const OrderedFramesResult run = WriteFramesInOrder(
-        animation, frame, options.Jobs, animation.FrameCount() * options.RepeatCount, callbacks, result,
+        animation, frame, request.Options.Jobs, animation.FrameCount() * RepeatsOf(request), callbacks, result,
         [&](const Bitmap& image) {
           if (avi.AddFrame(image) == AviResult::Ok) return true;
           result.Failure = avi.Failure();

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "export/ExportPipelines.h"
+#include "export/ExportRequest.h"
 #include "export/OrderedFrames.h"
 #include "render/ReflectionAnimation.h"
 #include "support/Bitmap.h"

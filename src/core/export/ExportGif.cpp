@@ -11,19 +11,20 @@
 
 namespace vantel {
 
-ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::path& file,
-                       const ExportOptions& options, const ExportCallbacks& callbacks) {
+ExportResult ExportGifFile(ReflectionAnimation& animation, const ExportRequest& request,
+                           const ExportCallbacks& callbacks) {
+  const ExportOptions& options = request.Options;
   // The palette reduction's and the writer's GIFException become the failure.
-  return RunExport(file, [&](ExportResult& result) {
+  return RunExport(request.Target, [&](ExportResult& result) {
     ExportFrame frame(animation, options.WithPicture);
     BeginExport(animation, frame, result);
     // The file keeps the delay in 16 bits, as the interval's low 16 bits.
-    const auto delayMs = static_cast<std::uint16_t>(options.IntervalMs & 0xFFFF);
+    const auto delayMs = static_cast<std::uint16_t>(request.Animation.IntervalMs & 0xFFFF);
     const int frameCount = animation.FrameCount();
 
     // Each frame goes to the file as soon as it is packed; an unfinished
     // writer leaves nothing at the target.
-    GifStreamWriter gif(file, frameCount, true, 0);
+    GifStreamWriter gif(request.Target, frameCount, true, 0);
     if (!AdvanceExport(animation, callbacks, 1, result)) return;
     // The palette of the whole file is made from the first frame, picture
     // and reflection together, before anything else; every later frame is

@@ -1,25 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <stdexcept>
+#include <string>
+
 #include "export/ExportFrame.h"
 #include "export/ExportPipelines.h"
 #include "video/VideoWriter.h"
 
 namespace vantel {
 
-ExportResult ExportVideo(ReflectionAnimation& animation, const std::filesystem::path& file, VideoKind kind,
-                         const ExportOptions& options, const ExportCallbacks& callbacks) {
-  return RunExport(file, [&](ExportResult& result) {
-    ExportFrame frame(animation, options.WithPicture);
+ExportResult ExportVideoFile(ReflectionAnimation& animation, const ExportRequest& request,
+                             const ExportCallbacks& callbacks) {
+  return RunExport(request.Target, [&](ExportResult& result) {
+    ExportFrame frame(animation, request.Options.WithPicture);
     BeginExport(animation, frame, result);
 
+    const ExportKindTraits& kind = TraitsOf(request.Kind);
+    if (!kind.Video) throw std::logic_error(std::string("no video encoder writes ") + kind.Name);
     VideoSettings settings;
-    settings.Kind = kind;
-    settings.IntervalMs = options.IntervalMs;
-    settings.Quality = options.Quality;
+    settings.Kind = *kind.Video;
+    settings.IntervalMs = request.Animation.IntervalMs;
+    settings.Quality = request.Options.Quality;
     // A writer dropped before Close leaves nothing at the target.
-    VideoWriter writer(file, settings);
-    const int repeats = TraitsOf(kind).LoopsForever ? 1 : options.RepeatCount;
+    VideoWriter writer(request.Target, settings);
     const OrderedFramesResult run = WriteFramesInOrder(
-        animation, frame, options.Jobs, animation.FrameCount() * repeats, callbacks, result,
+        animation, frame, request.Options.Jobs, animation.FrameCount() * RepeatsOf(request), callbacks, result,
         [&](const Bitmap& image) {
           result.Failure = writer.AddFrame(image);
           return result.Failure.Ok();

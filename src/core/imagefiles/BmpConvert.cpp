@@ -5,26 +5,19 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
-#include <system_error>
 
 #include "gif/SaveAsGif.h"
 #include "imagefiles/EpsPreview.h"
 #include "imagefiles/JpegCodec.h"
 #include "imagefiles/MagickReader.h"
 #include "imagefiles/PngReader.h"
+#include "support/FilePaths.h"
 #include "support/LibLang.h"
 #include "support/LowerCase.h"
 
 namespace vantel {
 
 namespace {
-
-// The file's absolute path, or the name as given when it cannot be had.
-std::filesystem::path FullPath(const std::filesystem::path& fileName) {
-  std::error_code error;
-  std::filesystem::path full = std::filesystem::absolute(fileName, error);
-  return error ? fileName : full;
-}
 
 FormatRegistry& Registry() {
   static FormatRegistry registry;
@@ -144,11 +137,11 @@ FileResult SaveImageRows(const std::filesystem::path& fileName, const PictureRow
 }
 
 std::string LoadErrorText(const std::filesystem::path& fileName) {
-  return FormatWithText(LangLoadError, FullPath(fileName).string());
+  return FormatWithText(LangLoadError, AbsolutePath(fileName).string());
 }
 
 std::string SaveErrorText(const std::filesystem::path& fileName) {
-  return FormatWithText(LangSaveError, FullPath(fileName).string());
+  return FormatWithText(LangSaveError, AbsolutePath(fileName).string());
 }
 
 }  // namespace vantel
