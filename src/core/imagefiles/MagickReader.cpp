@@ -15,6 +15,7 @@
 
 #include "imagefiles/DecodeLimits.h"
 #include "imagefiles/QuietStderrStream.h"
+#include "support/Color.h"
 #include "support/FileBytes.h"
 
 namespace vantel {
@@ -78,12 +79,6 @@ std::string CleanMessage(const std::string& message) {
   if (const std::size_t tail = text.find(" @ "); tail != std::string::npos) text.resize(tail);
   if (const std::size_t colon = text.find(": "); colon != std::string::npos) text.erase(0, colon + 2);
   return text.empty() ? message : text;
-}
-
-// Blends a pixel over white: what shows through transparent parts is white,
-// not whatever colour the file kept under them.
-std::uint8_t OverWhite(unsigned colour, unsigned alpha) {
-  return static_cast<std::uint8_t>((colour * alpha + 255u * (255u - alpha) + 127u) / 255u);
 }
 
 bool CopyPixels(Magick::Image& image, Bitmap& destination, std::string& reason) {
