@@ -12,6 +12,7 @@
 #include "export/OrderedFrames.h"
 #include "support/LowerCase.h"
 #include "support/ProductVersion.h"
+#include "support/WrapText.h"
 
 namespace vantel::cli {
 
@@ -36,22 +37,6 @@ std::string Words(std::span<const NamedValue> values) {
   std::string words;
   for (const NamedValue& value : values) words += (words.empty() ? "" : "|") + std::string(value.Word);
   return words;
-}
-
-// "a, b and c" (or "or") of the texts that text gives for the kinds that
-// keep takes.
-std::string ListOfKinds(const std::function<bool(const ExportKindTraits&)>& keep,
-                        const std::function<std::string(const ExportKindTraits&)>& text, const std::string& last) {
-  std::vector<std::string> items;
-  for (const ExportKindTraits& kind : ExportKinds()) {
-    if (keep(kind)) items.push_back(text(kind));
-  }
-  std::string list;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) list += i + 1 == items.size() ? " " + last + " " : ", ";
-    list += items[i];
-  }
-  return list;
 }
 
 std::string NameOf(const ExportKindTraits& kind) { return kind.Name; }
@@ -175,37 +160,18 @@ std::string QualityHelp() {
   return help;
 }
 
-// The text broken into lines of at most width characters, at blanks.
-std::string Wrapped(const std::string& text, std::size_t width) {
-  std::string wrapped;
-  std::size_t lineStart = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    if (start > lineStart && wrapped.size() + (end - start) - lineStart >= width) {
-      wrapped.back() = '\n';
-      lineStart = wrapped.size();
-    }
-    wrapped.append(text, start, end - start);
-    if (end < text.size()) wrapped += ' ';
-    start = end + 1;
-  }
-  return wrapped + "\n";
-}
-
 // What the tool writes, from the kinds' table.
 std::string Footer() {
   const auto repeats = [](const ExportKindTraits& kind) { return IsFile(kind) && kind.Repeats; };
   const auto loops = [](const ExportKindTraits& kind) { return IsFile(kind) && !kind.Repeats; };
   const auto evenSize = [](const ExportKindTraits& kind) { return kind.Video && TraitsOf(*kind.Video).EvenSize; };
-  const auto summary = [](const ExportKindTraits& kind) { return std::string(kind.Summary); };
-  return Wrapped("Writes the animated water reflection of PICTURE as " + ListOfKinds(IsSequence, summary, "or") +
-                     " into the folder OUTPUT, or as " + ListOfKinds(IsFile, summary, "or") + ". " +
-                     ListOfKinds(loops, NameOf, "and") + " loop forever; " + ListOfKinds(repeats, NameOf, "and") +
-                     " play the animation --repeat times. " + ListOfKinds(evenSize, NameOf, "and") +
-                     " store only even sizes: an odd width or height is padded by repeating the last column or row.",
-                 90);
+  const std::string text =
+      "Writes the animated water reflection of PICTURE as " + KindsSummary() +
+      "; numbered files go into the folder OUTPUT. " + ListOfKinds(loops, NameOf, "and") + " loop forever; " +
+      ListOfKinds(repeats, NameOf, "and") + " play the animation --repeat times. " +
+      ListOfKinds(evenSize, NameOf, "and") +
+      " store only even sizes: an odd width or height is padded by repeating the last column or row.";
+  return WrapText(text, 90) + "\n";
 }
 
 void Declare(Declared& d, ExportRequest& request, bool& quiet) {

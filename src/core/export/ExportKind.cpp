@@ -91,4 +91,23 @@ std::optional<ExportKind> ExportKindFor(std::string_view extension, bool sequenc
   return std::nullopt;
 }
 
+std::string ListOfKinds(const std::function<bool(const ExportKindTraits&)>& keep,
+                        const std::function<std::string(const ExportKindTraits&)>& text, std::string_view last) {
+  std::vector<std::string> items;
+  for (const ExportKindTraits& kind : Table()) {
+    if (keep(kind)) items.push_back(text(kind));
+  }
+  std::string list;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) list += i + 1 == items.size() ? " " + std::string(last) + " " : std::string(", ");
+    list += items[i];
+  }
+  return list;
+}
+
+std::string KindsSummary() {
+  return ListOfKinds([](const ExportKindTraits&) { return true; },
+                     [](const ExportKindTraits& kind) { return std::string(kind.Summary); }, "or");
+}
+
 }  // namespace vantel

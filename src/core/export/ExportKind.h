@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "export/WriteTestPage.h"
@@ -55,5 +57,13 @@ std::optional<ExportKind> ExportKindOfWord(std::string_view word);
 // The kind that writes files of the extension (no dot, lower case): one
 // file, or numbered files into a folder when sequence is set.
 std::optional<ExportKind> ExportKindFor(std::string_view extension, bool sequence);
+
+// For help texts: "a, b and c" (last is "and" or "or") of what text gives
+// for each kind that keep takes, in the kinds' order.
+std::string ListOfKinds(const std::function<bool(const ExportKindTraits&)>& keep,
+                        const std::function<std::string(const ExportKindTraits&)>& text, std::string_view last);
+// What the kinds write: "numbered BMP files, ... or one animated PNG (APNG)
+// picture".
+std::string KindsSummary();
 
 }  // namespace vantel
