@@ -15,20 +15,12 @@ ExportResult ExportAviFile(ReflectionAnimation& animation, const ExportRequest& 
     // nothing at the target.
     TCreateAvi avi(request.Target);
     avi.SetRate(1, FramesPerSecond(request.Animation.IntervalMs));
-    const OrderedFramesResult run = WriteFramesInOrder(
-        animation, frame, request.Options.Jobs, animation.FrameCount() * RepeatsOf(request), callbacks, result,
-        [&](const Bitmap& image) {
-          if (avi.AddFrame(image) == AviResult::Ok) return true;
-          result.Failure = avi.Failure();
-          return false;
+    WriteFramesToFile(
+        animation, frame, request, callbacks, result,
+        [&](const Bitmap& image) { return avi.AddFrame(image) == AviResult::Ok ? FileResult() : avi.Failure(); },
+        [&](const std::function<bool()>& stopRequested) {
+          return avi.Close(stopRequested) == AviResult::Ok ? FileResult() : avi.Failure();
         });
-    const auto stopNow = [&] { return StopWasRequested(callbacks, result); };
-    if (run.Stopped || stopNow()) return;
-    if (avi.Close(stopNow) != AviResult::Ok) {
-      if (!result.Stopped) result.Failure = avi.Failure();
-      return;
-    }
-    result.Completed = true;
   });
 }
 

@@ -93,6 +93,26 @@ OrderedFramesResult WriteFramesInOrder(ReflectionAnimation& animation, ExportFra
   return run;
 }
 
+void WriteFramesToFile(ReflectionAnimation& animation, ExportFrame& frame, const ExportRequest& request,
+                       const ExportCallbacks& callbacks, ExportResult& result,
+                       const std::function<FileResult(const Bitmap& frame)>& add,
+                       const std::function<FileResult(const std::function<bool()>& stopRequested)>& close) {
+  const OrderedFramesResult run = WriteFramesInOrder(
+      animation, frame, request.Options.Jobs, animation.FrameCount() * RepeatsOf(request), callbacks, result,
+      [&](const Bitmap& image) {
+        result.Failure = add(image);
+        return result.Failure.Ok();
+      });
+  // The writer may still hold frames that close writes out.
+  const auto stopNow = [&] { return StopWasRequested(callbacks, result); };
+  if (run.Stopped || stopNow()) return;
+  if (const FileResult closed = close(stopNow); !closed) {
+    if (!result.Stopped) result.Failure = closed;
+    return;
+  }
+  result.Completed = true;
+}
+
 bool AdvanceExport(ReflectionAnimation& animation, const ExportCallbacks& callbacks, int frameNumber,
                    ExportResult& result) {
   if (!StartExportFrame(callbacks, frameNumber, result)) return false;

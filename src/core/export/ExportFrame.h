@@ -62,6 +62,16 @@ OrderedFramesResult WriteFramesInOrder(ReflectionAnimation& animation, ExportFra
                                        const ExportCallbacks& callbacks, ExportResult& result,
                                        const std::function<bool(const Bitmap& frame)>& write);
 
+// The frames of a file that holds every frame whole (the AVI, the videos):
+// RepeatsOf(request) times the animation goes through WriteFramesInOrder to
+// add, which stops the run at the first failure; close then completes the
+// file, asked to heed a stop request as AtomicFile::Commit does. A stop or
+// failure comes back in the result; Completed when the file is complete.
+void WriteFramesToFile(ReflectionAnimation& animation, ExportFrame& frame, const ExportRequest& request,
+                       const ExportCallbacks& callbacks, ExportResult& result,
+                       const std::function<FileResult(const Bitmap& frame)>& add,
+                       const std::function<FileResult(const std::function<bool()>& stopRequested)>& close);
+
 // For the frames after the first: asks the progress callback about frame
 // frameNumber and marks the result as stopped when it says no.
 bool StartExportFrame(const ExportCallbacks& callbacks, int frameNumber, ExportResult& result);

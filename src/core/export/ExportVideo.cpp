@@ -22,22 +22,12 @@ ExportResult ExportVideoFile(ReflectionAnimation& animation, const ExportRequest
     settings.Quality = request.Options.Quality;
     // A writer dropped before Close leaves nothing at the target.
     VideoWriter writer(request.Target, settings);
-    const OrderedFramesResult run = WriteFramesInOrder(
-        animation, frame, request.Options.Jobs, animation.FrameCount() * RepeatsOf(request), callbacks, result,
-        [&](const Bitmap& image) {
-          result.Failure = writer.AddFrame(image);
-          return result.Failure.Ok();
-        });
-    // The encoder still holds frames that Close writes out.
-    const auto stopNow = [&] { return StopWasRequested(callbacks, result); };
-    if (run.Stopped || stopNow()) return;
-    if (const FileResult closed = writer.Close(stopNow); !closed) {
-      if (!result.Stopped) result.Failure = closed;
-      return;
-    }
+    WriteFramesToFile(
+        animation, frame, request, callbacks, result, [&](const Bitmap& image) { return writer.AddFrame(image); },
+        [&](const std::function<bool()>& stopRequested) { return writer.Close(stopRequested); });
+    if (!result.Completed) return;
     result.Width = writer.EncodedWidth();
     result.Height = writer.EncodedHeight();
-    result.Completed = true;
   });
 }
 
