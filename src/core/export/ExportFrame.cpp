@@ -93,10 +93,12 @@ OrderedFramesResult WriteFramesInOrder(ReflectionAnimation& animation, ExportFra
   return run;
 }
 
-void WriteFramesToFile(ReflectionAnimation& animation, ExportFrame& frame, const ExportRequest& request,
+void WriteFramesToFile(ReflectionAnimation& animation, const ExportRequest& request,
                        const ExportCallbacks& callbacks, ExportResult& result,
                        const std::function<FileResult(const Bitmap& frame)>& add,
                        const std::function<FileResult(const std::function<bool()>& stopRequested)>& close) {
+  ExportFrame frame(animation, request.Options.WithPicture);
+  BeginExport(animation, frame, result);
   const OrderedFramesResult run = WriteFramesInOrder(
       animation, frame, request.Options.Jobs, animation.FrameCount() * RepeatsOf(request), callbacks, result,
       [&](const Bitmap& image) {

@@ -62,12 +62,13 @@ OrderedFramesResult WriteFramesInOrder(ReflectionAnimation& animation, ExportFra
                                        const ExportCallbacks& callbacks, ExportResult& result,
                                        const std::function<bool(const Bitmap& frame)>& write);
 
-// The frames of a file that holds every frame whole (the AVI, the videos):
-// RepeatsOf(request) times the animation goes through WriteFramesInOrder to
-// add, which stops the run at the first failure; close then completes the
-// file, asked to heed a stop request as AtomicFile::Commit does. A stop or
-// failure comes back in the result; Completed when the file is complete.
-void WriteFramesToFile(ReflectionAnimation& animation, ExportFrame& frame, const ExportRequest& request,
+// The export of a file that holds every frame whole (the AVI, the videos):
+// BeginExport, then RepeatsOf(request) times the animation through
+// WriteFramesInOrder to add, which stops the run at the first failure; close
+// then completes the file, asked to heed a stop request as
+// AtomicFile::Commit does. A stop or failure comes back in the result;
+// Completed when the file is complete.
+void WriteFramesToFile(ReflectionAnimation& animation, const ExportRequest& request,
                        const ExportCallbacks& callbacks, ExportResult& result,
                        const std::function<FileResult(const Bitmap& frame)>& add,
                        const std::function<FileResult(const std::function<bool()>& stopRequested)>& close);

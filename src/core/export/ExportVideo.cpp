@@ -11,9 +11,6 @@ namespace vantel {
 ExportResult ExportVideoFile(ReflectionAnimation& animation, const ExportRequest& request,
                              const ExportCallbacks& callbacks) {
   return RunExport(request.Target, [&](ExportResult& result) {
-    ExportFrame frame(animation, request.Options.WithPicture);
-    BeginExport(animation, frame, result);
-
     const ExportKindTraits& kind = TraitsOf(request.Kind);
     if (!kind.Video) throw std::logic_error(std::string("no video encoder writes ") + kind.Name);
     VideoSettings settings;
@@ -23,7 +20,7 @@ ExportResult ExportVideoFile(ReflectionAnimation& animation, const ExportRequest
     // A writer dropped before Close leaves nothing at the target.
     VideoWriter writer(request.Target, settings);
     WriteFramesToFile(
-        animation, frame, request, callbacks, result, [&](const Bitmap& image) { return writer.AddFrame(image); },
+        animation, request, callbacks, result, [&](const Bitmap& image) { return writer.AddFrame(image); },
         [&](const std::function<bool()>& stopRequested) { return writer.Close(stopRequested); });
     if (!result.Completed) return;
     result.Width = writer.EncodedWidth();
