@@ -48,6 +48,11 @@ inline constexpr ChoiceSetting kColorCountSetting{kColorCounts, 256};
 inline constexpr NamedValue kSpeeds[] = {{"slow", 200}, {"medium", 120}, {"fast", 50}};
 inline constexpr ChoiceSetting kSpeedSetting{kSpeeds, 120};
 
+// The frame rate of the AVI and the videos for a speed: frames a second,
+// rounded down (200 ms give 5, 120 ms give 8, 50 ms give 20); 1 for an
+// interval outside 1 to 1000 ms.
+constexpr int FramesPerSecond(int intervalMs) { return intervalMs <= 0 || intervalMs > 1000 ? 1 : 1000 / intervalMs; }
+
 // The ripple lengths of the regular mode.
 inline constexpr NamedValue kRippleLengths[] = {{"short", 1}, {"medium", 2}, {"long", 3}};
 inline constexpr ChoiceSetting kRippleLengthSetting{kRippleLengths, 2};
