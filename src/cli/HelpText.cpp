@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/ExportRun.h"
+#include "export/ExportKind.h"
 #include "export/ExportPipelines.h"
 #include "export/WriteTestPage.h"
 #include "imagefiles/BmpConvert.h"
@@ -48,6 +49,21 @@ std::string PictureFormats() {
   return text;
 }
 
+// What the tool writes, from the kinds' table.
+std::string WhatItWrites() {
+  const auto name = [](const ExportKindTraits& kind) { return std::string(kind.Name); };
+  const auto isFile = [](const ExportKindTraits& kind) { return !kind.IsSequence(); };
+  const auto repeats = [&](const ExportKindTraits& kind) { return isFile(kind) && kind.Repeats; };
+  const auto loops = [&](const ExportKindTraits& kind) { return isFile(kind) && !kind.Repeats; };
+  const auto evenSize = [](const ExportKindTraits& kind) { return kind.Video && TraitsOf(*kind.Video).EvenSize; };
+  const std::string text =
+      "Writes the animated water reflection of PICTURE as " + KindsSummary() +
+      "; numbered files go into the folder OUTPUT. " + ListOfKinds(loops, name, "and") + " loop forever; " +
+      ListOfKinds(repeats, name, "and") + " play the animation --repeat times. " + ListOfKinds(evenSize, name, "and") +
+      " store only even sizes: an odd width or height is padded by repeating the last column or row.";
+  return WrapText(text, 90) + "\n";
+}
+
 std::string Status(int status, const std::string& meaning) {
   const std::string number = std::to_string(status);
   return "  " + number + std::string(5 - number.size(), ' ') + meaning + "\n";
@@ -59,11 +75,7 @@ std::string HelpFooter() {
   const std::string firstFrame = SequenceFileName(PictureBaseName("photo.jpg"), 0, "bmp");
   const std::string secondFrame = SequenceFileName(PictureBaseName("photo.jpg"), 1, "bmp");
   const std::string page = TestPagePath("web.gif").string();
-  return "Writes the animated water reflection of PICTURE as numbered BMP or JPEG files into the\n"
-         "folder OUTPUT, one animated GIF, one uncompressed AVI video, one MP4 (H.264) or WebM (VP9)\n"
-         "video, or one animated WebP or APNG picture. GIF, WebP and APNG loop forever; AVI, MP4 and\n"
-         "WebM play the animation --repeat times. MP4 and WebM store only even sizes: an odd width\n"
-         "or height is padded by repeating the last column or row.\n"
+  return WhatItWrites() +
          "\n"
          "Pictures read (by their extension, in any case):\n" +
          PictureFormats() +

@@ -15,22 +15,17 @@ namespace vantel {
 
 namespace {
 
-constexpr std::uint16_t kMaxLoopCount = 30'000;
-
-// The graphic control block of a frame with a delay and nothing else: no
-// transparent colour, disposal 0, the delay in hundredths of a second.
+// The graphic control block of a frame with a delay and nothing else.
 TExtension DelayBlock(std::uint16_t delayMs) {
-  TExtension block{ExtensionKind::GraphicControl, {4, 0, 0, 0, 0, 0}, {}};
-  StoreLe16(block.BlockBytes.data() + 2, static_cast<std::uint16_t>(delayMs / 10u));
+  TExtension block = GifGraphicControl();
+  SetGifDelay(block.BlockBytes, delayMs);
   return block;
 }
 
 }  // namespace
 
 GifStreamWriter::GifStreamWriter(std::filesystem::path target, int frameCount, bool loop, std::uint16_t loopCount)
-    : File_(std::move(target)), FrameCount_(frameCount), Loop_(loop), LoopCount_(std::min(loopCount, kMaxLoopCount)) {}
-
-FileResult GifStreamWriter::Failure() const { return FailedWithText(File_.Target(), File_.Error()); }
+    : File_(std::move(target)), FrameCount_(frameCount), Loop_(loop), LoopCount_(std::min(loopCount, kGifMaxLoopCount)) {}
 
 bool GifStreamWriter::WriteAll(std::vector<std::uint8_t>& head, const std::vector<std::uint8_t>& data) {
   if (!File_.IsOpen() && !File_.Open()) return false;
@@ -53,7 +48,7 @@ FileResult GifStreamWriter::AddFrame(const TGIFItem& item, GifPoint origin, std:
   }
   if (delayMs != 0) PutGifExtension(head, DelayBlock(delayMs));
   PutGifImageHead(head, origin, item, !first);
-  if (!WriteAll(head, item.CodeStream)) return Failure();
+  if (!WriteAll(head, item.CodeStream)) return File_.Failure();
   ++FramesAdded_;
   AnyDelay_ = AnyDelay_ || delayMs != 0;
   // In 64 bits, as in TGIFImage: the range check comes in Finish.
@@ -67,7 +62,7 @@ FileResult GifStreamWriter::Finish(const std::function<bool()>& stopRequested) {
   if (FramesAdded_ != FrameCount_) throw std::logic_error("a GIF stream got another number of frames than announced");
   if (CanvasWidth_ > 0xFFFF || CanvasHeight_ > 0xFFFF) throw GIFException("GIF image encoding error");
   std::vector<std::uint8_t> trailer{kGifTrailer};
-  if (!WriteAll(trailer, {})) return Failure();
+  if (!WriteAll(trailer, {})) return File_.Failure();
 
   // A later frame may have widened the screen, and only the frame count
   // and the delays decide the version.
@@ -75,7 +70,7 @@ FileResult GifStreamWriter::Finish(const std::function<bool()>& stopRequested) {
   PutGifSignature(header, FramesAdded_ > 1 || AnyDelay_ ? 2 : 1);
   AppendLe16(header, static_cast<std::uint16_t>(CanvasWidth_));
   AppendLe16(header, static_cast<std::uint16_t>(CanvasHeight_));
-  if (!File_.WriteAt(0, header.data(), header.size()) || !File_.Commit(stopRequested)) return Failure();
+  if (!File_.WriteAt(0, header.data(), header.size()) || !File_.Commit(stopRequested)) return File_.Failure();
   return {};
 }
 
