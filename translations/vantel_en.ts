@@ -9,6 +9,80 @@
     </message>
 </context>
 <context>
+    <name>ExportKinds</name>
+    <message>
+        <source>BMP 连续</source>
+        <translation>BMP sequence</translation>
+    </message>
+    <message>
+        <source>JPG 连续</source>
+        <translation>JPG sequence</translation>
+    </message>
+    <message>
+        <source>GIF 动画</source>
+        <translation>GIF animation</translation>
+    </message>
+    <message>
+        <source>AVI 剪辑</source>
+        <translation>AVI clip</translation>
+    </message>
+    <message>
+        <source>MP4 视频</source>
+        <translation>MP4 video</translation>
+    </message>
+    <message>
+        <source>WebM 视频</source>
+        <translation>WebM video</translation>
+    </message>
+    <message>
+        <source>WebP 动画</source>
+        <translation>WebP animation</translation>
+    </message>
+    <message>
+        <source>APNG 动画</source>
+        <translation>APNG animation</translation>
+    </message>
+</context>
+<context>
+    <name>Failures</name>
+    <message>
+        <source>this is the picture itself</source>
+        <translation>this is the picture itself</translation>
+    </message>
+    <message>
+        <source>the test page would replace the picture</source>
+        <translation>the test page would replace the picture</translation>
+    </message>
+    <message>
+        <source>the test page would replace the exported file</source>
+        <translation>the test page would replace the exported file</translation>
+    </message>
+    <message>
+        <source>GIF image encoding error</source>
+        <translation>GIF image encoding error</translation>
+    </message>
+    <message>
+        <source>Wrong number of colors; must be a power of 2</source>
+        <translation>Wrong number of colours; must be a power of 2</translation>
+    </message>
+    <message>
+        <source>No GIF Data to write</source>
+        <translation>No GIF data to write</translation>
+    </message>
+    <message>
+        <source>Cannot change the Size of a GIF image</source>
+        <translation>Cannot change the size of a GIF image</translation>
+    </message>
+    <message>
+        <source>Failed to allocate memory for GIF DIB</source>
+        <translation>Failed to allocate memory for the GIF bitmap</translation>
+    </message>
+    <message>
+        <source>Invalid image dimensions</source>
+        <translation>Invalid image dimensions</translation>
+    </message>
+</context>
+<context>
     <name>ImageFormats</name>
     <message>
         <source>Icône</source>
@@ -108,6 +182,49 @@ The folder does not exist.</translation>
     <message>
         <source>Version %1</source>
         <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::TFrmExport</name>
+    <message>
+        <source>输出动画</source>
+        <translation>Export animation</translation>
+    </message>
+    <message>
+        <source>输出格式 :</source>
+        <translation>Output format:</translation>
+    </message>
+    <message>
+        <source>图像和倒影</source>
+        <translation>Picture and reflection</translation>
+    </message>
+    <message>
+        <source>只留有倒影</source>
+        <translation>Reflection only</translation>
+    </message>
+    <message>
+        <source>如果你只用于网页
+那就输出GIF格式
+使用16，32，64 色</source>
+        <translation>If it is for web pages only,
+export a GIF
+with 16, 32 or 64 colours</translation>
+    </message>
+    <message>
+        <source> 颜色数 </source>
+        <translation> Colours </translation>
+    </message>
+    <message>
+        <source>指引 :</source>
+        <translation>Repeats:</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>确定</source>
@@ -263,6 +380,26 @@ The folder does not exist.</translation>
     <message>
         <source>缩小</source>
         <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Do you want to create HTML page for test ?</source>
+        <translation>Do you want to create an HTML test page?</translation>
+    </message>
+    <message>
+        <source>Saving folder :</source>
+        <translation>Save to folder:</translation>
+    </message>
+    <message>
+        <source>%1; choose another name to export to</source>
+        <translation>%1; choose another name to export to</translation>
+    </message>
+    <message>
+        <source>Export stopped: %1 of %2 images written</source>
+        <translation>Export stopped: %1 of %2 images written</translation>
+    </message>
+    <message>
+        <source>Export stopped: no file was written</source>
+        <translation>Export stopped: no file was written</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,80 @@
     </message>
 </context>
 <context>
+    <name>ExportKinds</name>
+    <message>
+        <source>BMP 连续</source>
+        <translation>Séquence BMP</translation>
+    </message>
+    <message>
+        <source>JPG 连续</source>
+        <translation>Séquence JPG</translation>
+    </message>
+    <message>
+        <source>GIF 动画</source>
+        <translation>Animation GIF</translation>
+    </message>
+    <message>
+        <source>AVI 剪辑</source>
+        <translation>Clip AVI</translation>
+    </message>
+    <message>
+        <source>MP4 视频</source>
+        <translation>Vidéo MP4</translation>
+    </message>
+    <message>
+        <source>WebM 视频</source>
+        <translation>Vidéo WebM</translation>
+    </message>
+    <message>
+        <source>WebP 动画</source>
+        <translation>Animation WebP</translation>
+    </message>
+    <message>
+        <source>APNG 动画</source>
+        <translation>Animation APNG</translation>
+    </message>
+</context>
+<context>
+    <name>Failures</name>
+    <message>
+        <source>this is the picture itself</source>
+        <translation>c&apos;est l&apos;image elle-même</translation>
+    </message>
+    <message>
+        <source>the test page would replace the picture</source>
+        <translation>la page de test remplacerait l&apos;image</translation>
+    </message>
+    <message>
+        <source>the test page would replace the exported file</source>
+        <translation>la page de test remplacerait le fichier exporté</translation>
+    </message>
+    <message>
+        <source>GIF image encoding error</source>
+        <translation>Erreur d&apos;encodage de l&apos;image GIF</translation>
+    </message>
+    <message>
+        <source>Wrong number of colors; must be a power of 2</source>
+        <translation>Nombre de couleurs incorrect ; il doit être une puissance de 2</translation>
+    </message>
+    <message>
+        <source>No GIF Data to write</source>
+        <translation>Aucune donnée GIF à écrire</translation>
+    </message>
+    <message>
+        <source>Cannot change the Size of a GIF image</source>
+        <translation>Impossible de changer la taille d&apos;une image GIF</translation>
+    </message>
+    <message>
+        <source>Failed to allocate memory for GIF DIB</source>
+        <translation>Impossible d&apos;allouer la mémoire de l&apos;image GIF</translation>
+    </message>
+    <message>
+        <source>Invalid image dimensions</source>
+        <translation>Dimensions d&apos;image non valides</translation>
+    </message>
+</context>
+<context>
     <name>ImageFormats</name>
     <message>
         <source>Icône</source>
@@ -108,6 +182,49 @@ Le dossier n&apos;existe pas.</translation>
     <message>
         <source>Version %1</source>
         <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::TFrmExport</name>
+    <message>
+        <source>输出动画</source>
+        <translation>Exporter l&apos;animation</translation>
+    </message>
+    <message>
+        <source>输出格式 :</source>
+        <translation>Format de sortie :</translation>
+    </message>
+    <message>
+        <source>图像和倒影</source>
+        <translation>Image et reflet</translation>
+    </message>
+    <message>
+        <source>只留有倒影</source>
+        <translation>Reflet seul</translation>
+    </message>
+    <message>
+        <source>如果你只用于网页
+那就输出GIF格式
+使用16，32，64 色</source>
+        <translation>Si c&apos;est pour le web seulement,
+exportez un GIF
+en 16, 32 ou 64 couleurs</translation>
+    </message>
+    <message>
+        <source> 颜色数 </source>
+        <translation> Couleurs </translation>
+    </message>
+    <message>
+        <source>指引 :</source>
+        <translation>Répétitions :</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>确定</source>
@@ -263,6 +380,26 @@ Le dossier n&apos;existe pas.</translation>
     <message>
         <source>缩小</source>
         <translation>Zoom arrière</translation>
+    </message>
+    <message>
+        <source>Do you want to create HTML page for test ?</source>
+        <translation>Voulez-vous créer une page HTML de test ?</translation>
+    </message>
+    <message>
+        <source>Saving folder :</source>
+        <translation>Dossier d&apos;enregistrement :</translation>
+    </message>
+    <message>
+        <source>%1; choose another name to export to</source>
+        <translation>%1 ; choisissez un autre nom pour l&apos;exportation</translation>
+    </message>
+    <message>
+        <source>Export stopped: %1 of %2 images written</source>
+        <translation>Exportation arrêtée : %1 images écrites sur %2</translation>
+    </message>
+    <message>
+        <source>Export stopped: no file was written</source>
+        <translation>Exportation arrêtée : aucun fichier n&apos;a été écrit</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,80 @@
     </message>
 </context>
 <context>
+    <name>ExportKinds</name>
+    <message>
+        <source>BMP 连续</source>
+        <translation>BMP 连续</translation>
+    </message>
+    <message>
+        <source>JPG 连续</source>
+        <translation>JPG 连续</translation>
+    </message>
+    <message>
+        <source>GIF 动画</source>
+        <translation>GIF 动画</translation>
+    </message>
+    <message>
+        <source>AVI 剪辑</source>
+        <translation>AVI 剪辑</translation>
+    </message>
+    <message>
+        <source>MP4 视频</source>
+        <translation>MP4 视频</translation>
+    </message>
+    <message>
+        <source>WebM 视频</source>
+        <translation>WebM 视频</translation>
+    </message>
+    <message>
+        <source>WebP 动画</source>
+        <translation>WebP 动画</translation>
+    </message>
+    <message>
+        <source>APNG 动画</source>
+        <translation>APNG 动画</translation>
+    </message>
+</context>
+<context>
+    <name>Failures</name>
+    <message>
+        <source>this is the picture itself</source>
+        <translation>这就是图片本身</translation>
+    </message>
+    <message>
+        <source>the test page would replace the picture</source>
+        <translation>测试网页会覆盖图片</translation>
+    </message>
+    <message>
+        <source>the test page would replace the exported file</source>
+        <translation>测试网页会覆盖输出的文件</translation>
+    </message>
+    <message>
+        <source>GIF image encoding error</source>
+        <translation>GIF 图像编码错误</translation>
+    </message>
+    <message>
+        <source>Wrong number of colors; must be a power of 2</source>
+        <translation>颜色数错误；必须是 2 的幂</translation>
+    </message>
+    <message>
+        <source>No GIF Data to write</source>
+        <translation>没有可写入的 GIF 数据</translation>
+    </message>
+    <message>
+        <source>Cannot change the Size of a GIF image</source>
+        <translation>无法更改 GIF 图像的尺寸</translation>
+    </message>
+    <message>
+        <source>Failed to allocate memory for GIF DIB</source>
+        <translation>无法为 GIF 位图分配内存</translation>
+    </message>
+    <message>
+        <source>Invalid image dimensions</source>
+        <translation>图像尺寸无效</translation>
+    </message>
+</context>
+<context>
     <name>ImageFormats</name>
     <message>
         <source>Icône</source>
@@ -108,6 +182,49 @@ The folder does not exist.</source>
     <message>
         <source>Version %1</source>
         <translation>版本 %1</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::TFrmExport</name>
+    <message>
+        <source>输出动画</source>
+        <translation>输出动画</translation>
+    </message>
+    <message>
+        <source>输出格式 :</source>
+        <translation>输出格式 :</translation>
+    </message>
+    <message>
+        <source>图像和倒影</source>
+        <translation>图像和倒影</translation>
+    </message>
+    <message>
+        <source>只留有倒影</source>
+        <translation>只留有倒影</translation>
+    </message>
+    <message>
+        <source>如果你只用于网页
+那就输出GIF格式
+使用16，32，64 色</source>
+        <translation>如果你只用于网页
+那就输出GIF格式
+使用16，32，64 色</translation>
+    </message>
+    <message>
+        <source> 颜色数 </source>
+        <translation> 颜色数 </translation>
+    </message>
+    <message>
+        <source>指引 :</source>
+        <translation>指引 :</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
         <source>确定</source>
@@ -263,6 +380,26 @@ The folder does not exist.</source>
     <message>
         <source>缩小</source>
         <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Do you want to create HTML page for test ?</source>
+        <translation>要创建用于测试的 HTML 网页吗？</translation>
+    </message>
+    <message>
+        <source>Saving folder :</source>
+        <translation>保存到文件夹：</translation>
+    </message>
+    <message>
+        <source>%1; choose another name to export to</source>
+        <translation>%1；请另选一个输出文件名</translation>
+    </message>
+    <message>
+        <source>Export stopped: %1 of %2 images written</source>
+        <translation>输出已停止：已写入 %1 幅图像（共 %2 幅）</translation>
+    </message>
+    <message>
+        <source>Export stopped: no file was written</source>
+        <translation>输出已停止：未写入任何文件</translation>
     </message>
 </context>
 </TS>

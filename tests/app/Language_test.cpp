@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "Apropos.h"
+#include "Exporter.h"
 #include "Main.h"
 #include "MyMsgDlg.h"
 #include "OpenImage.h"
@@ -105,7 +106,8 @@ void AddShownTexts(const QWidget* window, QStringList& texts) {
 
 // The texts of the program in the language put in place: the main window
 // (with the status texts of an export), the About box, the message dialog
-// in each of its kinds, the open dialog's filters and the load failure.
+// in each of its kinds, the export dialog, the open dialog's filters and
+// the load failure. The texts of an export itself are MainExport_test's.
 QStringList ProgramTexts(TextLanguage language) {
   UseLanguage(language);
   QStringList texts;
@@ -117,6 +119,8 @@ QStringList ProgramTexts(TextLanguage language) {
     AddShownTexts(&window, texts);
     TAProposForm about(&window);
     AddShownTexts(&about, texts);
+    TFrmExport exportDialog(&window);
+    AddShownTexts(&exportDialog, texts);
   }
   for (std::uint8_t kind : {kMsgWarning, kMsgError, kMsgInformation, kMsgConfirm}) {
     TMsgDlgForm dialog;
@@ -165,6 +169,10 @@ TEST_F(LanguageWindowTest, TheDesignedLanguageShowsTheDesignedTextsExactly) {
       "25%", "适合窗口", "放大\tCtrl++", "缩小\tCtrl+-", "官方网站", "关于 Vantel",
       // The About box
       "关于 Vantel", "Vantel", "Version 2.6", "确定",
+      // The export dialog
+      "输出动画", "BMP 连续", "JPG 连续", "GIF 动画", "AVI 剪辑", "MP4 视频", "WebM 视频", "WebP 动画", "APNG 动画",
+      "输出格式 :", "图像和倒影", "只留有倒影", "如果你只用于网页\n那就输出GIF格式\n使用16，32，64 色", " 颜色数 ",
+      "16 ", "32 ", "64 ", "256", "指引 :", "取消", "确定",
       // The open dialog's own filters and the failure to load
       "Common images (*.png *.jpg *.jpeg *.tif *.tiff *.tga *.bmp *.gif)", "All images (*)", "Erreur",
       "Unable to load image in file \"/pictures/lake.png\" !"};

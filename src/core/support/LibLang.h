@@ -15,6 +15,8 @@ namespace vantel {
 // window's captions as they were drawn, and this table's French defaults with
 // the nine English texts of start-up (SetEnglishTexts).
 enum class TextLanguage { Design, Chinese, English, French };
+inline constexpr TextLanguage kTextLanguages[] = {TextLanguage::Design, TextLanguage::Chinese, TextLanguage::English,
+                                                  TextLanguage::French};
 
 // "design", "zh", "en" or "fr"; nothing for any other name.
 std::optional<TextLanguage> TextLanguageNamed(std::string_view name);
