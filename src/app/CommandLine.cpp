@@ -34,8 +34,8 @@ void SetUp(QCommandLineParser& parser) {
       kThemedName, QStringLiteral("Use the program's own themed look instead of the desktop's style; also VANTEL_THEMED=1.")));
   parser.addOption(QCommandLineOption(
       kLanguageName,
-      QStringLiteral("The interface's language: zh (Chinese), en (English), fr (French) or design (the designed\n"
-                     "texts, as in the C locale). Without it the locale chooses: LANGUAGE, LC_ALL, LC_MESSAGES\n"
+      QStringLiteral("The interface's language: zh (Chinese), en (English), fr (French) or design (the designed "
+                     "texts, as in the C locale). Without it the locale chooses: LANGUAGE, LC_ALL, LC_MESSAGES "
                      "or LANG naming Chinese or French gives that language, any other language English."),
       QStringLiteral("language")));
   parser.addPositionalArgument(QStringLiteral("picture"),
