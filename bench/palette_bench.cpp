@@ -2,7 +2,8 @@
 // The palette of a GIF's first frame, the one serial step of a GIF export
 // on every core: the octree of a 1280 x 1368 frame (a 1280 x 720 picture
 // with its reflection at 90 %, as the export composes it), for a photo-like
-// picture and for a grainy one whose colours rarely repeat, at 16 and 256
+// picture and for a grainy one whose colours rarely repeat, and of a
+// photo-like picture of that size whose rows all differ, at 16 and 256
 // colours. BM_DesignedOrder feeds the same octree one pixel at a time
 // through InsertColor and MergeDeepest, the order the palette is defined by.
 #include <benchmark/benchmark.h>
@@ -18,7 +19,7 @@
 
 namespace {
 
-enum class Picture { Photo, Grainy };
+enum class Picture { Photo, Grainy, PhotoAlone };
 
 // Strong grain over the photo-like picture, so that most pixels have a
 // colour of their own.
@@ -48,7 +49,8 @@ const vantel::Bitmap& FirstFrame(Picture picture) {
   };
   static const vantel::Bitmap photo = make(Picture::Photo);
   static const vantel::Bitmap grainy = make(Picture::Grainy);
-  return picture == Picture::Photo ? photo : grainy;
+  static const vantel::Bitmap alone = vantel::bench::PhotoLike(1280, 1368);
+  return picture == Picture::Photo ? photo : picture == Picture::Grainy ? grainy : alone;
 }
 
 void SetCounters(benchmark::State& state, const vantel::Bitmap& frame) {
@@ -63,6 +65,7 @@ void BM_FirstPalette(benchmark::State& state, Picture picture) {
 }
 BENCHMARK_CAPTURE(BM_FirstPalette, photo, Picture::Photo)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstPalette, grainy, Picture::Grainy)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstPalette, photo_alone, Picture::PhotoAlone)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond);
 
 void BM_DesignedOrder(benchmark::State& state, Picture picture) {
   const vantel::Bitmap& frame = FirstFrame(picture);
