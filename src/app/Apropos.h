@@ -40,6 +40,9 @@ class TAProposForm : public QDialog {
   void URLClick(QObject* sender);
 
  private:
+  // The designed places, grown where the font needs more room.
+  void PlaceControls();
+
   vantel::Bitmap Illustration;
 };
 

@@ -13,6 +13,7 @@ namespace vantel {
 namespace {
 
 const QString kThemedName = QStringLiteral("themed");
+const QString kLanguageName = QStringLiteral("lang");
 
 // The parser is set up the same way for parsing and for the help text, so
 // that the help lists exactly what is accepted.
@@ -31,6 +32,12 @@ void SetUp(QCommandLineParser& parser) {
                                       QStringLiteral("Show the version and exit.")));
   parser.addOption(QCommandLineOption(
       kThemedName, QStringLiteral("Use the program's own themed look instead of the desktop's style; also VANTEL_THEMED=1.")));
+  parser.addOption(QCommandLineOption(
+      kLanguageName,
+      QStringLiteral("The interface's language: zh (Chinese), en (English), fr (French) or design (the designed "
+                     "texts, as in the C locale). Without it the locale chooses: LANGUAGE, LC_ALL, LC_MESSAGES "
+                     "or LANG naming Chinese or French gives that language, any other language English."),
+      QStringLiteral("language")));
   parser.addPositionalArgument(QStringLiteral("picture"),
                                QStringLiteral("A picture file to open at start-up, in any format the open dialog lists."),
                                QStringLiteral("[picture]"));
@@ -48,6 +55,13 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& themed
   result.ShowHelp = parser.isSet(QStringLiteral("help"));
   result.ShowVersion = parser.isSet(QStringLiteral("version"));
   result.Themed = parser.isSet(kThemedName) || themedVariable == QStringLiteral("1");
+  if (result.Error.isEmpty() && parser.isSet(kLanguageName)) {
+    const QString name = parser.value(kLanguageName);
+    result.Language = TextLanguageNamed(name.toStdString());
+    if (!result.Language) {
+      result.Error = QStringLiteral("unknown language '%1' for --lang (zh, en, fr or design)").arg(name);
+    }
+  }
   const QStringList pictures = parser.positionalArguments();
   if (!pictures.isEmpty()) result.PictureFile = pictures.front();
   if (result.Error.isEmpty() && pictures.size() > 1) {

@@ -4,8 +4,12 @@
 #include <QString>
 #include <QStringList>
 
-// The program's command line: `vantel [--themed] [picture]`, plus --help
-// and --version, which answer on the terminal without a window.
+#include <optional>
+
+#include "support/LibLang.h"
+
+// The program's command line: `vantel [--themed] [--lang L] [picture]`, plus
+// --help and --version, which answer on the terminal without a window.
 namespace vantel {
 
 struct CommandLine {
@@ -14,6 +18,9 @@ struct CommandLine {
   // The program's own themed look instead of the desktop's Qt style: the
   // option --themed, or VANTEL_THEMED=1 in the environment.
   bool Themed = false;
+  // The interface's language named by --lang (zh, en, fr or design); none
+  // when the locale chooses.
+  std::optional<TextLanguage> Language;
   // The picture to open at start-up as given (it may be relative to the
   // current folder); empty for none.
   QString PictureFile;

@@ -52,8 +52,8 @@ auto WithArrowCursor(const Show& show) {
 
 // The question once a file that a browser can play is complete.
 bool TestPageWanted() {
-  return ShowMsgDialog(QStringLiteral("Do you want to create HTML page for test ?"), kMsgConfirm, kMsgBtnYes | kMsgBtnNo,
-                       QString()) == kMrYes;
+  return ShowMsgDialog(TFrmVantel::tr("Do you want to create HTML page for test ?"), kMsgConfirm,
+                       kMsgBtnYes | kMsgBtnNo, QString()) == kMrYes;
 }
 
 void ShowStopped(TFrmVantel& window, const QString& notice) {
@@ -66,7 +66,7 @@ void ShowStopped(TFrmVantel& window, const QString& notice) {
 // Where the kind goes: a folder for numbered files, otherwise a file the
 // save dialog proposes with the picture's name; empty when cancelled.
 QString ChooseTarget(const TFrmVantel& window, const ExportKindTraits& kind) {
-  if (kind.IsSequence()) return SelectFolder(QStringLiteral("Saving folder :"), QDir::currentPath());
+  if (kind.IsSequence()) return SelectFolder(TFrmVantel::tr("Saving folder :"), QDir::currentPath());
   const QString suffix = QString::fromUtf8(kind.Extension);
   return ChooseSaveFile(ExportSaveSetup(RegisteredNameFilter(kind.Extension, kind.Name), suffix, window.FileName));
 }
@@ -97,7 +97,7 @@ std::optional<ExportResult> Run(TFrmVantel& window, const ExportRequest& request
   ExportCallbacks callbacks;
   callbacks.FileFailed = [](const FileResult& failure) {
     WithArrowCursor([&] {
-      ShowErrorBox(Utf8(LangError), Utf8(SaveErrorText(failure.File()) + "\n" + failure.Cause()));
+      ShowErrorBox(Utf8(LangError), Utf8(SaveErrorText(failure.File()) + "\n") + CauseText(failure.Cause()));
       return true;
     });
   };
@@ -130,21 +130,22 @@ void Present(TFrmVantel& window, const ExportRequest& request, const ExportResul
   if (result.Refusal == ExportRefusal::TargetIsPicture) {
     // The save dialog proposes the picture's own name when it already has
     // the kind's extension.
-    ShowErrorBox(Utf8(LangError), Utf8(result.Failure.Reason() + "; choose another name to export to"));
+    ShowErrorBox(Utf8(LangError),
+                 TFrmVantel::tr("%1; choose another name to export to").arg(FailureText(result.Failure)));
   } else if (!result.Failure) {
-    const QString text = Utf8(result.Failure.Reason());
+    const QString text = FailureText(result.Failure);
     if (kind.RaisesErrors) {
       ReportError(text);
     } else {
       ShowErrorBox(Utf8(LangError), text);
     }
   } else if (result.Stopped) {
-    ShowStopped(window, kind.IsSequence() ? QStringLiteral("Export stopped: %1 of %2 images written")
+    ShowStopped(window, kind.IsSequence() ? TFrmVantel::tr("Export stopped: %1 of %2 images written")
                                                 .arg(result.FilesWritten)
                                                 .arg(request.Animation.FrameCount)
-                                          : QStringLiteral("Export stopped: no file was written"));
+                                          : TFrmVantel::tr("Export stopped: no file was written"));
   } else if (!result.TestPageFailure) {
-    ReportError(Utf8(result.TestPageFailure.Reason()));
+    ReportError(FailureText(result.TestPageFailure));
   } else if (!result.TestPage.empty()) {
     OpenUrl(QUrl::fromLocalFile(Utf8(result.TestPage.string())));
   }

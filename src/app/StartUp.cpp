@@ -11,10 +11,10 @@
 #include "CommandLine.h"
 #include "Exporter.h"
 #include "GraphicalSession.h"
+#include "Language.h"
 #include "Main.h"
 #include "Platform.h"
 #include "imagefiles/BmpConvert.h"
-#include "support/FoncUtils.h"
 
 namespace vantel {
 
@@ -48,7 +48,7 @@ int RunProgram(int argc, char** argv, const std::function<void(TFrmVantel&)>& be
       ParseCommandLine(QApplication::arguments(), qEnvironmentVariable("VANTEL_THEMED"));
   if (!commandLine.Error.isEmpty()) return AnswerOnTerminal(commandLine);
 
-  UseUserNumberFormat();
+  UseLanguage(ChosenLanguage(commandLine.Language));
   RequestThemedLook(commandLine.Themed);
   TFrmVantel window;
   FrmVantel = &window;
