@@ -71,14 +71,15 @@ std::filesystem::path TemporaryName(const std::filesystem::path& destination) {
 
 // The replaced file's owner, group and permissions go to the new one. Only
 // root may give a file away; others keep at least the group where they
-// belong to it. The mode comes last, since a change of owner clears the
-// set-user-ID and set-group-ID bits.
+// belong to it. The set-user-ID and set-group-ID bits do not come along:
+// new content does not get the rights its owner gave the old one, as the
+// kernel clears them on any write to the file.
 void KeepOwnerAndMode(int descriptor, const struct ::stat& existing) {
   if (::fchown(descriptor, existing.st_uid, existing.st_gid) != 0 &&
       ::fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid) != 0) {
     // Neither is allowed: the file stays the process's own.
   }
-  ::fchmod(descriptor, existing.st_mode & 07777);
+  ::fchmod(descriptor, existing.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID));
 }
 
 }  // namespace

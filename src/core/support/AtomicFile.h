@@ -20,8 +20,9 @@ namespace vantel {
 // Only a regular file or a missing name is ever replaced: a device, a FIFO,
 // a folder or a socket is refused when the file is opened. A target that is
 // a symbolic link is written through (the link stays; a dangling link gets
-// its file, a loop is refused). A replaced file keeps its permissions, and
-// its owner and group where the process may set them. The committed file
+// its file, a loop is refused). A replaced file keeps its permissions (but
+// not the set-user-ID and set-group-ID bits), and its owner and group
+// where the process may set them. The committed file
 // and its folder entry are flushed to the disk (the entry by the caller
 // where a DeferFolderFlush says so). The first error is kept, with the
 // target's name, in Error().

@@ -218,6 +218,23 @@ TEST_F(AtomicFileTest, TheNewFileGetsTheUsualPermissions) {
   EXPECT_EQ(Contents(target), "abc");
 }
 
+// Whoever may write the file may not give its new content the rights of
+// its owner: the kernel clears the set-ID bits on any write, and so does a
+// replacement.
+TEST_F(AtomicFileTest, AReplacementKeepsThePermissionsButNotTheSetIdBits) {
+  const fs::path target = Folder / "tool";
+  std::ofstream(target) << "old";
+  ASSERT_EQ(::chmod(target.c_str(), 06755), 0);
+  struct ::stat status {};
+  ASSERT_EQ(::stat(target.c_str(), &status), 0);
+  ASSERT_EQ(status.st_mode & 07777, 06755u);
+  FileResult written;
+  ASSERT_TRUE((written = WriteFileAtomically(target, "new", 3))) << written.Reason();
+  ASSERT_EQ(::stat(target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0755u);
+  EXPECT_EQ(Contents(target), "new");
+}
+
 TEST_F(AtomicFileTest, ReplacingKeepsLinksAndPermissionsAndTakesLongNames) {
   const fs::path real = Folder / "real.htm";
   const fs::path link = Folder / "link.htm";
