@@ -183,6 +183,8 @@ void Declare(Declared& d, CliOptions& o) {
   d.QualityOption = app.add_option("--quality", o.Quality, QualityHelp())->type_name("N");
   AddFlag(app, "--html", o.Html, "also write the HTML test page beside the GIF, MP4, WebM, WebP or APNG");
   AddFlag(app, "--quiet", o.Quiet, "no progress line");
+  AddFlag(app, "--durable", o.Durable,
+          "each file and its folder on the disk before the tool ends (default: only a replaced file is flushed)");
   app.add_option("--jobs", o.Jobs,
                  "threads to work on, default every core (" + std::to_string(ExportThreads(0)) +
                      " here); the files are the same for any number")

@@ -33,6 +33,8 @@ struct CliOptions {
   int Quality = -1;
   bool Html = false;
   bool Quiet = false;
+  // Every file written is on the disk under its name when the tool ends.
+  bool Durable = false;
   // Threads the frames are worked on; 0 for every core.
   int Jobs = 0;
 };

@@ -238,6 +238,7 @@ int RunExport(const CliOptions& options, bool showProgress) {
   SetEnglishTexts();
   UseUserNumberFormat();
   RegisterImageFormats();
+  SetDurability(options.Durable ? Durability::Durable : Durability::Consistent);
   if (const int refused = CheckFiles(options); refused != 0) return refused;
 
   Bitmap picture;

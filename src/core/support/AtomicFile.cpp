@@ -19,6 +19,8 @@ namespace {
 
 std::atomic<unsigned> TemporaryCounter{0};
 
+std::atomic<Durability> ProcessDurability{Durability::Consistent};
+
 // How many DeferFolderFlush live on this thread.
 thread_local int DeferredFolderFlushes = 0;
 
@@ -84,7 +86,12 @@ void KeepOwnerAndMode(int descriptor, const struct ::stat& existing) {
 
 }  // namespace
 
+void SetDurability(Durability durability) { ProcessDurability.store(durability); }
+
+Durability CurrentDurability() { return ProcessDurability.load(); }
+
 void FlushFolder(const std::filesystem::path& folder) {
+  if (CurrentDurability() != Durability::Durable) return;
   const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return;
   ::fsync(descriptor);
@@ -130,6 +137,7 @@ bool AtomicFile::Open() {
   if (exists) KeepOwnerAndMode(Descriptor_, existing);
   Size_ = 0;
   WrittenBack_ = 0;
+  WillFlush_ = exists || CurrentDurability() == Durability::Durable;
   return true;
 }
 
@@ -236,9 +244,10 @@ std::int64_t AtomicFile::ReadAt(std::uint64_t offset, void* data, std::size_t si
 }
 
 // The disk starts on what was written while the rest is still being made,
-// so that the fsync of Commit() has less left to wait for.
+// so that the flush of Commit() has less left to wait for. A file that will
+// not be flushed is left to the kernel's own write-back, as cp's copies are.
 void AtomicFile::StartWriteBack() {
-  if (Size_ - WrittenBack_ < kWriteBackStep) return;
+  if (!WillFlush_ || Size_ - WrittenBack_ < kWriteBackStep) return;
   ::sync_file_range(Descriptor_, static_cast<off_t>(WrittenBack_), static_cast<off_t>(Size_ - WrittenBack_),
                     SYNC_FILE_RANGE_WRITE);
   WrittenBack_ = Size_;
@@ -254,15 +263,18 @@ bool AtomicFile::LinkUnnamed(const std::filesystem::path& name) {
 }
 
 // Puts the complete file under the destination's name: a free name is
-// linked at once, an existing file is replaced by a rename over it.
-bool AtomicFile::MoveIntoPlace() {
-  struct ::stat existing {};
-  bool exists = false;
-  // Checked again: something else may have taken the name during the write.
-  if (!MayReplace(Destination_, existing, exists)) return FailWith("not a regular file");
+// linked at once (no moment with a temporary name at all), an existing
+// file is replaced by a rename over it. madeNewName tells whether the name
+// was free.
+bool AtomicFile::MoveIntoPlace(bool exists, bool& madeNewName) {
+  madeNewName = !exists;
   if (Temporary_.empty()) {
     if (!exists && LinkUnnamed(Destination_)) return true;
     if (!exists && errno != EEXIST) return Fail("cannot create the file", errno);
+    // The name was taken while the file was written: a replacement after
+    // all, which is flushed like any other.
+    if (!exists && !WillFlush_ && !Flush()) return false;
+    madeNewName = false;
     for (int attempt = 0; Temporary_.empty(); ++attempt) {
       std::filesystem::path temporary = TemporaryName(Destination_);
       if (LinkUnnamed(temporary)) {
@@ -277,16 +289,34 @@ bool AtomicFile::MoveIntoPlace() {
   return true;
 }
 
+// fdatasync is where some file systems report a delayed write error, and
+// the data must be on the disk before a name that held an older file
+// points at it.
+bool AtomicFile::Flush() {
+  if (::fdatasync(Descriptor_) != 0) return Fail("write failed", errno);
+  WillFlush_ = true;
+  return true;
+}
+
 bool AtomicFile::Commit(const std::function<bool()>& stopRequested) {
   if (!IsOpen()) return Fail("cannot complete the file", EBADF);
-  // fsync and close are where some file systems report a delayed write
-  // error, and the data must be on the disk before a name points at it.
-  bool ok = ::fsync(Descriptor_) == 0 || Fail("write failed", errno);
+  struct ::stat existing {};
+  bool exists = false;
+  // Checked again: something else may have taken the name during the write.
+  bool ok = MayReplace(Destination_, existing, exists) || FailWith("not a regular file");
+  const bool durable = CurrentDurability() == Durability::Durable;
+  if (ok && (exists || durable)) ok = Flush();
   if (ok && stopRequested && stopRequested()) ok = FailWith("stopped");
-  ok = ok && MoveIntoPlace();
-  if (::close(std::exchange(Descriptor_, -1)) != 0 && ok) ok = Fail("write failed", errno);
+  bool madeNewName = false;
+  ok = ok && MoveIntoPlace(exists, madeNewName);
+  // close is where a network file system reports what it could not write;
+  // a new name must then not keep the damaged file.
+  if (::close(std::exchange(Descriptor_, -1)) != 0 && ok) {
+    ok = Fail("write failed", errno);
+    if (madeNewName) ::unlink(Destination_.c_str());
+  }
   if (!Temporary_.empty()) ::unlink(std::exchange(Temporary_, {}).c_str());
-  if (ok && DeferredFolderFlushes == 0) FlushFolder(FolderOf(Destination_));
+  if (ok && durable && DeferredFolderFlushes == 0) FlushFolder(FolderOf(Destination_));
   return ok;
 }
 
