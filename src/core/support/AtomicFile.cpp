@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <limits.h>
 #include <unistd.h>
@@ -9,8 +11,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace vantel {
@@ -63,12 +70,75 @@ std::filesystem::path FolderOf(const std::filesystem::path& name) {
   return name.has_parent_path() ? name.parent_path() : std::filesystem::path(".");
 }
 
+constexpr std::string_view kTemporaryPrefix = ".vantel-";
+constexpr std::string_view kTemporarySuffix = ".part";
+
 // A short hidden name in the destination's own folder, so that the final
 // rename stays on one file system and works for target names up to the
-// system's limit.
+// system's limit: ".vantel-PID-N.part".
 std::filesystem::path TemporaryName(const std::filesystem::path& destination) {
-  return FolderOf(destination) / (".vantel-" + std::to_string(::getpid()) + "-" +
-                                  std::to_string(TemporaryCounter.fetch_add(1)) + ".part");
+  return FolderOf(destination) / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                                  std::to_string(TemporaryCounter.fetch_add(1)) + std::string(kTemporarySuffix));
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process that named the temporary, or 0 when the name is no temporary
+// of ours.
+pid_t TemporaryOwner(std::string_view name) {
+  if (name.size() <= kTemporaryPrefix.size() + kTemporarySuffix.size() || !name.starts_with(kTemporaryPrefix) ||
+      !name.ends_with(kTemporarySuffix)) {
+    return 0;
+  }
+  name.remove_prefix(kTemporaryPrefix.size());
+  name.remove_suffix(kTemporarySuffix.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || !AllDigits(name.substr(0, dash)) || !AllDigits(name.substr(dash + 1))) {
+    return 0;
+  }
+  pid_t owner = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + dash, owner);
+  return error == std::errc() && end == name.data() + dash ? owner : 0;
+}
+
+// A named temporary outlives its process when the process is killed while
+// the file has one (where the file system has no unnamed files, and for a
+// moment while a replacement is renamed into place). The first write of a
+// process into a folder removes those of this user there whose process is
+// gone; another user's stay, and so does any other file.
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  struct ::stat status {};
+  static std::mutex mutex;
+  // The name as well as the inode: a folder removed and made again may get
+  // the inode of the old one.
+  static std::set<std::tuple<dev_t, ino_t, std::string>> cleared;
+  {
+    const std::lock_guard lock(mutex);
+    if (::fstat(descriptor, &status) != 0 || !cleared.insert({status.st_dev, status.st_ino, folder.string()}).second) {
+      ::close(descriptor);
+      return;
+    }
+  }
+  DIR* entries = ::fdopendir(descriptor);
+  if (entries == nullptr) {
+    ::close(descriptor);
+    return;
+  }
+  while (const dirent* entry = ::readdir(entries)) {
+    const pid_t owner = TemporaryOwner(entry->d_name);
+    if (owner <= 0 || owner == ::getpid()) continue;
+    struct ::stat file {};
+    if (::fstatat(::dirfd(entries), entry->d_name, &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode) ||
+        file.st_uid != ::geteuid()) {
+      continue;
+    }
+    if (::kill(owner, 0) != 0 && errno == ESRCH) ::unlinkat(::dirfd(entries), entry->d_name, 0);
+  }
+  ::closedir(entries);
 }
 
 // The replaced file's owner, group and permissions go to the new one. Only
@@ -120,6 +190,7 @@ bool AtomicFile::Open() {
   struct ::stat existing {};
   bool exists = false;
   if (!MayReplace(Destination_, existing, exists)) return FailWith("not a regular file");
+  RemoveLeftoverTemporaries(FolderOf(Destination_));
   // An unnamed file: whatever ends the process, nothing is left in the folder.
   Temporary_.clear();
   const int descriptor = WantedTemporary_ == Temporary::Unnamed

@@ -16,7 +16,10 @@ namespace vantel {
 // A file written unnamed (or, where the file system cannot, under a hidden
 // temporary name) in its target's folder, which takes the target's place
 // only when Commit() succeeds. Until then an existing file of that name stays
-// as it was; an abandoned, failed or killed write leaves nothing behind.
+// as it was; an abandoned, failed or killed write leaves nothing behind
+// (a killed one, where the file had a temporary name, until the next write
+// of a process into that folder, which removes the temporaries of this
+// user's processes that are gone).
 // Only a regular file or a missing name is ever replaced: a device, a FIFO,
 // a folder or a socket is refused when the file is opened. A target that is
 // a symbolic link is written through (the link stays; a dangling link gets

@@ -8,6 +8,7 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -190,6 +191,48 @@ TEST_F(AtomicFileTest, AKilledWriteLeavesNothingBehind) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not write";
   EXPECT_EQ(Entries(), 0u);
+}
+
+// Where a named temporary was needed (no unnamed files, or a replacement
+// between its link and its rename), a killed process leaves it behind; the
+// next write into that folder removes it, and nothing else.
+TEST_F(AtomicFileTest, AWriteIntoAFolderRemovesTheTemporariesOfKilledProcesses) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    AtomicFile file(Folder / "killed.gif", AtomicFile::Temporary::Named);
+    if (file.Open() && file.Write("partial", 7)) ::kill(::getpid(), SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not write";
+  ASSERT_EQ(Scratch.Names().size(), 1u);
+  const std::string leftover = Scratch.Names().front();
+  ASSERT_EQ(leftover.rfind(".vantel-" + std::to_string(child) + "-", 0), 0u) << leftover;
+  // Kept: a temporary of a process that lives, and names of other making.
+  AtomicFile live(Folder / "live.gif", AtomicFile::Temporary::Named);
+  ASSERT_TRUE(live.Open()) << live.Error();
+  test::WriteText(Folder / ".vantel-notes.part", "mine");
+  test::WriteText(Folder / (".vantel-" + std::to_string(child) + "-1.part.bak"), "mine");
+  if (::geteuid() == 0) {
+    // Another user's, which is theirs to clear.
+    const fs::path theirs = Folder / (".vantel-" + std::to_string(child) + "-2.part");
+    test::WriteText(theirs, "theirs");
+    ASSERT_EQ(::chown(theirs.c_str(), 4321, 4321), 0);
+  }
+  const std::vector<std::string> kept = Scratch.Names();
+
+  FileResult written;
+  ASSERT_TRUE((written = WriteFileAtomically(Folder / "next.gif", "gif", 3))) << written.Reason();
+  std::vector<std::string> expected;
+  for (const std::string& name : kept) {
+    if (name != leftover) expected.push_back(name);
+  }
+  expected.push_back("next.gif");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Scratch.Names(), expected);
+  ASSERT_TRUE(live.Commit()) << live.Error();
 }
 
 TEST_F(AtomicFileTest, ReplacingKeepsTheOwnerWhereAllowed) {
