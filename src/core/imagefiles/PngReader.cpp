@@ -2,6 +2,7 @@
 #include "imagefiles/PngReader.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <climits>
 #include <cstdio>
@@ -24,6 +25,9 @@ constexpr png_uint_32 kMaxCachedChunks = 32;
 constexpr std::size_t kSignatureBytes = 8;
 // Signature, then the IHDR chunk's length and type, then its width and height.
 constexpr std::size_t kHeaderBytes = kSignatureBytes + 8 + 8;
+// The file gammas libpng's gamma handling takes (0.01 to 100, times 100000).
+constexpr std::uint32_t kLowestGamma = 1000;
+constexpr std::uint32_t kHighestGamma = 10000000;
 
 // What the callbacks share: the file in memory and the first error.
 struct PngInput {
@@ -65,6 +69,30 @@ void CompositeRow(const std::uint8_t* bgra, std::uint8_t* bgr, std::size_t width
   }
 }
 
+// The gamma the file gives for its samples (gAMA, times 100000) when it gives
+// no colour space (sRGB or iCCP), which would say more than the gamma; 0
+// otherwise. Those chunks count only before PLTE and IDAT, and only with a
+// sound CRC and a value libpng accepts, as libpng itself has it; libpng is
+// told to skip them unread, so they are looked up here.
+png_fixed_point GammaWithoutColourSpace(const std::vector<std::uint8_t>& data) {
+  png_fixed_point gamma = 0;
+  for (std::size_t at = kSignatureBytes; data.size() - at >= 12;) {
+    const std::uint32_t length = BigEndian32(data.data() + at);
+    const std::uint8_t* type = data.data() + at + 4;
+    if (length > data.size() - at - 12) break;
+    if (std::memcmp(type, "PLTE", 4) == 0 || std::memcmp(type, "IDAT", 4) == 0) break;
+    if (std::memcmp(type, "sRGB", 4) == 0 || std::memcmp(type, "iCCP", 4) == 0) return 0;
+    const std::uint32_t crc = BigEndian32(type + 4 + length);
+    if (std::memcmp(type, "gAMA", 4) == 0 && length == 4 && gamma == 0 &&
+        crc == crc32(crc32(0, nullptr, 0), type, 8)) {
+      const std::uint32_t value = BigEndian32(type + 4);
+      if (value >= kLowestGamma && value <= kHighestGamma) gamma = static_cast<png_fixed_point>(value);
+    }
+    at += 12 + std::size_t{length};
+  }
+  return gamma;
+}
+
 // Memory that must outlive a jump out of libpng lives in the caller's frame.
 struct PngBuffers {
   std::vector<std::uint8_t> Pixels;
@@ -73,8 +101,8 @@ struct PngBuffers {
 
 // Only trivially destructible locals between the setjmp and the codec
 // calls, so the jump skips no destructor.
-bool RunDecoder(PngInput& input, std::uint32_t width, std::uint32_t height, PngBuffers& buffers, Bitmap& picture,
-                std::string& reason) {
+bool RunDecoder(PngInput& input, std::uint32_t width, std::uint32_t height, png_fixed_point fileGamma,
+                PngBuffers& buffers, Bitmap& picture, std::string& reason) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, OnPngError, OnPngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -102,6 +130,9 @@ bool RunDecoder(PngInput& input, std::uint32_t width, std::uint32_t height, PngB
   png_set_scale_16(png);
   png_set_gray_to_rgb(png);
   png_set_bgr(png);
+  // For an sRGB screen, as browsers show the file. libpng leaves the
+  // samples as they are when the file's gamma is that of the screen.
+  if (fileGamma != 0) png_set_gamma_fixed(png, PNG_DEFAULT_sRGB, fileGamma);
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   const bool alpha = png_get_channels(png, info) == 4;
@@ -160,7 +191,7 @@ bool DecodePng(const std::vector<std::uint8_t>& data, Bitmap& destination, std::
   PngInput input{data.data(), data.size(), 0, {}};
   PngBuffers buffers;
   Bitmap picture;
-  if (!RunDecoder(input, width, height, buffers, picture, reason)) return false;
+  if (!RunDecoder(input, width, height, GammaWithoutColourSpace(data), buffers, picture, reason)) return false;
   destination = std::move(picture);
   return true;
 }

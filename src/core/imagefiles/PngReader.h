@@ -12,7 +12,10 @@ namespace vantel {
 
 // Decodes a PNG file with libpng into a 24-bit picture: palette, grey and
 // interlaced files included, 16-bit samples rounded to the nearest 8-bit
-// value, transparent parts composited over white. The size in the header is
+// value, transparent parts composited over white. A file that gives its
+// gamma (gAMA) but no colour space (sRGB, iCCP) is shown for an sRGB screen
+// through libpng's gamma handling, as browsers show it; every other file's
+// samples are taken as they stand. The size in the header is
 // checked against the decoding limits before any pixel memory is taken, and
 // no chunk may claim more than a small buffer (text, profiles and the other
 // chunks that do not change the pixels are skipped unread). The destination
