@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "video/VideoEncoderModule.h"
 
-#include <dlfcn.h>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "support/ProgramModule.h"
 #include "video/VideoEncoderEntry.h"
 
 namespace vantel {
@@ -13,17 +11,6 @@ namespace vantel {
 namespace {
 
 using MakeEncoder = decltype(&VantelMakeVideoEncoder);
-
-// Where the module is: for the programs of the build tree, where the build
-// put it; for an installed program, at the place relative to its bin folder
-// that the install gave it.
-std::filesystem::path FindModule() {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  const std::string buildTree = std::filesystem::weakly_canonical(VANTEL_BUILD_TREE, error).string() + "/";
-  if (!error && self.string().rfind(buildTree, 0) == 0) return VANTEL_VIDEO_MODULE_BUILT;
-  return self.parent_path() / VANTEL_VIDEO_MODULE_FROM_BIN;
-}
 
 struct Module {
   MakeEncoder Make = nullptr;
@@ -33,13 +20,9 @@ struct Module {
 const Module& LoadedModule() {
   static const Module module = [] {
     Module loaded;
-    const std::filesystem::path path = FindModule();
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle != nullptr) loaded.Make = reinterpret_cast<MakeEncoder>(::dlsym(handle, kVideoEncoderEntry));
-    if (loaded.Make == nullptr) {
-      const char* why = ::dlerror();
-      loaded.Failure = std::string("cannot load the video encoders: ") + (why != nullptr ? why : path.c_str());
-    }
+    loaded.Make = reinterpret_cast<MakeEncoder>(
+        LoadModuleEntry(ModulePath(VANTEL_VIDEO_MODULE_BUILT, VANTEL_VIDEO_MODULE_FROM_BIN), kVideoEncoderEntry,
+                        "the video encoders", loaded.Failure));
     return loaded;
   }();
   return module;
