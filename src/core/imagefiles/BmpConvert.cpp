@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "gif/SaveAsGif.h"
+#include "imagefiles/BmpReader.h"
 #include "imagefiles/EpsPreview.h"
 #include "imagefiles/JpegCodec.h"
 #include "imagefiles/MagickReader.h"
@@ -31,17 +32,20 @@ FormatRegistry& Registry() {
   return registry;
 }
 
-std::shared_ptr<const ImageReader> MakeReader(
-    std::function<bool(const std::filesystem::path&, Bitmap&, std::string&)> read) {
-  return std::make_shared<const ImageReader>(ImageReader{std::move(read)});
+using ReadFunction = bool (*)(const std::filesystem::path&, Bitmap&, std::string&, const std::function<bool()>&);
+
+std::shared_ptr<const ImageReader> MakeReader(ReadFunction read) {
+  return std::make_shared<const ImageReader>(ImageReader{read});
 }
 
 // ImageMagick with the coder fixed by the registry, so that a file never
 // reaches a coder we did not choose.
 std::shared_ptr<const ImageReader> MagickReader(const char* coder, bool firstImageOnly = true) {
-  return MakeReader([coder, firstImageOnly](const std::filesystem::path& file, Bitmap& out, std::string& reason) {
-    return ReadWithMagick(file, coder, firstImageOnly, out, reason);
-  });
+  return std::make_shared<const ImageReader>(ImageReader{
+      [coder, firstImageOnly](const std::filesystem::path& file, Bitmap& out, std::string& reason,
+                              const std::function<bool()>& stopRequested) {
+        return ReadWithMagick(file, coder, firstImageOnly, out, reason, stopRequested);
+      }});
 }
 
 void Register(FormatRegistry& registry, const char* description, std::initializer_list<const char*> extensions,
@@ -56,7 +60,7 @@ void Register(FormatRegistry& registry, const char* description, std::initialize
 // so it rejects every picture taller than one row, and returns none for a
 // one-row picture).
 void FillRegistry(FormatRegistry& registry) {
-  Register(registry, "BMP", {"bmp", "rle", "dib"}, MagickReader("BMP"));
+  Register(registry, "BMP", {"bmp", "rle", "dib"}, MakeReader(ReadBmpFile));
   Register(registry, "Ic\xC3\xB4ne", {"ico"}, MagickReader("ICO"));
   Register(registry, "Metafile", {"wmf"}, MagickReader("WMF"));
   Register(registry, "JPEG", {"jfif", "jpg", "jpe", "jpeg"}, MakeReader(ReadJpegFile));
@@ -102,7 +106,8 @@ std::string ImageOpenFilter() {
   return filter;
 }
 
-FileResult LoadGraphic(const std::filesystem::path& fileName, Bitmap& destination) {
+FileResult LoadGraphic(const std::filesystem::path& fileName, Bitmap& destination,
+                       const std::function<bool()>& stopRequested) {
   const std::string extension = LowerCaseExtension(fileName);
   const ImageReader* reader = extension.size() > 1 ? Registry().ReaderFor(extension.substr(1)) : nullptr;
   if (reader == nullptr) {
@@ -113,7 +118,7 @@ FileResult LoadGraphic(const std::filesystem::path& fileName, Bitmap& destinatio
   std::string cause;
   Bitmap picture;
   try {
-    if (!reader->Read(fileName, picture, cause)) return FileResult::Failed(fileName, cause);
+    if (!reader->Read(fileName, picture, cause, stopRequested)) return FileResult::Failed(fileName, cause);
   } catch (const std::exception& error) {
     return FileResult::Failed(fileName, error.what());
   }

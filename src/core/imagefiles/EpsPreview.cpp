@@ -50,17 +50,19 @@ bool FindTiffPreview(const std::vector<std::uint8_t>& file, Section& section, st
 
 }  // namespace
 
-bool ReadEpsPreview(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason) {
+bool ReadEpsPreview(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason,
+                    const std::function<bool()>& stopRequested) {
   std::vector<std::uint8_t> file;
-  return ReadFileBytes(fileName, file, reason) && DecodeEpsPreview(file, destination, reason);
+  return ReadFileBytes(fileName, file, reason) && DecodeEpsPreview(file, destination, reason, stopRequested);
 }
 
-bool DecodeEpsPreview(const std::vector<std::uint8_t>& file, Bitmap& destination, std::string& reason) {
+bool DecodeEpsPreview(const std::vector<std::uint8_t>& file, Bitmap& destination, std::string& reason,
+                      const std::function<bool()>& stopRequested) {
   Section section;
   if (!FindTiffPreview(file, section, reason)) return false;
   const auto begin = file.begin() + static_cast<std::ptrdiff_t>(section.Offset);
   const std::vector<std::uint8_t> tiff(begin, begin + static_cast<std::ptrdiff_t>(section.Length));
-  return DecodeWithMagick(tiff, "TIFF", true, destination, reason);
+  return DecodeWithMagick(tiff, "TIFF", true, destination, reason, stopRequested);
 }
 
 }  // namespace vantel

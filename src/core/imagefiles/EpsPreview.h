@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,12 @@ namespace vantel {
 // 24-bit picture; the PostScript itself is never interpreted. Fails when the
 // binary header is missing, names sections outside the file, or has no TIFF
 // preview. The destination is left alone on failure.
-bool ReadEpsPreview(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason);
+// stopRequested is asked as DecodeWithMagick asks it.
+bool ReadEpsPreview(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason,
+                    const std::function<bool()>& stopRequested = {});
 
 // The same for an EPS file already in memory.
-bool DecodeEpsPreview(const std::vector<std::uint8_t>& file, Bitmap& destination, std::string& reason);
+bool DecodeEpsPreview(const std::vector<std::uint8_t>& file, Bitmap& destination, std::string& reason,
+                      const std::function<bool()>& stopRequested = {});
 
 }  // namespace vantel

@@ -16,8 +16,13 @@ namespace vantel {
 // A decoder for one family of picture files. Read() fills the destination
 // with a 24-bit picture and returns true, or leaves it as it was and returns
 // false with the reason (without the file name, which the caller adds).
+// stopRequested, which may be empty, is asked between the stages of the
+// decode where the decoder allows it; true abandons the decode with the
+// reason "stopped".
 struct ImageReader {
-  std::function<bool(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason)> Read;
+  std::function<bool(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason,
+                     const std::function<bool()>& stopRequested)>
+      Read;
 };
 
 // The readable picture formats: extensions, each with the reader that decodes

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,13 @@ namespace vantel {
 // files all become colour; progressive files read too. A file that ends
 // before its picture data does is a failure, not a picture with grey rows.
 // The size is checked against the decoding limits before any pixel memory is
-// taken. The destination is left alone on failure.
-bool ReadJpegFile(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason);
+// taken, and so is the most pixels the file's bytes can code: a tiny file
+// that declares a huge picture is refused before it costs more than
+// kUnheldCanvasBytes. stopRequested, when given, is asked between libjpeg's
+// passes and scan lines; true abandons the decode with the reason
+// "stopped". The destination is left alone on failure.
+bool ReadJpegFile(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason,
+                  const std::function<bool()>& stopRequested = {});
 
 // Encodes the bitmap (palette pictures converted to 24 bits) as a baseline
 // colour JFIF with libjpeg's defaults and quality 90, tables forced to

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -23,8 +24,22 @@ constexpr png_alloc_size_t kMaxChunkBytes = png_alloc_size_t{1} << 20;
 constexpr png_uint_32 kMaxCachedChunks = 32;
 
 constexpr std::size_t kSignatureBytes = 8;
-// Signature, then the IHDR chunk's length and type, then its width and height.
-constexpr std::size_t kHeaderBytes = kSignatureBytes + 8 + 8;
+// Signature, then the IHDR chunk's length and type, then its width, height,
+// bit depth and colour type.
+constexpr std::size_t kHeaderBytes = kSignatureBytes + 8 + 10;
+// deflate's largest ratio of output to input.
+constexpr std::uint64_t kMostInflation = 1032;
+// What the decode keeps of each pixel at most: the picture, and an
+// interlaced picture with transparency before it is blended.
+constexpr std::uint64_t kDecodeBytesAPixel = 3 + 4;
+
+// The bits of one pixel for the IHDR's bit depth and colour type (at least
+// 1, whatever a damaged header says).
+std::uint64_t BitsAPixel(std::uint8_t depth, std::uint8_t colorType) {
+  const std::uint64_t samples = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
+  return std::max<std::uint64_t>(1, samples * depth);
+}
+
 // The file gammas libpng's gamma handling takes (0.01 to 100, times 100000).
 constexpr std::uint32_t kLowestGamma = 1000;
 constexpr std::uint32_t kHighestGamma = 10000000;
@@ -34,6 +49,7 @@ struct PngInput {
   const std::uint8_t* Data;
   std::size_t Size;
   std::size_t Offset;
+  const std::function<bool()>* StopRequested;
   char Message[200];
 };
 
@@ -46,6 +62,12 @@ struct PngInput {
 }
 
 void OnPngWarning(png_structp, png_const_charp) {}
+
+// Called after each row of each pass.
+void AskWhetherToStop(png_structp png, png_uint_32, int) {
+  const auto* input = static_cast<const PngInput*>(png_get_io_ptr(png));
+  if ((*input->StopRequested)()) png_error(png, "stopped");
+}
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
   auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
@@ -123,6 +145,7 @@ bool RunDecoder(PngInput& input, std::uint32_t width, std::uint32_t height, png_
   // text, profiles and the rest do not change the pixels we take.
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
+  if (*input.StopRequested) png_set_read_status_fn(png, AskWhetherToStop);
 
   // Palette and low-bit grey become 8-bit samples, tRNS an alpha channel;
   // 16-bit samples are rounded to the nearest of v × 255 / 65535.
@@ -169,7 +192,8 @@ bool RunDecoder(PngInput& input, std::uint32_t width, std::uint32_t height, png_
 
 }  // namespace
 
-bool DecodePng(const std::vector<std::uint8_t>& data, Bitmap& destination, std::string& reason) {
+bool DecodePng(const std::vector<std::uint8_t>& data, Bitmap& destination, std::string& reason,
+               const std::function<bool()>& stopRequested) {
   if (data.empty()) {
     reason = "the file is empty";
     return false;
@@ -187,8 +211,14 @@ bool DecodePng(const std::vector<std::uint8_t>& data, Bitmap& destination, std::
     reason = "the header gives the invalid size " + std::to_string(width) + " x " + std::to_string(height);
     return false;
   }
-  if (!PictureSizeAllowed(width, height, reason)) return false;
-  PngInput input{data.data(), data.size(), 0, {}};
+  // Deflate codes at most 1032 bytes in one, of samples of up to 64 bits a
+  // pixel and down to 1.
+  const std::uint64_t mostHeld = std::uint64_t{data.size()} * kMostInflation * 8 / BitsAPixel(data[24], data[25]);
+  if (!PictureSizeAllowed(width, height, reason) ||
+      !CanvasHeldOrSmall(width, height, kDecodeBytesAPixel, data.size(), mostHeld, reason)) {
+    return false;
+  }
+  PngInput input{data.data(), data.size(), 0, &stopRequested, {}};
   PngBuffers buffers;
   Bitmap picture;
   if (!RunDecoder(input, width, height, GammaWithoutColourSpace(data), buffers, picture, reason)) return false;
@@ -196,9 +226,10 @@ bool DecodePng(const std::vector<std::uint8_t>& data, Bitmap& destination, std::
   return true;
 }
 
-bool ReadPngFile(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason) {
+bool ReadPngFile(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason,
+                 const std::function<bool()>& stopRequested) {
   std::vector<std::uint8_t> data;
-  return ReadFileBytes(fileName, data, reason) && DecodePng(data, destination, reason);
+  return ReadFileBytes(fileName, data, reason) && DecodePng(data, destination, reason, stopRequested);
 }
 
 }  // namespace vantel

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,14 @@ namespace vantel {
 // no chunk may claim more than a small buffer (text, profiles and the other
 // chunks that do not change the pixels are skipped unread). The destination
 // is left alone on failure.
-bool ReadPngFile(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason);
+// A file too small to hold its declared size is refused before it costs
+// more than kUnheldCanvasBytes. stopRequested, when given, is asked after
+// every row; true abandons the decode with the reason "stopped".
+bool ReadPngFile(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason,
+                 const std::function<bool()>& stopRequested = {});
 
 // The same for a PNG file already in memory.
-bool DecodePng(const std::vector<std::uint8_t>& data, Bitmap& destination, std::string& reason);
+bool DecodePng(const std::vector<std::uint8_t>& data, Bitmap& destination, std::string& reason,
+               const std::function<bool()>& stopRequested = {});
 
 }  // namespace vantel
