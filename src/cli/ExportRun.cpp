@@ -242,7 +242,12 @@ int RunExport(const CliOptions& options, bool showProgress) {
   if (const int refused = CheckFiles(options); refused != 0) return refused;
 
   Bitmap picture;
-  if (const FileResult loaded = LoadGraphic(options.Picture, picture); !loaded) {
+  if (const FileResult loaded = LoadGraphic(options.Picture, picture, [] { return StopSignal != 0; }); !loaded) {
+    if (StopSignal != 0) {
+      Report(std::string("stopped by ") + SignalName(StopSignal) + " while reading " + options.Picture.string() +
+             "; nothing was written");
+      return kExitSignalBase + StopSignal;
+    }
     Report(LoadErrorText(options.Picture) + " (" + loaded.Cause() + ")");
     return kExitFailure;
   }
