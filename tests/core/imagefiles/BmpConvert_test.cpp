@@ -327,7 +327,7 @@ TEST_F(ImageFilesTest, TinyFilesThatDeclareVastPicturesAreRefusedFromTheirHeader
     ASSERT_FALSE(loaded);
     EXPECT_NE(loaded.Cause().find(tiny.Refusal), std::string::npos) << loaded.Cause();
     if (std::string(tiny.Refusal) == "bytes hold at most") {
-      EXPECT_NE(loaded.Cause().find("16384 x 16384 pixels its header declares"), std::string::npos) << loaded.Cause();
+      EXPECT_NE(loaded.Cause().find("16000 x 12000 pixels its header declares"), std::string::npos) << loaded.Cause();
     }
     EXPECT_EQ(picture.Format(), PixelFormat::Bits8);
   }

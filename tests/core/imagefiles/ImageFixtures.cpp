@@ -9,6 +9,10 @@
 #include <fstream>
 #include <iterator>
 
+#include <zlib.h>
+
+#include "imagefiles/MagickReader.h"
+
 namespace vantel::fixtures {
 
 namespace {
@@ -40,6 +44,10 @@ Color QuadrantColor(int x, int y, int width, int height) {
 }
 
 Magick::Image Quadrants(std::size_t width, std::size_t height) {
+  // ImageMagick reads its resource policy when it first starts: through the
+  // program's module, so that the fixtures' Magick++ runs under the same
+  // limits as the readers.
+  InitialiseMagick();
   std::vector<std::uint8_t> rgb;
   for (std::size_t y = 0; y < height; ++y) {
     for (std::size_t x = 0; x < width; ++x) {
@@ -115,7 +123,10 @@ void PutBe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   PutBe16(out, value);
 }
 
-constexpr std::uint32_t kVast = 16384;
+// Within the decoding limits, and more than the 256 MiB a tiny file may
+// cost.
+constexpr std::uint32_t kVastWidth = 16000;
+constexpr std::uint32_t kVastHeight = 12000;
 
 // A little-endian TIFF of one 8-bit grey strip that claims the whole vast
 // picture and holds 16 bytes.
@@ -131,15 +142,15 @@ std::vector<std::uint8_t> TinyTiff(std::uint16_t compression) {
     Put32(out, 1);
     Put32(out, type == 3 ? value & 0xFFFF : value);
   };
-  entry(256, 4, kVast);              // ImageWidth
-  entry(257, 4, kVast);              // ImageLength
+  entry(256, 4, kVastWidth);         // ImageWidth
+  entry(257, 4, kVastHeight);        // ImageLength
   entry(258, 3, compression == 4 ? 1 : 8);  // BitsPerSample
   entry(259, 3, compression);        // Compression
   entry(262, 3, compression == 4 ? 0 : 1);  // PhotometricInterpretation
   entry(273, 4, dataAt);             // StripOffsets
   entry(277, 3, 1);                  // SamplesPerPixel
-  entry(278, 4, kVast);              // RowsPerStrip
-  entry(279, 4, kVast * kVast);      // StripByteCounts, far past the file's end
+  entry(278, 4, kVastHeight);        // RowsPerStrip
+  entry(279, 4, kVastWidth * kVastHeight);  // StripByteCounts, far past the file's end
   Put32(out, 0);
   out.insert(out.end(), 16, 0);
   return out;
@@ -150,22 +161,75 @@ std::vector<std::uint8_t> TinyTiff(std::uint16_t compression) {
 std::vector<TinyFile> TinyFilesDeclaringVastPictures() {
   std::vector<TinyFile> files;
   {
+    // An 8-bit RGB header and a zlib stream of one empty row.
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto chunk = [&png](const char* type, std::vector<std::uint8_t> data) {
+      PutBe32(png, static_cast<std::uint32_t>(data.size()));
+      std::vector<std::uint8_t> typed(type, type + 4);
+      typed.insert(typed.end(), data.begin(), data.end());
+      png.insert(png.end(), typed.begin(), typed.end());
+      PutBe32(png, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+    };
+    std::vector<std::uint8_t> header;
+    PutBe32(header, kVastWidth);
+    PutBe32(header, kVastHeight);
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    chunk("IHDR", header);
+    chunk("IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
+    chunk("IEND", {});
+    files.push_back({"png", "vast-canvas", png});
+  }
+  {
+    // A real JPEG of 32 x 32 whose frame header claims the vast size.
+    std::vector<std::uint8_t> jpeg = EncodeMagick(Quadrants(), "JPEG");
+    for (std::size_t i = 0; i + 8 < jpeg.size(); ++i) {
+      if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+        jpeg[i + 5] = kVastHeight >> 8;
+        jpeg[i + 6] = kVastHeight & 0xFF;
+        jpeg[i + 7] = kVastWidth >> 8;
+        jpeg[i + 8] = kVastWidth & 0xFF;
+        break;
+      }
+    }
+    files.push_back({"jpg", "vast-frame", jpeg});
+  }
+  {
+    // Run-length 8 bits, two colours, a code that ends the picture at once.
+    std::vector<std::uint8_t> bmp = {'B', 'M'};
+    Put32(bmp, 14 + 40 + 8 + 2);
+    Put32(bmp, 0);
+    Put32(bmp, 14 + 40 + 8);
+    Put32(bmp, 40);
+    Put32(bmp, kVastWidth);
+    Put32(bmp, kVastHeight);
+    Put16(bmp, 1);
+    Put16(bmp, 8);
+    Put32(bmp, 1);
+    Put32(bmp, 2);
+    Put32(bmp, 2835);
+    Put32(bmp, 2835);
+    Put32(bmp, 2);
+    Put32(bmp, 0);
+    bmp.insert(bmp.end(), {0, 0, 0, 0, 255, 255, 255, 0, 0, 1});
+    files.push_back({"bmp", "vast-runs", bmp});
+  }
+  {
     // Two colours, then one image whose LZW data is a clear code and the end.
     std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
-    Put16(gif, kVast);
-    Put16(gif, kVast);
+    Put16(gif, kVastWidth);
+    Put16(gif, kVastHeight);
     gif.insert(gif.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x2C});
     Put32(gif, 0);
-    Put16(gif, kVast);
-    Put16(gif, kVast);
+    Put16(gif, kVastWidth);
+    Put16(gif, kVastHeight);
     gif.insert(gif.end(), {0, 2, 1, 0x2C, 0, 0x3B});
     files.push_back({"gif", "vast-canvas", gif});
   }
   {
     // Run-length true colour, one run of 128 pixels.
     std::vector<std::uint8_t> tga = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    Put16(tga, kVast);
-    Put16(tga, kVast);
+    Put16(tga, kVastWidth);
+    Put16(tga, kVastHeight);
     tga.insert(tga.end(), {24, 0x20, 0xFF, 10, 20, 30});
     files.push_back({"tga", "vast-canvas", tga});
   }
@@ -176,8 +240,8 @@ std::vector<TinyFile> TinyFilesDeclaringVastPictures() {
   {
     // RGB, 8 bits, no colour data, resources or layers, raw pixels: none.
     std::vector<std::uint8_t> psd = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3};
-    PutBe32(psd, kVast);
-    PutBe32(psd, kVast);
+    PutBe32(psd, kVastHeight);
+    PutBe32(psd, kVastWidth);
     psd.insert(psd.end(), {0, 8, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     files.push_back({"psd", "vast-canvas", psd});
   }
@@ -216,13 +280,13 @@ std::vector<TinyFile> TinyFilesDeclaringVastPictures() {
     std::vector<std::uint8_t> pcx = {10, 5, 1, 8};
     Put16(pcx, 0);
     Put16(pcx, 0);
-    Put16(pcx, kVast - 1);
-    Put16(pcx, kVast - 1);
+    Put16(pcx, kVastWidth - 1);
+    Put16(pcx, kVastHeight - 1);
     Put16(pcx, 72);
     Put16(pcx, 72);
     pcx.insert(pcx.end(), 48 + 1, 0);
     pcx.push_back(1);
-    Put16(pcx, kVast);
+    Put16(pcx, kVastWidth);
     Put16(pcx, 1);
     pcx.insert(pcx.end(), 58, 0);
     pcx.insert(pcx.end(), {0xFF, 7});
@@ -234,8 +298,8 @@ std::vector<TinyFile> TinyFilesDeclaringVastPictures() {
     PutBe16(sgi, 474);
     sgi.insert(sgi.end(), {0, 1});
     PutBe16(sgi, 3);
-    PutBe16(sgi, kVast);
-    PutBe16(sgi, kVast);
+    PutBe16(sgi, kVastWidth);
+    PutBe16(sgi, kVastHeight);
     PutBe16(sgi, 3);
     PutBe32(sgi, 0);
     PutBe32(sgi, 255);
@@ -243,13 +307,13 @@ std::vector<TinyFile> TinyFilesDeclaringVastPictures() {
     files.push_back({"sgi", "vast-canvas", sgi});
   }
   {
-    const std::string ppm = "P6\n16384 16384\n255\n\x01\x02\x03";
+    const std::string ppm = "P6\n16000 12000\n255\n\x01\x02\x03";
     files.push_back({"ppm", "vast-canvas", std::vector<std::uint8_t>(ppm.begin(), ppm.end())});
   }
   {
     std::vector<std::uint8_t> cut;
-    Put16(cut, kVast);
-    Put16(cut, kVast);
+    Put16(cut, kVastWidth);
+    Put16(cut, kVastHeight);
     Put16(cut, 0);
     cut.insert(cut.end(), {2, 0, 0x81, 9, 0});
     // ImageMagick's reader refuses it from the header by itself.

@@ -52,7 +52,7 @@ std::vector<std::uint8_t> DrHaloBytes();
 // preview (no TIFF when it is empty).
 std::vector<std::uint8_t> EpsBytes(const std::vector<std::uint8_t>& tiff);
 // A file of a few hundred bytes at most that declares a vast picture
-// (16384 x 16384, a metafile of 32000 x 32000 units) and holds almost none
+// (16000 x 12000, a metafile of 32000 x 32000 units) and holds almost none
 // of its pixels: the header and a run, a code or a strip that ends at once.
 struct TinyFile {
   const char* Extension;  // the family's, no dot
