@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include "ImageFixtures.h"
+#include "gif/SaveAsGif.h"
 #include "support/LowerCase.h"
 #include "imagefiles/DecodeLimits.h"
 #include "support/LibLang.h"
@@ -278,6 +279,42 @@ std::vector<std::uint8_t> JpegClaiming(std::uint16_t width, std::uint16_t height
 std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes) {
   bytes.resize(bytes.size() / 2);
   return bytes;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTEL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTEL_ASAN 1
+#endif
+#endif
+
+// The largest picture the limits allow loads in the families ImageMagick
+// reads too, whatever its coder's pixel cache takes (a GIF's holds a colour
+// index beside the colours). A picture of 2^28 pixels takes some 3.5 GB, so
+// AddressSanitizer's shadow of it is left out.
+TEST_F(ImageFilesTest, TheLargestPictureLoadsAsAGif) {
+#ifdef VANTEL_ASAN
+  GTEST_SKIP() << "AddressSanitizer would shadow gigabytes";
+#endif
+  const fs::path file = Folder / "largest.gif";
+  {
+    // Blue, with a red bottom-right quarter.
+    Bitmap picture(16384, 16384, PixelFormat::Bits8);
+    picture.SetColorTable({{255, 0, 0, 0}, {0, 0, 255, 0}});
+    for (int y = 8192; y < picture.Height(); ++y) std::memset(picture.Row(y) + 8192, 1, 8192);
+    FileResult saved;
+    ASSERT_TRUE((saved = SaveAsGif(file, picture))) << saved.Reason();
+  }
+  Bitmap loaded;
+  FileResult result;
+  ASSERT_TRUE((result = LoadGraphic(file, loaded))) << result.Reason();
+  EXPECT_EQ(loaded.Width(), 16384);
+  EXPECT_EQ(loaded.Height(), 16384);
+  EXPECT_EQ(static_cast<std::uint64_t>(loaded.Width()) * static_cast<std::uint64_t>(loaded.Height()),
+            kMaxPicturePixels);
+  ExpectColorNear(loaded, 0, 0, kBlue, 0, "top left");
+  ExpectColorNear(loaded, 16383, 16383, kRed, 0, "bottom right");
 }
 
 // A stop asked for while a picture is decoded ends the decode at the next
