@@ -104,8 +104,10 @@ constexpr double kVectorDotsAnInch = 96;
 constexpr double kMostVectorSide = 8192;
 
 // A decode that cannot know how many pixels its file holds (a vector
-// picture, a TIFF of a rare code) gets this long and kUnheldCanvasBytes.
-constexpr std::chrono::milliseconds kUnheldDecodeTime{2000};
+// picture, a TIFF of a rare code) gets kUnheldCanvasBytes, and this long: a
+// bound for a slow machine, well above what a picture of the sizes allowed
+// takes here (an 8192 x 8192 metafile draws in about 1.3 s).
+constexpr std::chrono::seconds kUnheldDecodeTime{10};
 constexpr std::uint64_t kUnbounded = std::numeric_limits<std::uint64_t>::max();
 
 // The most pixels a file of this coder can code in each of its bytes, from
