@@ -298,7 +298,8 @@ bool DecodeRunLengths(const std::vector<std::uint8_t>& file, const Layout& layou
       const unsigned byte = file[at + (fourBits ? i / 2 : i)];
       if (!put(fourBits ? (i % 2 == 0 ? byte >> 4 : byte & 15) : byte)) return false;
     }
-    at += bytes + (bytes % 2);
+    // The padding byte may be missing at the end of the file.
+    at = std::min(file.size(), at + bytes + bytes % 2);
   }
   return true;
 }

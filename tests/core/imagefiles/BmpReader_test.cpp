@@ -169,6 +169,8 @@ TEST(BmpReader, RunLengthEscapesSkipToTheFirstColour) {
   } cases[] = {
       {"RLE8", HandMade(4, 4, 8, 1, palette, eight), {0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 1, 1, 0, 0}},
       {"RLE4", HandMade(4, 3, 4, 2, palette, four), {0, 0, 0, 0, 2, 1, 2, 0, 1, 2, 0, 0}},
+      // Three literal pixels that end the file without their padding byte.
+      {"RLE8 cut after a literal", HandMade(4, 2, 8, 1, palette, {0, 3, 1, 0, 1}), {0, 0, 0, 0, 1, 0, 1, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -200,6 +202,7 @@ TEST(BmpReader, DamagedAndLyingFilesFailWithAReason) {
       {"cut in the header", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0, 4}, "cut short"},
       {"cut in the pixels", HandMade(4, 4, 24, 0, {}, std::vector<std::uint8_t>(40)), "cut short"},
       {"a colour past the table", HandMade(4, 1, 8, 0, palette, {0, 1, 2, 1}), "colour 2 of a table of 2"},
+      {"a literal run past the table", HandMade(4, 1, 8, 1, palette, {0, 3, 1, 0, 2, 0}), "colour 2 of a table of 2"},
       {"no width", HandMade(0, 4, 24, 0, {}, {}), "invalid size"},
       {"too large", HandMade(70000, 4, 24, 0, {}, {}), "beyond the size limits"},
       {"a tiny run-length file with a vast canvas", HandMade(60000, 4000, 8, 1, palette, endsAtOnce),
