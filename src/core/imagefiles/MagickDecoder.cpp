@@ -125,6 +125,8 @@ std::uint64_t MostPixelsAByte(std::string_view coder, const Magick::Image& heade
   if (coder == "PCX") return 63 * 8 / 2;
   if (coder == "PNM") return 8;
   if (coder == "PSD" || coder == "BMP" || coder == "ICO") return kDeflate;
+  // A Photo CD's pictures have the format's fixed sizes, 6144 x 4096 at most.
+  if (coder == "PCD") return kMaxPicturePixels;
   if (coder == "TIFF") {
     switch (header.compressType()) {
       case MagickCore::NoCompression: return 8;
