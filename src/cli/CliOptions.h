@@ -13,6 +13,8 @@ namespace vantel::cli {
 struct CliOptions {
   ExportRequest Request;
   bool Quiet = false;
+  // Every file written is on the disk under its name when the tool ends.
+  bool Durable = false;
 };
 
 struct ParseResult {

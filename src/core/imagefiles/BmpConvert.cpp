@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "gif/SaveAsGif.h"
+#include "imagefiles/BmpReader.h"
 #include "imagefiles/EpsPreview.h"
 #include "imagefiles/JpegCodec.h"
 #include "imagefiles/MagickReader.h"
@@ -24,15 +25,16 @@ FormatRegistry& Registry() {
   return registry;
 }
 
-std::shared_ptr<const ImageReader> MakeReader(std::function<FileResult(const std::filesystem::path&, Bitmap&)> read) {
+std::shared_ptr<const ImageReader> MakeReader(decltype(ImageReader::Read) read) {
   return std::make_shared<const ImageReader>(ImageReader{std::move(read)});
 }
 
 // ImageMagick with the coder fixed by the registry, so that a file never
 // reaches a coder we did not choose.
 std::shared_ptr<const ImageReader> MagickReader(const char* coder, bool firstImageOnly = true) {
-  return MakeReader([coder, firstImageOnly](const std::filesystem::path& file, Bitmap& out) {
-    return ReadWithMagick(file, coder, firstImageOnly, out);
+  return MakeReader([coder, firstImageOnly](const std::filesystem::path& file, Bitmap& out,
+                                            const std::function<bool()>& stopRequested) {
+    return ReadWithMagick(file, coder, firstImageOnly, out, stopRequested);
   });
 }
 
@@ -48,7 +50,7 @@ void Register(FormatRegistry& registry, const char* description, std::initialize
 // so it rejects every picture taller than one row, and returns none for a
 // one-row picture).
 void FillRegistry(FormatRegistry& registry) {
-  Register(registry, "BMP", {"bmp", "rle", "dib"}, MagickReader("BMP"));
+  Register(registry, "BMP", {"bmp", "rle", "dib"}, MakeReader(ReadBmpFile));
   Register(registry, "Ic\xC3\xB4ne", {"ico"}, MagickReader("ICO"));
   Register(registry, "Metafile", {"wmf"}, MagickReader("WMF"));
   Register(registry, "JPEG", {"jfif", "jpg", "jpe", "jpeg"}, MakeReader(ReadJpegFile));
@@ -94,7 +96,8 @@ std::string ImageOpenFilter() {
   return filter;
 }
 
-FileResult LoadGraphic(const std::filesystem::path& fileName, Bitmap& destination) {
+FileResult LoadGraphic(const std::filesystem::path& fileName, Bitmap& destination,
+                       const std::function<bool()>& stopRequested) {
   const std::string extension = LowerCaseExtension(fileName);
   const ImageReader* reader = extension.size() > 1 ? Registry().ReaderFor(extension.substr(1)) : nullptr;
   if (reader == nullptr) {
@@ -104,7 +107,7 @@ FileResult LoadGraphic(const std::filesystem::path& fileName, Bitmap& destinatio
   }
   Bitmap picture;
   try {
-    if (FileResult read = reader->Read(fileName, picture); !read) return read;
+    if (FileResult read = reader->Read(fileName, picture, stopRequested); !read) return read;
   } catch (const std::exception& error) {
     return FileResult::Failed(fileName, error.what());
   }
