@@ -3,12 +3,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 
 #include <string>
 
 #include "ErrorBox.h"
+#include "ExportSession.h"
 #include "Platform.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/LibLang.h"
@@ -28,6 +30,8 @@ QString TranslatedDisplay(const std::string& display, const std::string& pattern
   const std::string description = display.substr(0, display.size() - tail.size());
   return QCoreApplication::translate("ImageFormats", description.c_str()) + QString::fromStdString(tail);
 }
+
+constexpr qint64 kPollIntervalMs = 30;
 
 QString ShowOpenDialog(const OpenDialogSetup& setup) {
   QFileDialog dialog(FindMainWindow());
@@ -64,18 +68,35 @@ QStringList OpenDialogNameFilters() {
 }
 
 bool OpenImage(std::string& fileName, Bitmap& destination, const std::string& initialFolder) {
-  if (fileName.empty()) {
+  const bool asked = fileName.empty();
+  if (asked) {
     const QString chosen = ChooseOpenFile({OpenDialogNameFilters(), QString::fromStdString(initialFolder)});
     if (!chosen.isEmpty()) fileName = chosen.toStdString();
-    // Let the windows under the closed dialog repaint before a long read.
-    QCoreApplication::processEvents();
   }
-  if (fileName.empty()) return false;
+  if (fileName.empty()) {
+    QCoreApplication::processEvents();
+    return false;
+  }
   const QFileInfo file(QString::fromStdString(fileName));
   fileName = file.absoluteFilePath().toStdString();
   // The folder picker of the sequence export starts where the picture was.
   QDir::setCurrent(file.absolutePath());
-  if (LoadGraphic(fileName, destination)) return true;
+  // A large picture takes seconds: the read is a session like an export's,
+  // in which the window goes on painting, takes no other input, and Esc
+  // stops the read between its stages (asked at the first of them, then at
+  // most every few hundredths of a second).
+  ExportSession session(FindMainWindow());
+  // Let the windows under the closed dialog repaint before a long read.
+  if (asked) session.Poll();
+  QElapsedTimer sincePoll;
+  const auto stopRequested = [&] {
+    if (sincePoll.isValid() && sincePoll.elapsed() < kPollIntervalMs) return session.StopRequested();
+    sincePoll.start();
+    return !session.Poll();
+  };
+  if (LoadGraphic(fileName, destination, stopRequested)) return true;
+  // A read the user stopped is no failure to report.
+  if (session.StopRequested()) return false;
   ShowErrorBox(QString::fromStdString(LangError), QString::fromStdString(LoadErrorText(fileName)));
   return false;
 }

@@ -39,9 +39,10 @@ QStringList OpenDialogNameFilters();
 // With an empty fileName, shows the open dialog first. Afterwards the
 // process's current folder is the file's folder (also when reading fails).
 // Reads the file into destination and returns true with fileName the full
-// path. Returns false
-// when the user cancels (no message) or when reading fails: the standard
-// error box with LoadErrorText has been shown and destination is unchanged.
+// path; while it reads, Esc stops the read. Returns false when the user
+// cancels or stops the read (no message) or when reading fails: the
+// standard error box with LoadErrorText has been shown and destination is
+// unchanged.
 bool OpenImage(std::string& fileName, Bitmap& destination, const std::string& initialFolder);
 
 }  // namespace vantel

@@ -171,7 +171,7 @@ std::string QualityHelp() {
   return help;
 }
 
-void Declare(Declared& d, ExportRequest& request, bool& quiet) {
+void Declare(Declared& d, ExportRequest& request, bool& quiet, bool& durable) {
   CLI::App& app = d.App;
   app.footer(HelpFooter());
   app.set_version_flag("--version", std::string("vantel-export ") + kProductVersion, "show the version");
@@ -211,6 +211,8 @@ void Declare(Declared& d, ExportRequest& request, bool& quiet) {
             "the test page's language: zh (Chinese), en (English), fr (French) or design (the designed page, the "
             "default); the tool's own messages stay English");
   AddFlag(app, "--quiet", quiet, "no progress line");
+  AddFlag(app, "--durable", durable,
+          "each file and its folder on the disk before the tool ends (default: only a replaced file is flushed)");
   app.add_option("--jobs", options.Jobs,
                  "threads to work on, default every core; the files are the same for any number")
       ->type_name("N")
@@ -234,7 +236,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   ParseResult result;
   Declared declared;
   ExportRequest& request = result.Options.Request;
-  Declare(declared, request, result.Options.Quiet);
+  Declare(declared, request, result.Options.Quiet, result.Options.Durable);
   result.Text = GivenAValue(declared.App, arguments);
   if (!result.Text.empty()) return result;
   // CLI11 takes the arguments last first.

@@ -17,6 +17,8 @@ struct CliOptions {
   // The test page's words and number format (--lang); the tool's own
   // messages stay English in every language.
   TextLanguage PageLanguage = TextLanguage::Design;
+  // Every file written is on the disk under its name when the tool ends.
+  bool Durable = false;
 };
 
 struct ParseResult {

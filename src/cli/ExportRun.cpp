@@ -8,6 +8,7 @@
 
 #include "export/ExportRequest.h"
 #include "imagefiles/BmpConvert.h"
+#include "support/AtomicFile.h"
 #include "support/FoncUtils.h"
 #include "support/LibLang.h"
 #include "support/Settings.h"
@@ -154,6 +155,7 @@ int RunExport(const CliOptions& options, bool showProgress) {
   SetTestPageTexts(options.PageLanguage);
   UseNumberFormatOf(options.PageLanguage);
   RegisterImageFormats();
+  SetDurability(options.Durable ? Durability::Durable : Durability::Consistent);
   const ExportRequest& request = options.Request;
   // What must hold before the picture is even read.
   if (const ExportResult checked = CheckExportRequest(request); checked.Refused() || !checked.Failure) {
@@ -161,7 +163,12 @@ int RunExport(const CliOptions& options, bool showProgress) {
   }
 
   Bitmap picture;
-  if (const FileResult loaded = LoadGraphic(request.Picture, picture); !loaded) {
+  if (const FileResult loaded = LoadGraphic(request.Picture, picture, [] { return StopSignal != 0; }); !loaded) {
+    if (StopSignal != 0) {
+      Report(std::string("stopped by ") + SignalName(StopSignal) + " while reading " + request.Picture.string() +
+             "; nothing was written");
+      return kExitSignalBase + StopSignal;
+    }
     Report(LoadErrorText(request.Picture) + " (" + loaded.Cause() + ")");
     return kExitFailure;
   }

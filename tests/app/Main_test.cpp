@@ -240,6 +240,20 @@ TEST_F(MainWindowTest, FailedOrCancelledOpenLeavesTheWindowAsItWasAndStopped) {
   }
 }
 
+// Esc while a picture is read stops the read: no box, the window as it was.
+TEST_F(MainWindowTest, EscStopsAReadAndLeavesTheWindowAsItWas) {
+  Open(WritePicture("picture.bmp"));
+  const Shown before = WhatIsShown();
+  const QString other = WritePicture("other.bmp");
+  QCoreApplication::postEvent(Window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  Open(other);
+  EXPECT_TRUE(Errors.empty());
+  EXPECT_TRUE(WhatIsShown() == before);
+  // Without Esc the same file opens.
+  Open(other);
+  EXPECT_NE(Window->FileName, before.FileName);
+}
+
 TEST_F(MainWindowTest, FailedFirstOpenKeepsTheCommandsDisabled) {
   Open(WriteText("notes.txt"));
   EXPECT_EQ(Errors.size(), 1u);

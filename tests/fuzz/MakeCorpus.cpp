@@ -134,6 +134,9 @@ void LoadSeeds(const fs::path& folder) {
   magick("png", "interlaced", Prepared([](Magick::Image& i) { i.interlaceType(MagickCore::LineInterlace); }), "PNG32");
   Picture(folder, "png", "repro-text-chunk-bomb", PngTextChunkBomb());
   Picture(folder, "gif", "two-frames", List({Small(), WithAlpha()}, "GIF"));
+  for (const TinyFile& tiny : TinyFilesDeclaringVastPictures()) {
+    Picture(folder, tiny.Extension, std::string("tiny-") + tiny.Name, tiny.Bytes);
+  }
 }
 
 void EpsSeeds(const fs::path& folder) {

@@ -55,9 +55,9 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
     tbb::enumerable_thread_specific<ExportFrame> frames([&] { return ExportFrame(animation, options.WithPicture); });
     tbb::enumerable_thread_specific<Bitmap> reflections;
 
-    // Each file is on the disk before it takes its name; the folder's
-    // entries are flushed once for all of them, however the export ends,
-    // before it reports them written.
+    // Where the writes are durable, the folder's entries are flushed once
+    // for all the files, however the export ends, before it reports them
+    // written.
     struct FlushAtEnd {
       const std::filesystem::path& Folder;
       ~FlushAtEnd() { FlushFolder(Folder); }

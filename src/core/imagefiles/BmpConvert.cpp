@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "gif/SaveAsGif.h"
+#include "imagefiles/BmpReader.h"
 #include "imagefiles/EpsPreview.h"
 #include "imagefiles/JpegCodec.h"
 #include "imagefiles/MagickReader.h"
@@ -25,15 +26,16 @@ FormatRegistry& Registry() {
   return registry;
 }
 
-std::shared_ptr<const ImageReader> MakeReader(std::function<FileResult(const std::filesystem::path&, Bitmap&)> read) {
+std::shared_ptr<const ImageReader> MakeReader(decltype(ImageReader::Read) read) {
   return std::make_shared<const ImageReader>(ImageReader{std::move(read)});
 }
 
 // ImageMagick with the coder fixed by the registry, so that a file never
 // reaches a coder we did not choose.
 std::shared_ptr<const ImageReader> MagickReader(const char* coder, bool firstImageOnly = true) {
-  return MakeReader([coder, firstImageOnly](const std::filesystem::path& file, Bitmap& out) {
-    return ReadWithMagick(file, coder, firstImageOnly, out);
+  return MakeReader([coder, firstImageOnly](const std::filesystem::path& file, Bitmap& out,
+                                            const std::function<bool()>& stopRequested) {
+    return ReadWithMagick(file, coder, firstImageOnly, out, stopRequested);
   });
 }
 
@@ -50,7 +52,7 @@ void Register(FormatRegistry& registry, const char* description, std::initialize
 // one-row picture). The descriptions that are words rather than format
 // names are shown in the interface's language.
 void FillRegistry(FormatRegistry& registry) {
-  Register(registry, "BMP", {"bmp", "rle", "dib"}, MagickReader("BMP"));
+  Register(registry, "BMP", {"bmp", "rle", "dib"}, MakeReader(ReadBmpFile));
   Register(registry, VANTEL_TRANSLATABLE("ImageFormats", "Ic\xC3\xB4ne"), {"ico"}, MagickReader("ICO"));
   Register(registry, VANTEL_TRANSLATABLE("ImageFormats", "Metafile"), {"wmf"}, MagickReader("WMF"));
   Register(registry, "JPEG", {"jfif", "jpg", "jpe", "jpeg"}, MakeReader(ReadJpegFile));
@@ -96,7 +98,8 @@ std::string ImageOpenFilter() {
   return filter;
 }
 
-FileResult LoadGraphic(const std::filesystem::path& fileName, Bitmap& destination) {
+FileResult LoadGraphic(const std::filesystem::path& fileName, Bitmap& destination,
+                       const std::function<bool()>& stopRequested) {
   const std::string extension = LowerCaseExtension(fileName);
   const ImageReader* reader = extension.size() > 1 ? Registry().ReaderFor(extension.substr(1)) : nullptr;
   if (reader == nullptr) {
@@ -106,7 +109,7 @@ FileResult LoadGraphic(const std::filesystem::path& fileName, Bitmap& destinatio
   }
   Bitmap picture;
   try {
-    if (FileResult read = reader->Read(fileName, picture); !read) return read;
+    if (FileResult read = reader->Read(fileName, picture, stopRequested); !read) return read;
   } catch (const std::exception& error) {
     return FileResult::Failed(fileName, error.what());
   }

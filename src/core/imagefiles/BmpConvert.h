@@ -38,8 +38,12 @@ std::string ImageOpenFilter();
 
 // Reads the file into destination, which becomes a 24-bit picture. The
 // reader is chosen by the file name's extension (any case), never by the
-// content. On failure destination is left exactly as it was.
-FileResult LoadGraphic(const std::filesystem::path& fileName, Bitmap& destination);
+// content. stopRequested, when given, is asked between the stages of the
+// decode (every few rows, between passes) where the reader allows it: true
+// abandons the decode, with the cause "stopped". On failure destination is
+// left exactly as it was.
+FileResult LoadGraphic(const std::filesystem::path& fileName, Bitmap& destination,
+                       const std::function<bool()>& stopRequested = {});
 
 // Writes the bitmap with the writer of the file name's extension, compared
 // in lower case (see SaveFormats); other extensions, ".jpeg" among them,

@@ -11,6 +11,16 @@ bool PictureSizeAllowed(std::uint64_t width, std::uint64_t height, std::string& 
   return false;
 }
 
+bool CanvasHeldOrSmall(std::uint64_t width, std::uint64_t height, std::uint64_t bytesPerPixel,
+                       std::uint64_t fileBytes, std::uint64_t mostHeld, std::string& cause) {
+  // Within the decoding limits, so none of these products overflows.
+  const std::uint64_t pixels = width * height;
+  if (pixels <= mostHeld || pixels * bytesPerPixel <= kUnheldCanvasBytes) return true;
+  cause = "the file's " + std::to_string(fileBytes) + " bytes hold at most " + std::to_string(mostHeld) + " of the " +
+          std::to_string(width) + " x " + std::to_string(height) + " pixels its header declares";
+  return false;
+}
+
 std::string DecodeLimitsText() {
   return std::to_string(kMaxPictureSide) + " pixels a side, " + std::to_string(kMaxPicturePixels) + " pixels in all";
 }

@@ -25,4 +25,19 @@ bool PictureSizeAllowed(std::uint64_t width, std::uint64_t height, std::string& 
 // "65535 pixels a side, 268435456 pixels in all".
 std::string DecodeLimitsText();
 
+// A file may declare far more pixels than it holds: a run-length code or a
+// GIF's LZW data that ends early leaves the rest of the canvas to the
+// background, and a tiny file would cost gigabytes. A reader that knows the
+// most pixels its format can code in the file's bytes (mostHeld) makes the
+// canvas only when the file may hold them, or when the canvas, at
+// bytesPerPixel of the reader's memory, fits in kUnheldCanvasBytes: any
+// input costs at most that much unless it really holds its pixels.
+inline constexpr std::uint64_t kUnheldCanvasBytes = std::uint64_t{256} << 20;
+
+// Whether the canvas may be made; when not, cause says what the file holds
+// at most ("the file's 120 bytes hold at most 15300 of the 65535 x 4096
+// pixels its header declares").
+bool CanvasHeldOrSmall(std::uint64_t width, std::uint64_t height, std::uint64_t bytesPerPixel,
+                       std::uint64_t fileBytes, std::uint64_t mostHeld, std::string& cause);
+
 }  // namespace vantel

@@ -50,19 +50,20 @@ bool FindTiffPreview(const std::vector<std::uint8_t>& file, Section& section, st
 
 }  // namespace
 
-FileResult ReadEpsPreview(const std::filesystem::path& fileName, Bitmap& destination) {
+FileResult ReadEpsPreview(const std::filesystem::path& fileName, Bitmap& destination,
+                          const std::function<bool()>& stopRequested) {
   std::vector<std::uint8_t> file;
   if (FileResult read = ReadFileBytes(fileName, file); !read) return read;
-  return DecodeEpsPreview(file, fileName, destination);
+  return DecodeEpsPreview(file, fileName, destination, stopRequested);
 }
 
 FileResult DecodeEpsPreview(const std::vector<std::uint8_t>& file, const std::filesystem::path& fileName,
-                            Bitmap& destination) {
+                            Bitmap& destination, const std::function<bool()>& stopRequested) {
   Section section;
   if (std::string cause; !FindTiffPreview(file, section, cause)) return FileResult::Failed(fileName, cause);
   const auto begin = file.begin() + static_cast<std::ptrdiff_t>(section.Offset);
   const std::vector<std::uint8_t> tiff(begin, begin + static_cast<std::ptrdiff_t>(section.Length));
-  return DecodeWithMagick(tiff, "TIFF", true, fileName, destination);
+  return DecodeWithMagick(tiff, "TIFF", true, fileName, destination, stopRequested);
 }
 
 }  // namespace vantel

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,12 @@ namespace vantel {
 // 24-bit picture; the PostScript itself is never interpreted. Fails when the
 // binary header is missing, names sections outside the file, or has no TIFF
 // preview. The destination is left alone on failure.
-FileResult ReadEpsPreview(const std::filesystem::path& fileName, Bitmap& destination);
+// stopRequested is asked as DecodeWithMagick asks it.
+FileResult ReadEpsPreview(const std::filesystem::path& fileName, Bitmap& destination,
+                          const std::function<bool()>& stopRequested = {});
 
 // The same for the bytes of the EPS file fileName already in memory.
 FileResult DecodeEpsPreview(const std::vector<std::uint8_t>& file, const std::filesystem::path& fileName,
-                            Bitmap& destination);
+                            Bitmap& destination, const std::function<bool()>& stopRequested = {});
 
 }  // namespace vantel

@@ -16,8 +16,13 @@ namespace vantel {
 
 // A decoder for one family of picture files. Read() fills the destination
 // with a 24-bit picture, or leaves it as it was and returns the failure.
+// stopRequested, which may be empty, is asked between the stages of the
+// decode where the decoder allows it; true abandons the decode with the
+// cause "stopped".
 struct ImageReader {
-  std::function<FileResult(const std::filesystem::path& fileName, Bitmap& destination)> Read;
+  std::function<FileResult(const std::filesystem::path& fileName, Bitmap& destination,
+                           const std::function<bool()>& stopRequested)>
+      Read;
 };
 
 // The readable picture formats: extensions, each with the reader that decodes

@@ -35,6 +35,32 @@ struct JpegErrors {
   char Message[JMSG_LENGTH_MAX];
 };
 
+// libjpeg calls the progress monitor between the passes over a
+// multi-scan file and between scan lines; a stop asked for there leaves
+// the decode through the error jump.
+struct JpegProgress {
+  jpeg_progress_mgr Manager;  // first, as above
+  const std::function<bool()>* StopRequested;
+  JpegErrors* Errors;
+};
+
+void OnJpegProgress(j_common_ptr info) {
+  auto* progress = reinterpret_cast<JpegProgress*>(info->progress);
+  if (!(*progress->StopRequested)()) return;
+  std::snprintf(progress->Errors->Message, sizeof progress->Errors->Message, "stopped");
+  std::longjmp(progress->Errors->Jump, 1);
+}
+
+// Every 8 x 8 block of a JPEG spends at least one bit of Huffman code on
+// its DC difference (the AC coefficients of many blocks may share one code
+// in a progressive file), so a file codes at most 8 blocks of 64 pixels a
+// byte.
+constexpr std::uint64_t kMostPixelsAByte = 8 * 64;
+// What the decode keeps of each pixel: the picture, and for a progressive
+// file libjpeg's coefficients, two bytes for each of up to four components.
+constexpr std::uint64_t kPictureBytesAPixel = 3;
+constexpr std::uint64_t kCoefficientBytesAPixel = 2 * 4;
+
 [[noreturn]] void FailJpeg(j_common_ptr info) {
   auto* errors = reinterpret_cast<JpegErrors*>(info->err);
   (*info->err->format_message)(info, errors->Message);
@@ -73,10 +99,13 @@ void CmykToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool in
   }
 }
 
-bool DecodeJpeg(const std::vector<std::uint8_t>& data, Bitmap& picture, std::string& reason) {
+bool DecodeJpeg(const std::vector<std::uint8_t>& data, Bitmap& picture, std::string& reason,
+                const std::function<bool()>& stopRequested) {
   jpeg_decompress_struct info{};
   JpegErrors errors{};
   InstallErrors(errors, info.err);
+  JpegProgress progress{{}, &stopRequested, &errors};
+  progress.Manager.progress_monitor = OnJpegProgress;
   if (setjmp(errors.Jump) != 0) {
     jpeg_destroy_decompress(&info);
     reason = errors.Message;
@@ -85,10 +114,15 @@ bool DecodeJpeg(const std::vector<std::uint8_t>& data, Bitmap& picture, std::str
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&info, TRUE);
-  if (!PictureSizeAllowed(info.image_width, info.image_height, reason)) {
+  const std::uint64_t pixelBytes =
+      kPictureBytesAPixel + (jpeg_has_multiple_scans(&info) ? kCoefficientBytesAPixel : 0);
+  if (!PictureSizeAllowed(info.image_width, info.image_height, reason) ||
+      !CanvasHeldOrSmall(info.image_width, info.image_height, pixelBytes, data.size(), data.size() * kMostPixelsAByte,
+                         reason)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
+  if (stopRequested) info.progress = &progress.Manager;
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
   jpeg_start_decompress(&info);
@@ -173,12 +207,13 @@ bool RunEncoder(const Bitmap& bitmap, EncodedBuffer& buffer, std::string& reason
 
 }  // namespace
 
-FileResult ReadJpegFile(const std::filesystem::path& fileName, Bitmap& destination) {
+FileResult ReadJpegFile(const std::filesystem::path& fileName, Bitmap& destination,
+                        const std::function<bool()>& stopRequested) {
   std::vector<std::uint8_t> data;
   if (FileResult read = ReadFileBytes(fileName, data); !read) return read;
   if (data.empty()) return FileResult::Failed(fileName, "the file is empty");
   Bitmap picture;
-  if (std::string cause; !DecodeJpeg(data, picture, cause)) return FileResult::Failed(fileName, cause);
+  if (std::string cause; !DecodeJpeg(data, picture, cause, stopRequested)) return FileResult::Failed(fileName, cause);
   destination = std::move(picture);
   return {};
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,12 @@ namespace vantel {
 // files all become colour; progressive files read too. A file that ends
 // before its picture data does is a failure, not a picture with grey rows.
 // The size is checked against the decoding limits before any pixel memory is
-// taken. The destination is left alone on failure.
-FileResult ReadJpegFile(const std::filesystem::path& fileName, Bitmap& destination);
+// taken, and so is the most pixels the file's bytes can code: a tiny file
+// that declares a huge picture is refused before it costs more than
+// kUnheldCanvasBytes. stopRequested, when given, is asked between libjpeg's
+// passes and scan lines; true abandons the decode with the cause
+// "stopped". The destination is left alone on failure.
+FileResult ReadJpegFile(const std::filesystem::path& fileName, Bitmap& destination,
+                        const std::function<bool()>& stopRequested = {});
 
 }  // namespace vantel

@@ -2,7 +2,9 @@
 #include "imagefiles/PngReader.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -23,14 +25,32 @@ constexpr png_alloc_size_t kMaxChunkBytes = png_alloc_size_t{1} << 20;
 constexpr png_uint_32 kMaxCachedChunks = 32;
 
 constexpr std::size_t kSignatureBytes = 8;
-// Signature, then the IHDR chunk's length and type, then its width and height.
-constexpr std::size_t kHeaderBytes = kSignatureBytes + 8 + 8;
+// Signature, then the IHDR chunk's length and type, then its width, height,
+// bit depth and colour type.
+constexpr std::size_t kHeaderBytes = kSignatureBytes + 8 + 10;
+// deflate's largest ratio of output to input.
+constexpr std::uint64_t kMostInflation = 1032;
+// What the decode keeps of each pixel at most: the picture, and an
+// interlaced picture with transparency before it is blended.
+constexpr std::uint64_t kDecodeBytesAPixel = 3 + 4;
+
+// The bits of one pixel for the IHDR's bit depth and colour type (at least
+// 1, whatever a damaged header says).
+std::uint64_t BitsAPixel(std::uint8_t depth, std::uint8_t colorType) {
+  const std::uint64_t samples = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
+  return std::max<std::uint64_t>(1, samples * depth);
+}
+
+// The file gammas libpng's gamma handling takes (0.01 to 100, times 100000).
+constexpr std::uint32_t kLowestGamma = 1000;
+constexpr std::uint32_t kHighestGamma = 10000000;
 
 // What the callbacks share: the file in memory and the first error.
 struct PngInput {
   const std::uint8_t* Data;
   std::size_t Size;
   std::size_t Offset;
+  const std::function<bool()>* StopRequested;
   char Message[200];
 };
 
@@ -43,6 +63,12 @@ struct PngInput {
 }
 
 void OnPngWarning(png_structp, png_const_charp) {}
+
+// Called after each row of each pass.
+void AskWhetherToStop(png_structp png, png_uint_32, int) {
+  const auto* input = static_cast<const PngInput*>(png_get_io_ptr(png));
+  if ((*input->StopRequested)()) png_error(png, "stopped");
+}
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
   auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
@@ -61,6 +87,30 @@ void CompositeRow(const std::uint8_t* bgra, std::uint8_t* bgr, std::size_t width
   }
 }
 
+// The gamma the file gives for its samples (gAMA, times 100000) when it gives
+// no colour space (sRGB or iCCP), which would say more than the gamma; 0
+// otherwise. Those chunks count only before PLTE and IDAT, and only with a
+// sound CRC and a value libpng accepts, as libpng itself has it; libpng is
+// told to skip them unread, so they are looked up here.
+png_fixed_point GammaWithoutColourSpace(const std::vector<std::uint8_t>& data) {
+  png_fixed_point gamma = 0;
+  for (std::size_t at = kSignatureBytes; data.size() - at >= 12;) {
+    const std::uint32_t length = BigEndian32(data.data() + at);
+    const std::uint8_t* type = data.data() + at + 4;
+    if (length > data.size() - at - 12) break;
+    if (std::memcmp(type, "PLTE", 4) == 0 || std::memcmp(type, "IDAT", 4) == 0) break;
+    if (std::memcmp(type, "sRGB", 4) == 0 || std::memcmp(type, "iCCP", 4) == 0) return 0;
+    const std::uint32_t crc = BigEndian32(type + 4 + length);
+    if (std::memcmp(type, "gAMA", 4) == 0 && length == 4 && gamma == 0 &&
+        crc == crc32(crc32(0, nullptr, 0), type, 8)) {
+      const std::uint32_t value = BigEndian32(type + 4);
+      if (value >= kLowestGamma && value <= kHighestGamma) gamma = static_cast<png_fixed_point>(value);
+    }
+    at += 12 + std::size_t{length};
+  }
+  return gamma;
+}
+
 // Memory that must outlive a jump out of libpng lives in the caller's frame.
 struct PngBuffers {
   std::vector<std::uint8_t> Pixels;
@@ -69,8 +119,8 @@ struct PngBuffers {
 
 // Only trivially destructible locals between the setjmp and the codec
 // calls, so the jump skips no destructor.
-bool RunDecoder(PngInput& input, std::uint32_t width, std::uint32_t height, PngBuffers& buffers, Bitmap& picture,
-                std::string& reason) {
+bool RunDecoder(PngInput& input, std::uint32_t width, std::uint32_t height, png_fixed_point fileGamma,
+                PngBuffers& buffers, Bitmap& picture, std::string& reason) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, OnPngError, OnPngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -91,6 +141,7 @@ bool RunDecoder(PngInput& input, std::uint32_t width, std::uint32_t height, PngB
   // text, profiles and the rest do not change the pixels we take.
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
+  if (*input.StopRequested) png_set_read_status_fn(png, AskWhetherToStop);
 
   // Palette and low-bit grey become 8-bit samples, tRNS an alpha channel;
   // 16-bit samples are rounded to the nearest of v × 255 / 65535.
@@ -98,6 +149,9 @@ bool RunDecoder(PngInput& input, std::uint32_t width, std::uint32_t height, PngB
   png_set_scale_16(png);
   png_set_gray_to_rgb(png);
   png_set_bgr(png);
+  // For an sRGB screen, as browsers show the file. libpng leaves the
+  // samples as they are when the file's gamma is that of the screen.
+  if (fileGamma != 0) png_set_gamma_fixed(png, PNG_DEFAULT_sRGB, fileGamma);
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   const bool alpha = png_get_channels(png, info) == 4;
@@ -132,7 +186,8 @@ bool RunDecoder(PngInput& input, std::uint32_t width, std::uint32_t height, PngB
   return true;
 }
 
-bool Decode(const std::vector<std::uint8_t>& data, Bitmap& destination, std::string& reason) {
+bool Decode(const std::vector<std::uint8_t>& data, Bitmap& destination, std::string& reason,
+            const std::function<bool()>& stopRequested) {
   if (data.empty()) {
     reason = "the file is empty";
     return false;
@@ -150,11 +205,17 @@ bool Decode(const std::vector<std::uint8_t>& data, Bitmap& destination, std::str
     reason = "the header gives the invalid size " + std::to_string(width) + " x " + std::to_string(height);
     return false;
   }
-  if (!PictureSizeAllowed(width, height, reason)) return false;
-  PngInput input{data.data(), data.size(), 0, {}};
+  // Deflate codes at most 1032 bytes in one, of samples of up to 64 bits a
+  // pixel and down to 1.
+  const std::uint64_t mostHeld = std::uint64_t{data.size()} * kMostInflation * 8 / BitsAPixel(data[24], data[25]);
+  if (!PictureSizeAllowed(width, height, reason) ||
+      !CanvasHeldOrSmall(width, height, kDecodeBytesAPixel, data.size(), mostHeld, reason)) {
+    return false;
+  }
+  PngInput input{data.data(), data.size(), 0, &stopRequested, {}};
   PngBuffers buffers;
   Bitmap picture;
-  if (!RunDecoder(input, width, height, buffers, picture, reason)) return false;
+  if (!RunDecoder(input, width, height, GammaWithoutColourSpace(data), buffers, picture, reason)) return false;
   destination = std::move(picture);
   return true;
 }
@@ -162,16 +223,17 @@ bool Decode(const std::vector<std::uint8_t>& data, Bitmap& destination, std::str
 }  // namespace
 
 FileResult DecodePng(const std::vector<std::uint8_t>& data, const std::filesystem::path& fileName,
-                     Bitmap& destination) {
+                     Bitmap& destination, const std::function<bool()>& stopRequested) {
   std::string cause;
-  if (!Decode(data, destination, cause)) return FileResult::Failed(fileName, cause);
+  if (!Decode(data, destination, cause, stopRequested)) return FileResult::Failed(fileName, cause);
   return {};
 }
 
-FileResult ReadPngFile(const std::filesystem::path& fileName, Bitmap& destination) {
+FileResult ReadPngFile(const std::filesystem::path& fileName, Bitmap& destination,
+                       const std::function<bool()>& stopRequested) {
   std::vector<std::uint8_t> data;
   if (FileResult read = ReadFileBytes(fileName, data); !read) return read;
-  return DecodePng(data, fileName, destination);
+  return DecodePng(data, fileName, destination, stopRequested);
 }
 
 }  // namespace vantel

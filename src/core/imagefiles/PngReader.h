@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,22 @@ namespace vantel {
 
 // Decodes a PNG file with libpng into a 24-bit picture: palette, grey and
 // interlaced files included, 16-bit samples rounded to the nearest 8-bit
-// value, transparent parts composited over white. The size in the header is
+// value, transparent parts composited over white. A file that gives its
+// gamma (gAMA) but no colour space (sRGB, iCCP) is shown for an sRGB screen
+// through libpng's gamma handling, as browsers show it; every other file's
+// samples are taken as they stand. The size in the header is
 // checked against the decoding limits before any pixel memory is taken, and
 // no chunk may claim more than a small buffer (text, profiles and the other
 // chunks that do not change the pixels are skipped unread). The destination
 // is left alone on failure.
-FileResult ReadPngFile(const std::filesystem::path& fileName, Bitmap& destination);
+// A file too small to hold its declared size is refused before it costs
+// more than kUnheldCanvasBytes. stopRequested, when given, is asked after
+// every row; true abandons the decode with the cause "stopped".
+FileResult ReadPngFile(const std::filesystem::path& fileName, Bitmap& destination,
+                       const std::function<bool()>& stopRequested = {});
 
 // The same for the bytes of the PNG file fileName already in memory.
 FileResult DecodePng(const std::vector<std::uint8_t>& data, const std::filesystem::path& fileName,
-                     Bitmap& destination);
+                     Bitmap& destination, const std::function<bool()>& stopRequested = {});
 
 }  // namespace vantel

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <limits.h>
 #include <unistd.h>
@@ -9,8 +11,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace vantel {
@@ -18,6 +25,8 @@ namespace vantel {
 namespace {
 
 std::atomic<unsigned> TemporaryCounter{0};
+
+std::atomic<Durability> ProcessDurability{Durability::Consistent};
 
 // How many DeferFolderFlush live on this thread.
 thread_local int DeferredFolderFlushes = 0;
@@ -61,29 +70,98 @@ std::filesystem::path FolderOf(const std::filesystem::path& name) {
   return name.has_parent_path() ? name.parent_path() : std::filesystem::path(".");
 }
 
+constexpr std::string_view kTemporaryPrefix = ".vantel-";
+constexpr std::string_view kTemporarySuffix = ".part";
+
 // A short hidden name in the destination's own folder, so that the final
 // rename stays on one file system and works for target names up to the
-// system's limit.
+// system's limit: ".vantel-PID-N.part".
 std::filesystem::path TemporaryName(const std::filesystem::path& destination) {
-  return FolderOf(destination) / (".vantel-" + std::to_string(::getpid()) + "-" +
-                                  std::to_string(TemporaryCounter.fetch_add(1)) + ".part");
+  return FolderOf(destination) / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                                  std::to_string(TemporaryCounter.fetch_add(1)) + std::string(kTemporarySuffix));
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process that named the temporary, or 0 when the name is no temporary
+// of ours.
+pid_t TemporaryOwner(std::string_view name) {
+  if (name.size() <= kTemporaryPrefix.size() + kTemporarySuffix.size() || !name.starts_with(kTemporaryPrefix) ||
+      !name.ends_with(kTemporarySuffix)) {
+    return 0;
+  }
+  name.remove_prefix(kTemporaryPrefix.size());
+  name.remove_suffix(kTemporarySuffix.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || !AllDigits(name.substr(0, dash)) || !AllDigits(name.substr(dash + 1))) {
+    return 0;
+  }
+  pid_t owner = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + dash, owner);
+  return error == std::errc() && end == name.data() + dash ? owner : 0;
+}
+
+// A named temporary outlives its process when the process is killed while
+// the file has one (where the file system has no unnamed files, and for a
+// moment while a replacement is renamed into place). The first write of a
+// process into a folder removes those of this user there whose process is
+// gone; another user's stay, and so does any other file.
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  struct ::stat status {};
+  static std::mutex mutex;
+  // The name as well as the inode: a folder removed and made again may get
+  // the inode of the old one.
+  static std::set<std::tuple<dev_t, ino_t, std::string>> cleared;
+  {
+    const std::lock_guard lock(mutex);
+    if (::fstat(descriptor, &status) != 0 || !cleared.insert({status.st_dev, status.st_ino, folder.string()}).second) {
+      ::close(descriptor);
+      return;
+    }
+  }
+  DIR* entries = ::fdopendir(descriptor);
+  if (entries == nullptr) {
+    ::close(descriptor);
+    return;
+  }
+  while (const dirent* entry = ::readdir(entries)) {
+    const pid_t owner = TemporaryOwner(entry->d_name);
+    if (owner <= 0 || owner == ::getpid()) continue;
+    struct ::stat file {};
+    if (::fstatat(::dirfd(entries), entry->d_name, &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode) ||
+        file.st_uid != ::geteuid()) {
+      continue;
+    }
+    if (::kill(owner, 0) != 0 && errno == ESRCH) ::unlinkat(::dirfd(entries), entry->d_name, 0);
+  }
+  ::closedir(entries);
 }
 
 // The replaced file's owner, group and permissions go to the new one. Only
 // root may give a file away; others keep at least the group where they
-// belong to it. The mode comes last, since a change of owner clears the
-// set-user-ID and set-group-ID bits.
+// belong to it. The set-user-ID and set-group-ID bits do not come along:
+// new content does not get the rights its owner gave the old one, as the
+// kernel clears them on any write to the file.
 void KeepOwnerAndMode(int descriptor, const struct ::stat& existing) {
   if (::fchown(descriptor, existing.st_uid, existing.st_gid) != 0 &&
       ::fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid) != 0) {
     // Neither is allowed: the file stays the process's own.
   }
-  ::fchmod(descriptor, existing.st_mode & 07777);
+  ::fchmod(descriptor, existing.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID));
 }
 
 }  // namespace
 
+void SetDurability(Durability durability) { ProcessDurability.store(durability); }
+
+Durability CurrentDurability() { return ProcessDurability.load(); }
+
 void FlushFolder(const std::filesystem::path& folder) {
+  if (CurrentDurability() != Durability::Durable) return;
   const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return;
   ::fsync(descriptor);
@@ -112,6 +190,7 @@ bool AtomicFile::Open() {
   struct ::stat existing {};
   bool exists = false;
   if (!MayReplace(Destination_, existing, exists)) return FailWith("not a regular file");
+  RemoveLeftoverTemporaries(FolderOf(Destination_));
   // An unnamed file: whatever ends the process, nothing is left in the folder.
   Temporary_.clear();
   const int descriptor = WantedTemporary_ == Temporary::Unnamed
@@ -129,6 +208,7 @@ bool AtomicFile::Open() {
   if (exists) KeepOwnerAndMode(Descriptor_, existing);
   Size_ = 0;
   WrittenBack_ = 0;
+  WillFlush_ = exists || CurrentDurability() == Durability::Durable;
   return true;
 }
 
@@ -234,9 +314,10 @@ std::int64_t AtomicFile::ReadAt(std::uint64_t offset, void* data, std::size_t si
 }
 
 // The disk starts on what was written while the rest is still being made,
-// so that the fsync of Commit() has less left to wait for.
+// so that the flush of Commit() has less left to wait for. A file that will
+// not be flushed is left to the kernel's own write-back, as cp's copies are.
 void AtomicFile::StartWriteBack() {
-  if (Size_ - WrittenBack_ < kWriteBackStep) return;
+  if (!WillFlush_ || Size_ - WrittenBack_ < kWriteBackStep) return;
   ::sync_file_range(Descriptor_, static_cast<off_t>(WrittenBack_), static_cast<off_t>(Size_ - WrittenBack_),
                     SYNC_FILE_RANGE_WRITE);
   WrittenBack_ = Size_;
@@ -252,15 +333,18 @@ bool AtomicFile::LinkUnnamed(const std::filesystem::path& name) {
 }
 
 // Puts the complete file under the destination's name: a free name is
-// linked at once, an existing file is replaced by a rename over it.
-bool AtomicFile::MoveIntoPlace() {
-  struct ::stat existing {};
-  bool exists = false;
-  // Checked again: something else may have taken the name during the write.
-  if (!MayReplace(Destination_, existing, exists)) return FailWith("not a regular file");
+// linked at once (no moment with a temporary name at all), an existing
+// file is replaced by a rename over it. madeNewName tells whether the name
+// was free.
+bool AtomicFile::MoveIntoPlace(bool exists, bool& madeNewName) {
+  madeNewName = !exists;
   if (Temporary_.empty()) {
     if (!exists && LinkUnnamed(Destination_)) return true;
     if (!exists && errno != EEXIST) return Fail("cannot create the file", errno);
+    // The name was taken while the file was written: a replacement after
+    // all, which is flushed like any other.
+    if (!exists && !WillFlush_ && !Flush()) return false;
+    madeNewName = false;
     for (int attempt = 0; Temporary_.empty(); ++attempt) {
       std::filesystem::path temporary = TemporaryName(Destination_);
       if (LinkUnnamed(temporary)) {
@@ -275,16 +359,34 @@ bool AtomicFile::MoveIntoPlace() {
   return true;
 }
 
+// fdatasync is where some file systems report a delayed write error, and
+// the data must be on the disk before a name that held an older file
+// points at it.
+bool AtomicFile::Flush() {
+  if (::fdatasync(Descriptor_) != 0) return Fail("write failed", errno);
+  WillFlush_ = true;
+  return true;
+}
+
 bool AtomicFile::Commit(const std::function<bool()>& stopRequested) {
   if (!IsOpen()) return Fail("cannot complete the file", EBADF);
-  // fsync and close are where some file systems report a delayed write
-  // error, and the data must be on the disk before a name points at it.
-  bool ok = ::fsync(Descriptor_) == 0 || Fail("write failed", errno);
+  struct ::stat existing {};
+  bool exists = false;
+  // Checked again: something else may have taken the name during the write.
+  bool ok = MayReplace(Destination_, existing, exists) || FailWith("not a regular file");
+  const bool durable = CurrentDurability() == Durability::Durable;
+  if (ok && (exists || durable)) ok = Flush();
   if (ok && stopRequested && stopRequested()) ok = FailWith("stopped");
-  ok = ok && MoveIntoPlace();
-  if (::close(std::exchange(Descriptor_, -1)) != 0 && ok) ok = Fail("write failed", errno);
+  bool madeNewName = false;
+  ok = ok && MoveIntoPlace(exists, madeNewName);
+  // close is where a network file system reports what it could not write;
+  // a new name must then not keep the damaged file.
+  if (::close(std::exchange(Descriptor_, -1)) != 0 && ok) {
+    ok = Fail("write failed", errno);
+    if (madeNewName) ::unlink(Destination_.c_str());
+  }
   if (!Temporary_.empty()) ::unlink(std::exchange(Temporary_, {}).c_str());
-  if (ok && DeferredFolderFlushes == 0) FlushFolder(FolderOf(Destination_));
+  if (ok && durable && DeferredFolderFlushes == 0) FlushFolder(FolderOf(Destination_));
   return ok;
 }
 

@@ -16,15 +16,18 @@ namespace vantel {
 // A file written unnamed (or, where the file system cannot, under a hidden
 // temporary name) in its target's folder, which takes the target's place
 // only when Commit() succeeds. Until then an existing file of that name stays
-// as it was; an abandoned, failed or killed write leaves nothing behind.
+// as it was; an abandoned, failed or killed write leaves nothing behind
+// (a killed one, where the file had a temporary name, until the next write
+// of a process into that folder, which removes the temporaries of this
+// user's processes that are gone).
 // Only a regular file or a missing name is ever replaced: a device, a FIFO,
 // a folder or a socket is refused when the file is opened. A target that is
 // a symbolic link is written through (the link stays; a dangling link gets
-// its file, a loop is refused). A replaced file keeps its permissions, and
-// its owner and group where the process may set them. The committed file
-// and its folder entry are flushed to the disk (the entry by the caller
-// where a DeferFolderFlush says so). The first failure is kept, naming the
-// target, in Failure().
+// its file, a loop is refused). A replaced file keeps its permissions (but
+// not the set-user-ID and set-group-ID bits), and its owner and group
+// where the process may set them. How much of the committed file is on the
+// disk when Commit returns follows the process's Durability (below). The
+// first failure is kept, naming the target, in Failure().
 class AtomicFile {
  public:
   // The temporary file Open() makes: an unnamed one, or a hidden named one
@@ -59,10 +62,11 @@ class AtomicFile {
   // Bytes appended so far.
   std::uint64_t Size() const { return Size_; }
 
-  // Flushes the file to the disk, gives it the target's name and closes it.
-  // stopRequested, when given, is asked once more between the flush (which
-  // takes a while for a large file) and the naming: true abandons the file,
-  // the target stays as it was, and Commit fails with the reason "stopped".
+  // Gives the file the target's name and closes it, flushing the file first
+  // where the Durability asks for it. stopRequested, when given, is asked
+  // once more between the flush (which takes a while for a large file) and
+  // the naming: true abandons the file, the target stays as it was, and
+  // Commit fails with the reason "stopped".
   bool Commit(const std::function<bool()>& stopRequested = {});
   // Closes and removes the temporary file; does nothing when none is open.
   void Abandon() noexcept;
@@ -76,7 +80,8 @@ class AtomicFile {
   bool FailWith(const std::string& why);
   bool CreateNamedTemporary();
   bool LinkUnnamed(const std::filesystem::path& name);
-  bool MoveIntoPlace();
+  bool MoveIntoPlace(bool exists, bool& madeNewName);
+  bool Flush();
   void StartWriteBack();
 
   std::filesystem::path Target_;
@@ -86,12 +91,33 @@ class AtomicFile {
   int Descriptor_ = -1;
   std::uint64_t Size_ = 0;
   std::uint64_t WrittenBack_ = 0;  // bytes handed to the disk so far
+  bool WillFlush_ = false;         // flushed before it is named
   FileResult Failure_;
 };
 
+// What a crash of the system may take from the files committed, as GLib's
+// g_file_set_contents has it; one setting for the whole process.
+enum class Durability {
+  // The default (GLib's CONSISTENT | ONLY_EXISTING): a file that replaces an
+  // existing one is flushed to the disk before it takes the name, so that
+  // after a crash the name holds the old file or the new one, whole, never
+  // a mix or an empty file. A file under a new name is not flushed, as cp
+  // and the encoders write theirs: a crash may lose a file that did not
+  // exist before, but nothing that existed is ever lost. No folder is
+  // flushed.
+  Consistent,
+  // Every file is flushed before it takes its name and its folder after,
+  // so that the file is on the disk under its name once Commit returns
+  // (GLib's DURABLE; the tool's --durable).
+  Durable,
+};
+void SetDurability(Durability durability);
+Durability CurrentDurability();
+
 // While one lives on a thread, the files that thread commits leave the flush
-// of their folder entry to the caller, who writes many files into one folder
-// and flushes it once with FlushFolder() before reporting them saved.
+// of their folder entry (made only when the writes are Durable) to the
+// caller, who writes many files into one folder and calls FlushFolder() once
+// before reporting them saved.
 class DeferFolderFlush {
  public:
   DeferFolderFlush();
@@ -100,9 +126,10 @@ class DeferFolderFlush {
   ~DeferFolderFlush();
 };
 
-// Flushes the folder's entries to the disk. A failure is not reported: the
-// files named in it are complete, and should an entry be lost, the older
-// file of that name is what remains.
+// Flushes the folder's entries to the disk when the writes are Durable, and
+// does nothing otherwise. A failure is not reported: the files named in it
+// are complete, and should an entry be lost, the older file of that name is
+// what remains.
 void FlushFolder(const std::filesystem::path& folder);
 
 // Writes the bytes as the whole new content of the file through an

@@ -11,6 +11,8 @@
 #include <zlib.h>
 
 #include "ImageFixtures.h"
+#include "gif/SaveAsGif.h"
+#include "support/LowerCase.h"
 #include "imagefiles/DecodeLimits.h"
 #include "support/LibLang.h"
 
@@ -135,8 +137,9 @@ std::vector<FamilyCase> FamilyCases() {
        },
        32, 32, QuadrantProbes(), 0},
       {"pic.ico", [](const fs::path& file) { WriteMagick(QuadrantsWithAlpha(), "ICO", file); }, 32, 32, kAlphaProbes, 1},
-      {"pic.wmf", [](const fs::path& file) { WriteBytes(file, MetafileBytes()); }, 60, 40,
-       {{10, 10, kRed}, {45, 10, kWhite}, {10, 30, kWhite}, {45, 30, kRed}}, 0},
+      // 60 x 40 units at 72 an inch, drawn at 96 dots an inch.
+      {"pic.wmf", [](const fs::path& file) { WriteBytes(file, MetafileBytes()); }, 80, 54,
+       {{13, 13, kRed}, {60, 13, kWhite}, {13, 40, kWhite}, {60, 40, kRed}}, 0},
       {"pic.jpg", magick("JPEG"), 32, 32, QuadrantProbes(), 4},
       {"pic.tga", magick("TGA"), 32, 32, QuadrantProbes(), 0},
       {"pic.tif",
@@ -277,6 +280,95 @@ std::vector<std::uint8_t> JpegClaiming(std::uint16_t width, std::uint16_t height
 std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes) {
   bytes.resize(bytes.size() / 2);
   return bytes;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTEL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTEL_ASAN 1
+#endif
+#endif
+
+// The largest picture the limits allow loads in the families ImageMagick
+// reads too, whatever its coder's pixel cache takes (a GIF's holds a colour
+// index beside the colours). A picture of 2^28 pixels takes some 3.5 GB, so
+// AddressSanitizer's shadow of it is left out.
+TEST_F(ImageFilesTest, TheLargestPictureLoadsAsAGif) {
+#ifdef VANTEL_ASAN
+  GTEST_SKIP() << "AddressSanitizer would shadow gigabytes";
+#endif
+  const fs::path file = Folder / "largest.gif";
+  {
+    // Blue, with a red bottom-right quarter.
+    Bitmap picture(16384, 16384, PixelFormat::Bits8);
+    picture.SetColorTable({{255, 0, 0, 0}, {0, 0, 255, 0}});
+    for (int y = 8192; y < picture.Height(); ++y) std::memset(picture.Row(y) + 8192, 1, 8192);
+    FileResult saved;
+    ASSERT_TRUE((saved = SaveAsGif(file, picture))) << saved.Reason();
+  }
+  Bitmap loaded;
+  FileResult result;
+  ASSERT_TRUE((result = LoadGraphic(file, loaded))) << result.Reason();
+  EXPECT_EQ(loaded.Width(), 16384);
+  EXPECT_EQ(loaded.Height(), 16384);
+  EXPECT_EQ(static_cast<std::uint64_t>(loaded.Width()) * static_cast<std::uint64_t>(loaded.Height()),
+            kMaxPicturePixels);
+  ExpectColorNear(loaded, 0, 0, kBlue, 0, "top left");
+  ExpectColorNear(loaded, 16383, 16383, kRed, 0, "bottom right");
+}
+
+// A stop asked for while a picture is decoded ends the decode at the next
+// stage the reader allows (a few rows, a pass, a progress report), and the
+// destination keeps its picture.
+TEST_F(ImageFilesTest, AStopRequestEndsTheDecodeBetweenItsStages) {
+  Magick::Image tall = Quadrants(64, 1200);
+  for (const char* coder : {"BMP3", "JPEG", "PNG", "TIFF", "GIF", "TGA", "PCX"}) {
+    SCOPED_TRACE(coder);
+    std::string extension = ToLowerAscii(coder);
+    if (extension == "bmp3") extension = "bmp";
+    if (extension == "jpeg") extension = "jpg";
+    const fs::path file = Folder / ("tall." + extension);
+    WriteMagick(tall, coder, file);
+    int asked = 0;
+    Bitmap picture(1, 1, PixelFormat::Bits8);
+    FileResult loaded = LoadGraphic(file, picture, [&] { return ++asked > 1; });
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(loaded.Cause(), "stopped");
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(picture.Format(), PixelFormat::Bits8);
+    asked = 0;
+    ASSERT_TRUE((loaded = LoadGraphic(file, picture, [&] { return ++asked < 0; }))) << loaded.Reason();
+    EXPECT_GE(asked, 2);
+    EXPECT_EQ(picture.Height(), 1200);
+  }
+}
+
+// A tiny file that declares a vast picture is refused from its header, for
+// what its bytes can hold, before the canvas is made; a metafile is drawn
+// at its stated size at 96 dots an inch, at most 8192 pixels a side.
+// (bench/decode-memory measures what each costs.)
+TEST_F(ImageFilesTest, TinyFilesThatDeclareVastPicturesAreRefusedFromTheirHeader) {
+  for (const TinyFile& tiny : TinyFilesDeclaringVastPictures()) {
+    SCOPED_TRACE(std::string(tiny.Extension) + " " + tiny.Name);
+    const fs::path file = Folder / (std::string(tiny.Name) + "." + tiny.Extension);
+    WriteBytes(file, tiny.Bytes);
+    EXPECT_LT(tiny.Bytes.size(), 600u);
+    Bitmap picture(1, 1, PixelFormat::Bits8);
+    const FileResult loaded = LoadGraphic(file, picture);
+    if (std::string(tiny.Refusal).empty()) {
+      ASSERT_TRUE(loaded) << loaded.Reason();
+      EXPECT_EQ(picture.Width(), 8192);
+      EXPECT_EQ(picture.Height(), 8192);
+      continue;
+    }
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.Cause().find(tiny.Refusal), std::string::npos) << loaded.Cause();
+    if (std::string(tiny.Refusal) == "bytes hold at most") {
+      EXPECT_NE(loaded.Cause().find("16000 x 12000 pixels its header declares"), std::string::npos) << loaded.Cause();
+    }
+    EXPECT_EQ(picture.Format(), PixelFormat::Bits8);
+  }
 }
 
 // Bad input of every kind is a clear false result that names the file, and

@@ -51,6 +51,19 @@ std::vector<std::uint8_t> DrHaloBytes();
 // A DOS EPS file: binary header, a PostScript stub and the given TIFF as its
 // preview (no TIFF when it is empty).
 std::vector<std::uint8_t> EpsBytes(const std::vector<std::uint8_t>& tiff);
+// A file of a few hundred bytes at most that declares a vast picture
+// (16000 x 12000, a metafile of 32000 x 32000 units) and holds almost none
+// of its pixels: the header and a run, a code or a strip that ends at once.
+struct TinyFile {
+  const char* Extension;  // the family's, no dot
+  const char* Name;
+  std::vector<std::uint8_t> Bytes;
+  // Part of the reason LoadGraphic refuses it for; empty when it loads.
+  const char* Refusal = "bytes hold at most";
+};
+// One for each family that can declare a large size.
+std::vector<TinyFile> TinyFilesDeclaringVastPictures();
+
 // The image encoded with a coder, in memory.
 std::vector<std::uint8_t> EncodeMagick(Magick::Image image, const std::string& coder);
 

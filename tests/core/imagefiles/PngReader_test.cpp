@@ -8,11 +8,13 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "imagefiles/MagickReader.h"
@@ -253,6 +255,117 @@ TEST(PngReader, DamagedFilesFailWithAReason) {
     EXPECT_EQ(picture.Width(), 2) << c.Name;
   }
   EXPECT_EQ(TextChunkBomb().size(), 68u);
+}
+
+// The file with the chunks put right after its IHDR, where gAMA, sRGB and
+// iCCP stand.
+std::vector<std::uint8_t> WithChunksAfterHeader(const std::vector<std::uint8_t>& file,
+                                                const std::vector<std::pair<const char*, std::vector<std::uint8_t>>>& chunks) {
+  constexpr std::size_t kAfterHeader = 8 + 12 + 13;
+  std::vector<std::uint8_t> out(file.begin(), file.begin() + kAfterHeader);
+  for (const auto& [type, data] : chunks) AppendChunk(out, type, data, static_cast<std::uint32_t>(data.size()));
+  out.insert(out.end(), file.begin() + kAfterHeader, file.end());
+  return out;
+}
+
+std::vector<std::uint8_t> Gama(std::uint32_t gamma) {
+  return {static_cast<std::uint8_t>(gamma >> 24), static_cast<std::uint8_t>(gamma >> 16),
+          static_cast<std::uint8_t>(gamma >> 8), static_cast<std::uint8_t>(gamma)};
+}
+
+// What a sample of the file (0 to 1) shows on an sRGB screen (gamma 2.2)
+// when the file's gamma is fileGamma, in 8 bits.
+double OnScreen(double sample, double fileGamma) { return 255.0 * std::pow(sample, 1.0 / (fileGamma * 2.2)); }
+
+// The colour the variant's picture shows at (x, y), channel c (0 red, 1
+// green, 2 blue), gamma applied and blended over white, and how far off
+// libpng may be: a level, and for 16-bit samples what one step of their
+// high byte changes (libpng's tables that go from 16 to 8 bits through the
+// gamma are indexed by it; that step is large near black).
+struct Shown {
+  double Value;
+  double Tolerance;
+};
+
+Shown ExpectedShown(const Variant& v, std::uint32_t x, std::uint32_t y, int c, double fileGamma) {
+  const auto scaled = [&](std::uint16_t value) {
+    return v.BitDepth == 16 ? value / 65535.0 : static_cast<double>(value >> (16 - v.BitDepth)) / ((1 << v.BitDepth) - 1);
+  };
+  double sample = 0;
+  switch (v.ColorType) {
+    case PNG_COLOR_TYPE_PALETTE: {
+      const int i = static_cast<int>((x * 3 + y) % (1u << v.BitDepth));
+      const int entry[3] = {(i * 7) & 255, (255 - i * 13) & 255, (i * 29) & 255};
+      sample = entry[c] / 255.0;
+      break;
+    }
+    case PNG_COLOR_TYPE_GRAY: sample = scaled(Sample(x % 4, y, 0)); break;
+    default: sample = scaled(Sample(x, y, c));
+  }
+  const double shown = std::round(OnScreen(sample, fileGamma));
+  const double tolerance =
+      1 + (v.BitDepth == 16 ? OnScreen(sample, fileGamma) - OnScreen(std::max(0.0, sample - 1.0 / 255), fileGamma) : 0);
+  if (v.ColorType != PNG_COLOR_TYPE_RGBA) return {shown, tolerance};
+  const std::uint16_t alpha16 = Sample(x, y, 3);
+  const unsigned alpha = v.BitDepth == 16 ? (alpha16 + 128u) / 257u : alpha16 >> 8;
+  return {std::floor((shown * alpha + 255.0 * (255 - alpha) + 127) / 255), tolerance};
+}
+
+// A file that says its gamma and no colour space is shown as a browser
+// shows it on an sRGB screen; every other file keeps its bytes exactly.
+TEST(PngReader, TheFilesGammaIsAppliedForAnSrgbScreenWhenNoColourSpaceIsGiven) {
+  const Variant variants[] = {
+      {"rgb8", PNG_COLOR_TYPE_RGB, 8, false, false},
+      {"rgb16", PNG_COLOR_TYPE_RGB, 16, false, false},
+      {"rgba8", PNG_COLOR_TYPE_RGBA, 8, false, false},
+      {"grey8", PNG_COLOR_TYPE_GRAY, 8, false, false},
+      {"palette4", PNG_COLOR_TYPE_PALETTE, 4, false, false},
+      {"interlaced rgb16", PNG_COLOR_TYPE_RGB, 16, true, false},
+  };
+  const std::vector<std::uint8_t> iccp = {'i', 'c', 'c', 0, 0, 0x78, 0x9C, 0x03, 0, 0, 0, 0, 1};
+  for (const Variant& v : variants) {
+    const std::vector<std::uint8_t> plain = MakePng(v);
+    Bitmap unchanged;
+    const FileResult plainRead = DecodePng(plain, "plain.png", unchanged);
+    ASSERT_TRUE(plainRead) << plainRead.Reason();
+    for (const std::uint32_t gamma : {100000u, 25000u}) {
+      SCOPED_TRACE(std::string(v.Name) + ", gAMA " + std::to_string(gamma));
+      Bitmap shown;
+      const FileResult shownRead = DecodePng(WithChunksAfterHeader(plain, {{"gAMA", Gama(gamma)}}), "gamma.png", shown);
+      ASSERT_TRUE(shownRead) << shownRead.Reason();
+      int differing = 0;
+      for (std::uint32_t y = 0; y < kHeight; ++y) {
+        for (std::uint32_t x = 0; x < kWidth; ++x) {
+          for (int c = 0; c < 3; ++c) {
+            const int got = shown.Row(static_cast<int>(y))[3 * x + 2 - static_cast<std::uint32_t>(c)];
+            const Shown expected = ExpectedShown(v, x, y, c, gamma / 100000.0);
+            ASSERT_NEAR(got, expected.Value, expected.Tolerance) << x << ", " << y << ", channel " << c;
+            differing += got != unchanged.Row(static_cast<int>(y))[3 * x + 2 - static_cast<std::uint32_t>(c)];
+          }
+        }
+      }
+      EXPECT_GT(differing, 0);
+    }
+    const struct {
+      const char* Name;
+      std::vector<std::pair<const char*, std::vector<std::uint8_t>>> Chunks;
+    } alike[] = {
+        {"gAMA of 1/2.2", {{"gAMA", Gama(45455)}}},
+        {"gAMA and sRGB", {{"gAMA", Gama(100000)}, {"sRGB", {0}}}},
+        {"gAMA and iCCP", {{"gAMA", Gama(100000)}, {"iCCP", iccp}}},
+        {"gAMA of 0", {{"gAMA", Gama(0)}}},
+        {"gAMA out of range", {{"gAMA", Gama(1)}}},
+    };
+    for (const auto& c : alike) {
+      SCOPED_TRACE(std::string(v.Name) + ", " + c.Name);
+      Bitmap same;
+      const FileResult sameRead = DecodePng(WithChunksAfterHeader(plain, c.Chunks), "alike.png", same);
+      ASSERT_TRUE(sameRead) << sameRead.Reason();
+      for (int y = 0; y < same.Height(); ++y) {
+        ASSERT_EQ(std::memcmp(same.Row(y), unchanged.Row(y), same.RowBytes()), 0) << "row " << y;
+      }
+    }
+  }
 }
 
 #if defined(__SANITIZE_ADDRESS__)

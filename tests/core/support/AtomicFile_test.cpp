@@ -8,6 +8,7 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -193,6 +194,48 @@ TEST_F(AtomicFileTest, AKilledWriteLeavesNothingBehind) {
   EXPECT_EQ(Entries(), 0u);
 }
 
+// Where a named temporary was needed (no unnamed files, or a replacement
+// between its link and its rename), a killed process leaves it behind; the
+// next write into that folder removes it, and nothing else.
+TEST_F(AtomicFileTest, AWriteIntoAFolderRemovesTheTemporariesOfKilledProcesses) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    AtomicFile file(Folder / "killed.gif", AtomicFile::Temporary::Named);
+    if (file.Open() && file.Write("partial", 7)) ::kill(::getpid(), SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not write";
+  ASSERT_EQ(Scratch.Names().size(), 1u);
+  const std::string leftover = Scratch.Names().front();
+  ASSERT_EQ(leftover.rfind(".vantel-" + std::to_string(child) + "-", 0), 0u) << leftover;
+  // Kept: a temporary of a process that lives, and names of other making.
+  AtomicFile live(Folder / "live.gif", AtomicFile::Temporary::Named);
+  ASSERT_TRUE(live.Open()) << live.Failure().Reason();
+  test::WriteText(Folder / ".vantel-notes.part", "mine");
+  test::WriteText(Folder / (".vantel-" + std::to_string(child) + "-1.part.bak"), "mine");
+  if (::geteuid() == 0) {
+    // Another user's, which is theirs to clear.
+    const fs::path theirs = Folder / (".vantel-" + std::to_string(child) + "-2.part");
+    test::WriteText(theirs, "theirs");
+    ASSERT_EQ(::chown(theirs.c_str(), 4321, 4321), 0);
+  }
+  const std::vector<std::string> kept = Scratch.Names();
+
+  FileResult written;
+  ASSERT_TRUE((written = WriteFileAtomically(Folder / "next.gif", "gif", 3))) << written.Reason();
+  std::vector<std::string> expected;
+  for (const std::string& name : kept) {
+    if (name != leftover) expected.push_back(name);
+  }
+  expected.push_back("next.gif");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Scratch.Names(), expected);
+  ASSERT_TRUE(live.Commit()) << live.Failure().Reason();
+}
+
 TEST_F(AtomicFileTest, ReplacingKeepsTheOwnerWhereAllowed) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
   const fs::path target = Folder / "theirs.gif";
@@ -217,6 +260,23 @@ TEST_F(AtomicFileTest, TheNewFileGetsTheUsualPermissions) {
   ASSERT_EQ(::stat(target.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0644u);
   EXPECT_EQ(Contents(target), "abc");
+}
+
+// Whoever may write the file may not give its new content the rights of
+// its owner: the kernel clears the set-ID bits on any write, and so does a
+// replacement.
+TEST_F(AtomicFileTest, AReplacementKeepsThePermissionsButNotTheSetIdBits) {
+  const fs::path target = Folder / "tool";
+  std::ofstream(target) << "old";
+  ASSERT_EQ(::chmod(target.c_str(), 06755), 0);
+  struct ::stat status {};
+  ASSERT_EQ(::stat(target.c_str(), &status), 0);
+  ASSERT_EQ(status.st_mode & 07777, 06755u);
+  FileResult written;
+  ASSERT_TRUE((written = WriteFileAtomically(target, "new", 3))) << written.Reason();
+  ASSERT_EQ(::stat(target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0755u);
+  EXPECT_EQ(Contents(target), "new");
 }
 
 TEST_F(AtomicFileTest, ReplacingKeepsLinksAndPermissionsAndTakesLongNames) {
