@@ -13,6 +13,8 @@
 #include <cstring>
 #include <utility>
 
+#include "support/FilePaths.h"
+
 namespace vantel {
 
 namespace {
@@ -24,31 +26,6 @@ thread_local int DeferredFolderFlushes = 0;
 
 // Bytes written between two requests to start the write-back.
 constexpr std::uint64_t kWriteBackStep = std::uint64_t{4} << 20;
-
-// As many links as Linux follows before it gives ELOOP.
-constexpr int kMaxLinkHops = 40;
-
-// The name the file goes under: a symbolic link is followed to the name it
-// points at, even one that does not exist yet (a dangling link gets its
-// file, as editors do). False with ELOOP for a loop.
-bool FollowLinks(const std::filesystem::path& target, std::filesystem::path& destination) {
-  std::filesystem::path name = target;
-  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(name, error))) {
-      destination = name;
-      return true;
-    }
-    const std::filesystem::path next = std::filesystem::read_symlink(name, error);
-    if (error) {
-      destination = name;
-      return true;
-    }
-    name = next.is_absolute() ? next : name.parent_path() / next;
-  }
-  errno = ELOOP;
-  return false;
-}
 
 // Whether the name may be replaced: it is missing or a regular file, whose
 // status then is in existing.
