@@ -129,8 +129,9 @@ void Present(TFrmVantel& window, const ExportRequest& request, const ExportResul
   const ExportKindTraits& kind = TraitsOf(request.Kind);
   if (result.Refusal == ExportRefusal::TargetIsPicture) {
     // The save dialog proposes the picture's own name when it already has
-    // the kind's extension.
-    ShowErrorBox(Utf8(LangError), Utf8(result.Failure.Reason() + "; choose another name to export to"));
+    // the kind's extension; a sequence's frame file may be a link to it.
+    ShowErrorBox(Utf8(LangError), Utf8(result.Failure.Reason() + (kind.IsSequence() ? "; choose another folder"
+                                                                                    : "; choose another name to export to")));
   } else if (!result.Failure) {
     const QString text = Utf8(result.Failure.Reason());
     if (kind.RaisesErrors) {

@@ -76,10 +76,10 @@ std::string SignalText() { return std::string("stopped by ") + SignalName(StopSi
 int StopStatus() { return kExitSignalBase + StopSignal; }
 
 // The refusals of CheckExportRequest, in the tool's words: exit status 2.
-int Refused(const ExportRequest& request, const ExportResult& result) {
+int Refused(const ExportResult& result) {
   switch (result.Refusal) {
     case ExportRefusal::TargetIsPicture:
-      Report("PICTURE and OUTPUT are the same file: " + request.Target.string());
+      Report("PICTURE and OUTPUT are the same file: " + result.Failure.File().string());
       break;
     case ExportRefusal::PageIsTarget:
     case ExportRefusal::PageIsPicture:
@@ -108,7 +108,7 @@ std::string NoReflectionText(const ExportRequest& request, int pictureHeight) {
 
 // What the result of a finished run says on stderr, and the exit status.
 int Present(const ExportRequest& request, const ExportResult& result) {
-  if (result.Refused()) return Refused(request, result);
+  if (result.Refused()) return Refused(result);
   if (!result.Failure) {
     Report(result.Failure.Reason());
     return kExitFailure;

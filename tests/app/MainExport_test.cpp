@@ -413,6 +413,23 @@ TEST_F(MainExportTest, ThePictureItselfIsRefusedAsTheFileToWrite) {
   EXPECT_EQ(Window->MessagePanel->text(), QString::fromStdString(Window->FileName));
 }
 
+// A frame file that is a link to the picture refuses the whole sequence,
+// before its first file, as the picture named as the file to write does.
+TEST_F(MainExportTest, AFrameFileThatIsThePictureRefusesTheSequence) {
+  const fs::path picture = OpenPicture("sunset.png");
+  const std::string before = ReadAll(picture);
+  fs::create_directory(Folder / "seq");
+  fs::create_symlink("../sunset.png", Folder / "seq" / "sunset02.bmp");
+  FolderAnswer = QString::fromStdString((Folder / "seq").string());
+  Export({.Kind = kExportBmp});
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_TRUE(Errors[0].Text.startsWith(QString::fromStdString((Folder / "seq" / "sunset02.bmp").string()) +
+                                        ": this is the picture itself; choose another folder"))
+      << Errors[0].Text.toStdString();
+  EXPECT_EQ(ReadAll(picture), before);
+  EXPECT_FALSE(fs::exists(Folder / "seq" / "sunset00.bmp"));
+}
+
 TEST_F(MainExportTest, EveryFrameFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
   OpenPicture("sunset.png");
   // Folders in the way of frames 1 and 3.

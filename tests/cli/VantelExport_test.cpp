@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -227,6 +228,41 @@ TEST_F(VantelExportTest, OutputsThatWouldDestroyOrVanishAreRefused) {
   const ToolRun fifo = Tool({Out("pipe.bmp"), Out("never.gif")});
   EXPECT_EQ(fifo.Status, 1);
   EXPECT_NE(fifo.Err.find("not a regular file"), std::string::npos) << fifo.Err;
+}
+
+// A link of one written name to the other, even to one that does not exist
+// yet, would make the page replace the file just written (or a frame file
+// the picture): refused before anything is written.
+TEST_F(VantelExportTest, LinksBetweenTheWrittenNamesAndThePictureAreRefusedFirst) {
+  const std::string picture = ReadText(Picture);
+  fs::create_symlink("o.htm", Folder.Path() / "o.gif");
+  fs::create_symlink("p.gif", Folder.Path() / "p.htm");
+  fs::create_directory(Folder.Path() / "seq");
+  fs::create_symlink("../sunset.bmp", Folder.Path() / "seq" / "sunset00.bmp");
+  fs::create_directory(Folder.Path() / "later");
+  fs::create_symlink("../sunset.bmp", Folder.Path() / "later" / "sunset04.bmp");
+  struct Case {
+    std::vector<std::string> Arguments;
+    std::string Says;
+  };
+  const Case cases[] = {
+      {{"--html", Picture.string(), Out("o.gif")}, "--html would write the test page " + Out("o.htm") + " over OUTPUT"},
+      {{"--html", Picture.string(), Out("p.gif")}, "--html would write the test page " + Out("p.htm") + " over OUTPUT"},
+      {{"--format", "bmp", "--frames", "2", Picture.string(), Out("seq")},
+       "PICTURE and OUTPUT are the same file: " + Out("seq/sunset00.bmp")},
+      {{"--format", "bmp", Picture.string(), Out("later")},
+       "PICTURE and OUTPUT are the same file: " + Out("later/sunset04.bmp")},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool(c.Arguments);
+    EXPECT_EQ(run.Status, 2) << c.Says;
+    EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+  }
+  EXPECT_EQ(ReadText(Picture), picture);
+  EXPECT_FALSE(fs::exists(Out("o.htm")));
+  EXPECT_FALSE(fs::exists(Out("p.gif")));
+  EXPECT_FALSE(fs::exists(Out("seq/sunset01.bmp")));
+  EXPECT_FALSE(fs::exists(Out("later/sunset00.bmp")));
 }
 
 TEST_F(VantelExportTest, AReflectionWithoutRowsIsReportedOnceBeforeAnyFile) {

@@ -23,6 +23,9 @@ namespace vantel {
 std::string SequenceFileName(const std::string& baseName, int frameNumber, const std::string& extension);
 // The picture's file name without folder and last extension.
 std::string PictureBaseName(const std::filesystem::path& pictureFile);
+// The file of the frame (0-based) of a sequence request: named after the
+// picture, in the target folder.
+std::filesystem::path SequenceFile(const ExportRequest& request, int frameIndex);
 
 // Writes FrameCount numbered files, named after the request's picture, into
 // the target folder. Files already written stay when the export is stopped;

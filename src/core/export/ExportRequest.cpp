@@ -86,8 +86,18 @@ void ApplyAnimationSettings(ReflectionAnimation& animation, const AnimationSetti
 ExportResult CheckExportRequest(const ExportRequest& request) {
   ExportResult result;
   const ExportKindTraits& kind = TraitsOf(request.Kind);
-  // A sequence goes into a folder, under names of its own.
-  if (kind.IsSequence()) return result;
+  // A sequence goes into a folder, under names of its own, none of which
+  // may lead to the picture.
+  if (kind.IsSequence()) {
+    for (int frame = 0; frame < request.Animation.FrameCount; ++frame) {
+      const std::filesystem::path file = SequenceFile(request, frame);
+      if (!IsSameFile(file, request.Picture)) continue;
+      result.Refusal = ExportRefusal::TargetIsPicture;
+      result.Failure = Refused(result.Refusal, file);
+      return result;
+    }
+    return result;
+  }
   if (IsSameFile(request.Target, request.Picture)) {
     result.Refusal = ExportRefusal::TargetIsPicture;
     result.Failure = Refused(result.Refusal, request.Target);

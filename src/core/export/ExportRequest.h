@@ -136,10 +136,11 @@ std::filesystem::path TestPageOf(const ExportRequest& request);
 void ApplyAnimationSettings(ReflectionAnimation& animation, const AnimationSettings& settings);
 
 // What RunExportRequest checks before it writes anything, for a front end
-// that wants to know before it even reads the picture: the target is not
-// the picture, the test page asked for is neither of them (Refusal set),
-// and both may be replaced (Failure set). A sequence's target is a folder
-// and is not checked.
+// that wants to know before it even reads the picture: the target (for a
+// sequence each frame's file) is not the picture, the test page asked for
+// is neither of them (Refusal set, the failure naming the refused file),
+// and both may be replaced (Failure set). A sequence's folder itself is not
+// checked.
 ExportResult CheckExportRequest(const ExportRequest& request);
 
 // Runs the request: the checks above, the animation brought to the

@@ -22,11 +22,14 @@ std::string PictureBaseName(const std::filesystem::path& pictureFile) {
   return pictureFile.filename().replace_extension().string();
 }
 
+std::filesystem::path SequenceFile(const ExportRequest& request, int frameIndex) {
+  return request.Target / SequenceFileName(PictureBaseName(request.Picture), frameIndex, TraitsOf(request.Kind).Extension);
+}
+
 ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportRequest& request,
                                  const ExportCallbacks& callbacks) {
   const std::filesystem::path& folder = request.Target;
   const ExportOptions& options = request.Options;
-  const std::string baseName = PictureBaseName(request.Picture);
   const std::string extension = TraitsOf(request.Kind).Extension;
   return RunExport(folder, [&](ExportResult& result) {
     BeginExport(animation, ExportFrame(animation, options.WithPicture), result);
@@ -67,8 +70,7 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
         [&](int number) { return StartExportFrame(callbacks, number, result); },
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
-          const std::filesystem::path file =
-              folder / SequenceFileName(baseName, number - 1, extension);
+          const std::filesystem::path file = SequenceFile(request, number - 1);
           const DeferFolderFlush deferred;
           if (byRows) {
             animation.FrameRows(number - 1, slot.Rows);

@@ -96,6 +96,23 @@ TEST(RunExportRequest, APageOverThePictureIsRefused) {
   EXPECT_EQ(ReadText(folder / "photo.png"), "the picture");
 }
 
+// A frame file of a sequence that is a link to the picture would replace
+// it: the whole sequence is refused before its first file, as a target that
+// is the picture is.
+TEST(RunExportRequest, AFrameFileThatIsThePictureRefusesTheSequence) {
+  TempFolder folder;
+  test::WriteText(folder / "photo.png", "the picture");
+  fs::create_directory(folder / "seq");
+  fs::create_symlink("../photo.png", folder / "seq" / "photo03.bmp");
+  ReflectionAnimation animation = Animation();
+  const ExportRequest request = Request(ExportKind::Bmp, folder, "seq");
+  const ExportResult result = RunExportRequest(animation, request);
+  EXPECT_EQ(result.Refusal, ExportRefusal::TargetIsPicture);
+  EXPECT_EQ(result.Failure.Reason(), (folder / "seq" / "photo03.bmp").string() + ": this is the picture itself");
+  EXPECT_EQ(ReadText(folder / "photo.png"), "the picture");
+  EXPECT_FALSE(fs::exists(folder / "seq" / "photo00.bmp"));
+}
+
 // A GIF named like its page ("x.htm") would be replaced by the page.
 TEST(RunExportRequest, APageOverTheExportedFileIsRefused) {
   TempFolder folder;
