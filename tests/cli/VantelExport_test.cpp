@@ -119,6 +119,66 @@ TEST_F(VantelExportTest, UsageErrorsExitWithTwoAndSayWhatIsValid) {
   }
 }
 
+// A usage message names the argument at fault: an unknown option (with the
+// one it is close to), an option given "=" and no value, a file name taken
+// for an option.
+TEST_F(VantelExportTest, UsageErrorsNameTheArgumentAtFault) {
+  struct Case {
+    std::vector<std::string> Arguments;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {{"---frames", "5", "photo.png", "a.gif"}, "unknown option '---frames' (did you mean --frames?)"},
+      {{"--Frames", "5", "photo.png", "a.gif"}, "unknown option '--Frames' (did you mean --frames?)"},
+      {{"-frames", "5", "photo.png", "a.gif"}, "unknown option '-frames' (did you mean --frames?)"},
+      {{"--frame", "5", "photo.png", "a.gif"}, "unknown option '--frame' (did you mean --frames?)"},
+      {{"--qualty", "5", "photo.png", "a.mp4"}, "unknown option '--qualty' (did you mean --quality?)"},
+      {{"-f", "gif", "photo.png", "a.gif"}, "unknown option '-f' (did you mean --format or --frames?)"},
+      {{"photo.png", "-o.gif"}, "unknown option '-o.gif'"},
+      {{"--frames=", "photo.png", "a.gif"}, "--frames= needs a value"},
+      {{"--mode=", "photo.png", "a.gif"}, "--mode= needs a value"},
+      {{"--quality=", "photo.png", "a.webp"}, "--quality= needs a value"},
+      {{"--html=", "photo.png", "a.gif"}, "--html takes no value"},
+      {{"photo.png", "a.gif", "extra.gif"}, "unexpected argument 'extra.gif'"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool(c.Arguments);
+    EXPECT_EQ(run.Status, 2) << c.Says;
+    EXPECT_NE(run.Err.find("vantel-export: " + std::string(c.Says)), std::string::npos) << c.Says << "\n" << run.Err;
+  }
+  // After "--" a name that begins with '-' is a file.
+  const std::string dashed = "cd " + Quote(Folder.Path().string()) + " && " + Quote(VANTEL_EXPORT_PATH) + " -- " +
+                             Quote(Picture.filename().string()) + " -o.gif 2>/dev/null";
+  EXPECT_EQ(std::system(dashed.c_str()), 0);
+  EXPECT_TRUE(fs::is_regular_file(Folder.Path() / "-o.gif"));
+}
+
+// Every number option takes plain decimal digits: no sign, no prefix, no
+// leading zero (which would read 010 as eight), nothing empty.
+TEST_F(VantelExportTest, NumberOptionsTakePlainDecimalDigitsOnly) {
+  struct Case {
+    const char* Option;
+    const char* Value;
+    const char* Output;
+  };
+  const Case cases[] = {
+      {"--quality", "", "a.webp"},    {"--quality", "0x10", "a.webp"}, {"--quality", "+9", "a.webp"},
+      {"--quality", "010", "a.webp"}, {"--quality", " 9", "a.webp"},   {"--frames", "010", "a.gif"},
+      {"--frames", "+5", "a.gif"},    {"--frames", "", "a.gif"},       {"--height", "090", "a.gif"},
+      {"--repeat", "0x2", "a.avi"},   {"--jobs", "01", "a.gif"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool({c.Option, c.Value, Picture.string(), Out(c.Output)});
+    EXPECT_EQ(run.Status, 2) << c.Option << " \"" << c.Value << "\"";
+    EXPECT_NE(run.Err.find(std::string("vantel-export: ") + c.Option + ": "), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("not \"" + std::string(c.Value) + "\""), std::string::npos) << run.Err;
+    EXPECT_FALSE(fs::exists(Out(c.Output))) << c.Option << " " << c.Value;
+  }
+  const ToolRun ten = Tool({"--frames", "10", "--quality", "0", Picture.string(), Out("ten.webp")});
+  ASSERT_EQ(ten.Status, 0) << ten.Err;
+  EXPECT_EQ(test::DecodeWebPAnimation(Out("ten.webp")).Frames.size(), 10u);
+}
+
 TEST_F(VantelExportTest, HelpListsEveryOption) {
   const ToolRun run = Tool({"--help"});
   EXPECT_EQ(run.Status, 0);
