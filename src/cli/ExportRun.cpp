@@ -86,6 +86,10 @@ int Refused(const ExportResult& result) {
       Report("--html would write the test page " + result.Failure.File().string() + " over " +
              (result.Refusal == ExportRefusal::PageIsPicture ? "PICTURE" : "OUTPUT"));
       break;
+    case ExportRefusal::FrameTooLarge:
+      // The picture and the options together: the output cannot be written.
+      Report(result.Failure.Reason());
+      return kExitFailure;
     case ExportRefusal::None: return 0;
   }
   return kExitUsage;
@@ -173,6 +177,11 @@ int RunExport(const CliOptions& options, bool showProgress) {
   if (ReflectionAnimation::PreviewHeightFor(pictureHeight, request.Animation.HeightPercent) == 0) {
     Report(NoReflectionText(request, pictureHeight));
     return kExitFailure;
+  }
+
+  const PictureSize size{animation.Picture().Width(), pictureHeight};
+  if (const ExportResult checked = CheckExportRequest(request, size); checked.Refused() || !checked.Failure) {
+    return Present(request, checked);
   }
 
   ProgressLine progress(showProgress, ExportFrameTotal(request));

@@ -325,6 +325,25 @@ TEST_F(VantelExportTest, LinksBetweenTheWrittenNamesAndThePictureAreRefusedFirst
   EXPECT_FALSE(fs::exists(Out("later/sunset00.bmp")));
 }
 
+// A frame no file of the kind can hold is refused before any work, saying
+// the format's limit and what makes the frame's size.
+TEST_F(VantelExportTest, AFrameTooLargeForTheKindIsRefusedBeforeAnyWork) {
+  const fs::path tall = Folder.Path() / "tall.bmp";
+  ASSERT_TRUE(SaveAsBmp(tall, Bitmap(64, 40000, PixelFormat::Bits24)));
+  const ToolRun gif = Tool({"--quiet", tall.string(), Out("tall.gif")});
+  EXPECT_EQ(gif.Status, 1);
+  EXPECT_EQ(gif.Err, "vantel-export: " + Out("tall.gif") +
+                         ": a GIF frame is at most 65535 pixels high; this one is 76000 (40000 of picture and 36000 of "
+                         "reflection)\n");
+  const ToolRun jpg = Tool({"--format", "jpg", tall.string(), Out("frames")});
+  EXPECT_EQ(jpg.Status, 1);
+  EXPECT_NE(jpg.Err.find("a JPEG frame is at most 65500 pixels high; this one is 76000"), std::string::npos) << jpg.Err;
+  EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"sunset.bmp", "tall.bmp"}));
+  // The reflection alone fits.
+  const ToolRun alone = Tool({"--reflection-only", "--frames", "2", tall.string(), Out("alone.gif")});
+  EXPECT_EQ(alone.Status, 0) << alone.Err;
+}
+
 TEST_F(VantelExportTest, AReflectionWithoutRowsIsReportedOnceBeforeAnyFile) {
   const fs::path low = Folder.Path() / "line.bmp";
   ASSERT_TRUE(SaveAsBmp(low, Bitmap(8, 1, PixelFormat::Bits24)));

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "export/ExportKind.h"
 #include "render/ReflectionAnimation.h"
@@ -89,8 +90,9 @@ struct ExportCallbacks {
 };
 
 // Why a request was refused before anything was written; the failure then
-// names the refused file.
-enum class ExportRefusal { None, TargetIsPicture, PageIsTarget, PageIsPicture };
+// names the refused file. FrameTooLarge: the picture's frame is larger than
+// the kind holds (FrameTooLargeText).
+enum class ExportRefusal { None, TargetIsPicture, PageIsTarget, PageIsPicture, FrameTooLarge };
 
 struct ExportResult {
   // True when the export ran to its end (for sequences: every frame was
@@ -135,13 +137,20 @@ std::filesystem::path TestPageOf(const ExportRequest& request);
 // touched.
 void ApplyAnimationSettings(ReflectionAnimation& animation, const AnimationSettings& settings);
 
-// What RunExportRequest checks before it writes anything, for a front end
+// The size of the request's picture, once it is read.
+struct PictureSize {
+  int Width = 0;
+  int Height = 0;
+};
+
+// What RunExportRequest checks before it does any work, for a front end
 // that wants to know before it even reads the picture: the target (for a
 // sequence each frame's file) is not the picture, the test page asked for
-// is neither of them (Refusal set, the failure naming the refused file),
-// and both may be replaced (Failure set). A sequence's folder itself is not
-// checked.
-ExportResult CheckExportRequest(const ExportRequest& request);
+// is neither of them, and with the picture's size, the frame fits the kind
+// (Refusal set, the failure naming the refused file, or the target for a
+// frame too large); both files may be replaced (Failure set). A sequence's
+// folder itself is not checked.
+ExportResult CheckExportRequest(const ExportRequest& request, std::optional<PictureSize> picture = std::nullopt);
 
 // Runs the request: the checks above, the animation brought to the
 // settings, the kind's pipeline (which renders the frames from frame 0 on
