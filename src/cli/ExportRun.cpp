@@ -186,6 +186,7 @@ int RunExport(const CliOptions& options, bool showProgress) {
 
   ProgressLine progress(showProgress, ExportFrameTotal(request));
   ExportCallbacks callbacks = progress.Callbacks();
+  FileResult fullDisk;
   if (TraitsOf(request.Kind).IsSequence()) {
     std::error_code error;
     std::filesystem::create_directories(request.Target, error);
@@ -196,11 +197,22 @@ int RunExport(const CliOptions& options, bool showProgress) {
     }
     callbacks.FileFailed = [&](const FileResult& failure) {
       progress.Finish();
+      // A full disk ends the sequence; it is said once, below.
+      if (failure.IsOutOfSpace()) {
+        fullDisk = failure;
+        return;
+      }
       Report(SaveErrorText(failure.File()) + " (" + failure.Cause() + ")");
     };
   }
   const ExportResult result = RunExportRequest(animation, request, callbacks);
   progress.Finish();
+  if (result.OutOfSpace) {
+    Report(SaveErrorText(fullDisk.File()) + " (" + fullDisk.Cause() + "); the sequence ends there: " +
+           std::to_string(result.FilesWritten) + " of " + std::to_string(request.Animation.FrameCount) +
+           " frame files were written to " + request.Target.string());
+    return kExitFailure;
+  }
   return Present(request, result);
 }
 

@@ -432,6 +432,42 @@ TEST_F(VantelExportTest, SequencesGoIntoAFolderMadeIfMissing) {
   EXPECT_EQ(frame.Height(), 5);
 }
 
+// A full disk ends a sequence at the first frame it has no room for, in one
+// line that says how many frame files were written. The disk is a small
+// tmpfs mounted in a mount namespace of the tool's own (unshare; as an
+// ordinary user inside a user namespace too).
+TEST_F(VantelExportTest, AFullDiskEndsASequenceInOneLine) {
+  const fs::path large = Folder.Path() / "large.bmp";
+  Bitmap bitmap(100, 100, PixelFormat::Bits24);
+  ASSERT_TRUE(SaveAsBmp(large, bitmap));
+  const fs::path disk = Folder.Path() / "disk";
+  fs::create_directory(disk);
+  const fs::path err = Folder.Path() / ".err";
+  const fs::path listing = Folder.Path() / ".listing";
+  // Room for three frames of 100 x 190 (57,056 bytes, 14 pages each).
+  const std::string inside = "mount -t tmpfs -o size=180k tmpfs " + Quote(disk.string()) + " || exit 99; " +
+                             Quote(VANTEL_EXPORT_PATH) + " --format bmp --frames 20 " + Quote(large.string()) + " " +
+                             Quote(disk.string()) + " 2>" + Quote(err.string()) + "; status=$?; ls " +
+                             Quote(disk.string()) + " >" + Quote(listing.string()) + "; exit $status";
+  const std::string namespaces = ::geteuid() == 0 ? "unshare --mount" : "unshare --user --map-root-user --mount";
+  const int status = std::system((namespaces + " sh -c " + Quote(inside) + " 2>/dev/null").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 99 || WEXITSTATUS(status) == 127 || !fs::exists(listing)) {
+    GTEST_SKIP() << "no mount namespace with a tmpfs of its own here";
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::istringstream names(ReadText(listing));
+  const std::vector<std::string> written{std::istream_iterator<std::string>(names),
+                                         std::istream_iterator<std::string>()};
+  ASSERT_GE(written.size(), 1u);
+  ASSERT_LT(written.size(), 20u);
+  const std::string said = ReadText(err);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+  const std::string count = std::to_string(written.size()) + " of 20 frame files were written to " + disk.string();
+  EXPECT_NE(said.find("; the sequence ends there: " + count), std::string::npos) << said;
+}
+
 // Ctrl-C in the middle of a sequence: the frame files written stay, and the
 // tool says so instead of claiming that it removed them.
 TEST_F(VantelExportTest, AnInterruptedSequenceKeepsItsFilesAndSaysSo) {

@@ -29,7 +29,8 @@ std::filesystem::path SequenceFile(const ExportRequest& request, int frameIndex)
 
 // Writes FrameCount numbered files, named after the request's picture, into
 // the target folder. Files already written stay when the export is stopped;
-// a file that fails goes to FileFailed and counts in FilesFailed.
+// a file that fails goes to FileFailed and counts in FilesFailed, and the
+// first that fails for want of space ends the export (OutOfSpace).
 ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportRequest& request,
                                  const ExportCallbacks& callbacks = {});
 

@@ -82,7 +82,8 @@ struct ExportCallbacks {
   // stops the export as a false from Progress does. May be empty.
   std::function<bool()> StopRequested;
   // Sequence export only: a frame file that could not be written (the
-  // failure names it); the export goes on with the next frame. May be empty.
+  // failure names it); the export goes on with the next frame, unless the
+  // disk had no room for it (ExportResult::OutOfSpace). May be empty.
   std::function<void(const FileResult& failure)> FileFailed;
   // With TestPageWish::Ask, once the file is complete: whether to write its
   // test page. Empty answers no.
@@ -111,6 +112,10 @@ struct ExportResult {
   // Sequence export: the files written and the files that failed.
   int FilesWritten = 0;
   int FilesFailed = 0;
+  // Sequence export: it ended at the first frame file that the disk, or the
+  // user's quota, had no room for (FileResult::IsOutOfSpace), the last one
+  // that went to FileFailed; the frames after it were not tried.
+  bool OutOfSpace = false;
   // Size of the first frame (the GIF's logical screen); for MP4 and WebM
   // the stored size, rounded up to even.
   int Width = 0;

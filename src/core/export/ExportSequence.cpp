@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <oneapi/tbb/enumerable_thread_specific.h>
 
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -23,7 +24,8 @@ std::string PictureBaseName(const std::filesystem::path& pictureFile) {
 }
 
 std::filesystem::path SequenceFile(const ExportRequest& request, int frameIndex) {
-  return request.Target / SequenceFileName(PictureBaseName(request.Picture), frameIndex, TraitsOf(request.Kind).Extension);
+  const std::string extension = TraitsOf(request.Kind).Extension;
+  return request.Target / SequenceFileName(PictureBaseName(request.Picture), frameIndex, extension);
 }
 
 ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportRequest& request,
@@ -57,6 +59,9 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
     std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
     tbb::enumerable_thread_specific<ExportFrame> frames([&] { return ExportFrame(animation, options.WithPicture); });
     tbb::enumerable_thread_specific<Bitmap> reflections;
+    // Counted as they are written: frames still in flight when the export
+    // ends may be written after the last one handed back.
+    std::atomic<int> written{0};
 
     // Each file is on the disk before it takes its name; the folder's
     // entries are flushed once for all of them, however the export ends,
@@ -81,6 +86,7 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
                                      return shown >= 0 ? mirror.Row(shown) : slot.Row.Bytes.data();
                                    }};
             slot.Saved = SaveImageRows(file, rows);
+            if (slot.Saved) ++written;
             return;
           }
           Bitmap& reflection = showEach ? slot.Reflection : reflections.local();
@@ -88,6 +94,7 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
           ExportFrame& frame = frames.local();
           frame.DrawReflection(reflection);
           slot.Saved = SaveImage(file, frame.Frame());
+          if (slot.Saved) ++written;
         },
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
@@ -95,14 +102,14 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
             animation.ShowFrame(number - 1, slot.Reflection);
             callbacks.FrameRendered();
           }
-          if (slot.Saved) {
-            ++result.FilesWritten;
-          } else {
-            ++result.FilesFailed;
-            if (callbacks.FileFailed) callbacks.FileFailed(slot.Saved);
-          }
-          return true;
+          if (slot.Saved) return true;
+          ++result.FilesFailed;
+          if (callbacks.FileFailed) callbacks.FileFailed(slot.Saved);
+          // Every frame after it would fail the same way.
+          result.OutOfSpace = slot.Saved.IsOutOfSpace();
+          return !result.OutOfSpace;
         });
+    result.FilesWritten = written;
     if (!showEach && run.Emitted > 0) SettleOnFrame(animation, run.Emitted - 1);
     result.Completed = !run.Stopped;
   });

@@ -76,10 +76,12 @@ AtomicFile::AtomicFile(std::filesystem::path target, Temporary temporary)
 
 AtomicFile::~AtomicFile() { Abandon(); }
 
-bool AtomicFile::Fail(const std::string& what, int error) { return FailWith(what + ": " + std::strerror(error)); }
+bool AtomicFile::Fail(const std::string& what, int error) {
+  return FailWith(what + ": " + std::strerror(error), error);
+}
 
-bool AtomicFile::FailWith(const std::string& why) {
-  if (Failure_.Ok()) Failure_ = FileResult::Failed(Target_, why);
+bool AtomicFile::FailWith(const std::string& why, int error) {
+  if (Failure_.Ok()) Failure_ = FileResult::Failed(Target_, why, error);
   return false;
 }
 
