@@ -401,5 +401,9 @@ with 16, 32 or 64 colours</translation>
         <source>Export stopped: no file was written</source>
         <translation>Export stopped: no file was written</translation>
     </message>
+    <message>
+        <source>%1; choose another folder</source>
+        <translation>%1; choose another folder</translation>
+    </message>
 </context>
 </TS>

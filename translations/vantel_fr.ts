@@ -401,5 +401,9 @@ en 16, 32 ou 64 couleurs</translation>
         <source>Export stopped: no file was written</source>
         <translation>Exportation arrêtée : aucun fichier n&apos;a été écrit</translation>
     </message>
+    <message>
+        <source>%1; choose another folder</source>
+        <translation>%1 ; choisissez un autre dossier</translation>
+    </message>
 </context>
 </TS>

@@ -401,5 +401,9 @@ The folder does not exist.</source>
         <source>Export stopped: no file was written</source>
         <translation>输出已停止：未写入任何文件</translation>
     </message>
+    <message>
+        <source>%1; choose another folder</source>
+        <translation>%1；请另选一个文件夹</translation>
+    </message>
 </context>
 </TS>

@@ -129,9 +129,10 @@ void Present(TFrmVantel& window, const ExportRequest& request, const ExportResul
   const ExportKindTraits& kind = TraitsOf(request.Kind);
   if (result.Refusal == ExportRefusal::TargetIsPicture) {
     // The save dialog proposes the picture's own name when it already has
-    // the kind's extension.
-    ShowErrorBox(Utf8(LangError),
-                 TFrmVantel::tr("%1; choose another name to export to").arg(FailureText(result.Failure)));
+    // the kind's extension; a sequence's frame file may be a link to it.
+    const QString failure = FailureText(result.Failure);
+    ShowErrorBox(Utf8(LangError), kind.IsSequence() ? TFrmVantel::tr("%1; choose another folder").arg(failure)
+                                                    : TFrmVantel::tr("%1; choose another name to export to").arg(failure));
   } else if (!result.Failure) {
     const QString text = FailureText(result.Failure);
     if (kind.RaisesErrors) {

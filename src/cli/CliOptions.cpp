@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliOptions.h"
+#include "cli/ArgumentScan.h"
 #include "cli/HelpText.h"
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <span>
@@ -52,20 +53,27 @@ std::string WordOf(const ChoiceSetting& setting) {
   return {};
 }
 
+// Every number option takes plain decimal digits: CLI11 itself would read
+// "010" as octal, "0x10" as hexadecimal, "+9" and " 9" as 9 and "" as 0.
+bool IsPlainWholeNumber(std::string_view text) {
+  return !text.empty() && (text.size() == 1 || text[0] != '0') &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The validators' texts follow CLI11's "--name: " in its error messages; an
 // empty description keeps them out of the help, which shows the values as
 // the option's type.
-CLI::Validator WholeNumberIn(const NumberSetting& setting) {
+CLI::Validator WholeNumber(const NumberSetting& range) {
   return CLI::Validator(
-      [setting](std::string& text) -> std::string {
-        int value = 0;
-        const char* end = text.data() + text.size();
-        const auto [stop, error] = std::from_chars(text.data(), end, value);
-        if (!text.empty() && error == std::errc() && stop == end && value >= setting.Min && value <= setting.Max) {
-          return {};
-        }
-        return "takes a whole number from " + std::to_string(setting.Min) + " to " + std::to_string(setting.Max) +
-               ", not \"" + text + "\"";
+      [range](std::string& text) -> std::string {
+        const std::string wanted =
+            "takes a whole number from " + std::to_string(range.Min) + " to " + std::to_string(range.Max);
+        if (!IsPlainWholeNumber(text)) return wanted + " in plain decimal digits, not \"" + text + "\"";
+        // More digits than the largest value has are out of range, and
+        // would not fit an int.
+        const bool inRange = text.size() <= std::to_string(range.Max).size() && std::stoi(text) >= range.Min &&
+                             std::stoi(text) <= range.Max;
+        return inRange ? std::string() : wanted + ", not \"" + text + "\"";
       },
       "");
 }
@@ -91,7 +99,7 @@ void AddNumber(CLI::App& app, const std::string& name, int& target, const Number
   app.add_option(name, target,
                  what + ", default " + std::to_string(setting.Default))
       ->type_name("N (" + std::to_string(setting.Min) + "-" + std::to_string(setting.Max) + ")")
-      ->check(WholeNumberIn(setting));
+      ->check(WholeNumber(setting));
 }
 
 CLI::Option* AddChoice(CLI::App& app, const std::string& name, int& target, std::span<const NamedValue> values,
@@ -108,22 +116,6 @@ void AddChoice(CLI::App& app, const std::string& name, int& target, const Choice
 // A flag given twice is refused like any repeated option.
 void AddFlag(CLI::App& app, const std::string& name, bool& target, const std::string& what) {
   app.add_flag(name, target, what)->disable_flag_override()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
-}
-
-// CLI11 reads "--flag=yes" as a request to set the flag to "yes"; the tool's
-// flags take no value at all.
-std::string GivenAValue(const CLI::App& app, const std::vector<std::string>& arguments) {
-  for (const std::string& argument : arguments) {
-    if (argument == "--") break;
-    const std::size_t equals = argument.find('=');
-    if (argument.rfind("--", 0) != 0 || equals == std::string::npos) continue;
-    const std::string name = argument.substr(0, equals);
-    const CLI::Option* option = app.get_option_no_throw(name);
-    if (option != nullptr && option->get_expected_max() == 0) {
-      return name + " takes no value, not \"" + argument.substr(equals + 1) + "\"";
-    }
-  }
-  return {};
 }
 
 // The --lang words, one for each language of the text table.
@@ -171,6 +163,21 @@ std::string QualityHelp() {
   return help;
 }
 
+// Every quality any kind takes; the kind's own range is checked once the
+// kind is known.
+NumberSetting QualityRange() {
+  NumberSetting range{0, 0, 0, 0};
+  bool first = true;
+  for (const ExportKindTraits& kind : ExportKinds()) {
+    if (!HasQuality(kind)) continue;
+    const VideoKindTraits& traits = TraitsOf(*kind.Video);
+    range.Min = first ? traits.MinQuality : std::min(range.Min, traits.MinQuality);
+    range.Max = first ? traits.MaxQuality : std::max(range.Max, traits.MaxQuality);
+    first = false;
+  }
+  return range;
+}
+
 void Declare(Declared& d, ExportRequest& request, bool& quiet, bool& durable) {
   CLI::App& app = d.App;
   app.footer(HelpFooter());
@@ -203,7 +210,8 @@ void Declare(Declared& d, ExportRequest& request, bool& quiet, bool& durable) {
             "times the animation is repeated in the " +
                 ListOfKinds([](const ExportKindTraits& kind) { return kind.Repeats; }, NameOf, "or"));
   // The range depends on the format, so it is checked once that is known.
-  d.QualityOption = app.add_option("--quality", options.Quality, QualityHelp())->type_name("N");
+  d.QualityOption =
+      app.add_option("--quality", options.Quality, QualityHelp())->type_name("N")->check(WholeNumber(QualityRange()));
   AddFlag(app, "--html", d.Html,
           "also write the HTML test page beside the " +
               ListOfKinds([](const ExportKindTraits& kind) { return kind.TestPage.has_value(); }, NameOf, "or"));
@@ -216,7 +224,7 @@ void Declare(Declared& d, ExportRequest& request, bool& quiet, bool& durable) {
   app.add_option("--jobs", options.Jobs,
                  "threads to work on, default every core; the files are the same for any number")
       ->type_name("N")
-      ->check(WholeNumberIn(kJobsRange));
+      ->check(WholeNumber(kJobsRange));
 }
 
 std::string QualityError(ExportKind kind, int quality) {
@@ -237,7 +245,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   Declared declared;
   ExportRequest& request = result.Options.Request;
   Declare(declared, request, result.Options.Quiet, result.Options.Durable);
-  result.Text = GivenAValue(declared.App, arguments);
+  result.Text = ArgumentAtFault(declared.App, arguments);
   if (!result.Text.empty()) return result;
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

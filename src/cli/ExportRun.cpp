@@ -77,16 +77,20 @@ std::string SignalText() { return std::string("stopped by ") + SignalName(StopSi
 int StopStatus() { return kExitSignalBase + StopSignal; }
 
 // The refusals of CheckExportRequest, in the tool's words: exit status 2.
-int Refused(const ExportRequest& request, const ExportResult& result) {
+int Refused(const ExportResult& result) {
   switch (result.Refusal) {
     case ExportRefusal::TargetIsPicture:
-      Report("PICTURE and OUTPUT are the same file: " + request.Target.string());
+      Report("PICTURE and OUTPUT are the same file: " + result.Failure.File().string());
       break;
     case ExportRefusal::PageIsTarget:
     case ExportRefusal::PageIsPicture:
       Report("--html would write the test page " + result.Failure.File().string() + " over " +
              (result.Refusal == ExportRefusal::PageIsPicture ? "PICTURE" : "OUTPUT"));
       break;
+    case ExportRefusal::FrameTooLarge:
+      // The picture and the options together: the output cannot be written.
+      Report(result.Failure.Reason());
+      return kExitFailure;
     case ExportRefusal::None: return 0;
   }
   return kExitUsage;
@@ -109,7 +113,7 @@ std::string NoReflectionText(const ExportRequest& request, int pictureHeight) {
 
 // What the result of a finished run says on stderr, and the exit status.
 int Present(const ExportRequest& request, const ExportResult& result) {
-  if (result.Refused()) return Refused(request, result);
+  if (result.Refused()) return Refused(result);
   if (!result.Failure) {
     Report(result.Failure.Reason());
     return kExitFailure;
@@ -183,8 +187,14 @@ int RunExport(const CliOptions& options, bool showProgress) {
     return kExitFailure;
   }
 
+  const PictureSize size{animation.Picture().Width(), pictureHeight};
+  if (const ExportResult checked = CheckExportRequest(request, size); checked.Refused() || !checked.Failure) {
+    return Present(request, checked);
+  }
+
   ProgressLine progress(showProgress, ExportFrameTotal(request));
   ExportCallbacks callbacks = progress.Callbacks();
+  FileResult fullDisk;
   if (TraitsOf(request.Kind).IsSequence()) {
     std::error_code error;
     std::filesystem::create_directories(request.Target, error);
@@ -195,11 +205,22 @@ int RunExport(const CliOptions& options, bool showProgress) {
     }
     callbacks.FileFailed = [&](const FileResult& failure) {
       progress.Finish();
+      // A full disk ends the sequence; it is said once, below.
+      if (failure.IsOutOfSpace()) {
+        fullDisk = failure;
+        return;
+      }
       Report(SaveErrorText(failure.File()) + " (" + failure.Cause() + ")");
     };
   }
   const ExportResult result = RunExportRequest(animation, request, callbacks);
   progress.Finish();
+  if (result.OutOfSpace) {
+    Report(SaveErrorText(fullDisk.File()) + " (" + fullDisk.Cause() + "); the sequence ends there: " +
+           std::to_string(result.FilesWritten) + " of " + std::to_string(request.Animation.FrameCount) +
+           " frame files were written to " + request.Target.string());
+    return kExitFailure;
+  }
   return Present(request, result);
 }
 

@@ -501,6 +501,38 @@ TEST_F(MainExportTest, ThePictureItselfIsRefusedAsTheFileToWrite) {
   EXPECT_EQ(Window->MessagePanel->text(), QString::fromStdString(Window->FileName));
 }
 
+// A frame file that is a link to the picture refuses the whole sequence,
+// before its first file, as the picture named as the file to write does.
+TEST_F(MainExportTest, AFrameFileThatIsThePictureRefusesTheSequence) {
+  const fs::path picture = OpenPicture("sunset.png");
+  const std::string before = ReadAll(picture);
+  fs::create_directory(Folder / "seq");
+  fs::create_symlink("../sunset.png", Folder / "seq" / "sunset02.bmp");
+  FolderAnswer = QString::fromStdString((Folder / "seq").string());
+  Export({.Kind = kExportBmp});
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_TRUE(Errors[0].Text.startsWith(QString::fromStdString((Folder / "seq" / "sunset02.bmp").string()) +
+                                        ": this is the picture itself; choose another folder"))
+      << Errors[0].Text.toStdString();
+  EXPECT_EQ(ReadAll(picture), before);
+  EXPECT_FALSE(fs::exists(Folder / "seq" / "sunset00.bmp"));
+}
+
+// A frame larger than the kind holds is refused before any work, in the
+// words the tool uses.
+TEST_F(MainExportTest, AFrameTooLargeForTheKindIsRefusedBeforeAnyWork) {
+  OpenPicture("tall.png", 64, 40000);
+  SaveAnswer = QString::fromStdString((Folder / "tall.gif").string());
+  Export({.Kind = kExportGif});
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors[0].Text.toStdString(), SaveAnswer.toStdString() +
+                                               ": a GIF frame is at most 65535 pixels high; this one is 76000 (40000 "
+                                               "of picture and 36000 of reflection)");
+  EXPECT_TRUE(Questions.empty());
+  EXPECT_FALSE(fs::exists(Folder / "tall.gif"));
+  EXPECT_EQ(Window->MessagePanel->text(), QString::fromStdString(Window->FileName));
+}
+
 TEST_F(MainExportTest, EveryFrameFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
   OpenPicture("sunset.png");
   // Folders in the way of frames 1 and 3.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -121,6 +122,66 @@ TEST_F(VantelExportTest, UsageErrorsExitWithTwoAndSayWhatIsValid) {
   }
 }
 
+// A usage message names the argument at fault: an unknown option (with the
+// one it is close to), an option given "=" and no value, a file name taken
+// for an option.
+TEST_F(VantelExportTest, UsageErrorsNameTheArgumentAtFault) {
+  struct Case {
+    std::vector<std::string> Arguments;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {{"---frames", "5", "photo.png", "a.gif"}, "unknown option '---frames' (did you mean --frames?)"},
+      {{"--Frames", "5", "photo.png", "a.gif"}, "unknown option '--Frames' (did you mean --frames?)"},
+      {{"-frames", "5", "photo.png", "a.gif"}, "unknown option '-frames' (did you mean --frames?)"},
+      {{"--frame", "5", "photo.png", "a.gif"}, "unknown option '--frame' (did you mean --frames?)"},
+      {{"--qualty", "5", "photo.png", "a.mp4"}, "unknown option '--qualty' (did you mean --quality?)"},
+      {{"-f", "gif", "photo.png", "a.gif"}, "unknown option '-f' (did you mean --format or --frames?)"},
+      {{"photo.png", "-o.gif"}, "unknown option '-o.gif'"},
+      {{"--frames=", "photo.png", "a.gif"}, "--frames= needs a value"},
+      {{"--mode=", "photo.png", "a.gif"}, "--mode= needs a value"},
+      {{"--quality=", "photo.png", "a.webp"}, "--quality= needs a value"},
+      {{"--html=", "photo.png", "a.gif"}, "--html takes no value"},
+      {{"photo.png", "a.gif", "extra.gif"}, "unexpected argument 'extra.gif'"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool(c.Arguments);
+    EXPECT_EQ(run.Status, 2) << c.Says;
+    EXPECT_NE(run.Err.find("vantel-export: " + std::string(c.Says)), std::string::npos) << c.Says << "\n" << run.Err;
+  }
+  // After "--" a name that begins with '-' is a file.
+  const std::string dashed = "cd " + Quote(Folder.Path().string()) + " && " + Quote(VANTEL_EXPORT_PATH) + " -- " +
+                             Quote(Picture.filename().string()) + " -o.gif 2>/dev/null";
+  EXPECT_EQ(std::system(dashed.c_str()), 0);
+  EXPECT_TRUE(fs::is_regular_file(Folder.Path() / "-o.gif"));
+}
+
+// Every number option takes plain decimal digits: no sign, no prefix, no
+// leading zero (which would read 010 as eight), nothing empty.
+TEST_F(VantelExportTest, NumberOptionsTakePlainDecimalDigitsOnly) {
+  struct Case {
+    const char* Option;
+    const char* Value;
+    const char* Output;
+  };
+  const Case cases[] = {
+      {"--quality", "", "a.webp"},    {"--quality", "0x10", "a.webp"}, {"--quality", "+9", "a.webp"},
+      {"--quality", "010", "a.webp"}, {"--quality", " 9", "a.webp"},   {"--frames", "010", "a.gif"},
+      {"--frames", "+5", "a.gif"},    {"--frames", "", "a.gif"},       {"--height", "090", "a.gif"},
+      {"--repeat", "0x2", "a.avi"},   {"--jobs", "01", "a.gif"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool({c.Option, c.Value, Picture.string(), Out(c.Output)});
+    EXPECT_EQ(run.Status, 2) << c.Option << " \"" << c.Value << "\"";
+    EXPECT_NE(run.Err.find(std::string("vantel-export: ") + c.Option + ": "), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("not \"" + std::string(c.Value) + "\""), std::string::npos) << run.Err;
+    EXPECT_FALSE(fs::exists(Out(c.Output))) << c.Option << " " << c.Value;
+  }
+  const ToolRun ten = Tool({"--frames", "10", "--quality", "0", Picture.string(), Out("ten.webp")});
+  ASSERT_EQ(ten.Status, 0) << ten.Err;
+  EXPECT_EQ(test::DecodeWebPAnimation(Out("ten.webp")).Frames.size(), 10u);
+}
+
 TEST_F(VantelExportTest, HelpListsEveryOption) {
   const ToolRun run = Tool({"--help"});
   EXPECT_EQ(run.Status, 0);
@@ -232,6 +293,60 @@ TEST_F(VantelExportTest, OutputsThatWouldDestroyOrVanishAreRefused) {
   EXPECT_NE(fifo.Err.find("not a regular file"), std::string::npos) << fifo.Err;
 }
 
+// A link of one written name to the other, even to one that does not exist
+// yet, would make the page replace the file just written (or a frame file
+// the picture): refused before anything is written.
+TEST_F(VantelExportTest, LinksBetweenTheWrittenNamesAndThePictureAreRefusedFirst) {
+  const std::string picture = ReadText(Picture);
+  fs::create_symlink("o.htm", Folder.Path() / "o.gif");
+  fs::create_symlink("p.gif", Folder.Path() / "p.htm");
+  fs::create_directory(Folder.Path() / "seq");
+  fs::create_symlink("../sunset.bmp", Folder.Path() / "seq" / "sunset00.bmp");
+  fs::create_directory(Folder.Path() / "later");
+  fs::create_symlink("../sunset.bmp", Folder.Path() / "later" / "sunset04.bmp");
+  struct Case {
+    std::vector<std::string> Arguments;
+    std::string Says;
+  };
+  const Case cases[] = {
+      {{"--html", Picture.string(), Out("o.gif")}, "--html would write the test page " + Out("o.htm") + " over OUTPUT"},
+      {{"--html", Picture.string(), Out("p.gif")}, "--html would write the test page " + Out("p.htm") + " over OUTPUT"},
+      {{"--format", "bmp", "--frames", "2", Picture.string(), Out("seq")},
+       "PICTURE and OUTPUT are the same file: " + Out("seq/sunset00.bmp")},
+      {{"--format", "bmp", Picture.string(), Out("later")},
+       "PICTURE and OUTPUT are the same file: " + Out("later/sunset04.bmp")},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool(c.Arguments);
+    EXPECT_EQ(run.Status, 2) << c.Says;
+    EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+  }
+  EXPECT_EQ(ReadText(Picture), picture);
+  EXPECT_FALSE(fs::exists(Out("o.htm")));
+  EXPECT_FALSE(fs::exists(Out("p.gif")));
+  EXPECT_FALSE(fs::exists(Out("seq/sunset01.bmp")));
+  EXPECT_FALSE(fs::exists(Out("later/sunset00.bmp")));
+}
+
+// A frame no file of the kind can hold is refused before any work, saying
+// the format's limit and what makes the frame's size.
+TEST_F(VantelExportTest, AFrameTooLargeForTheKindIsRefusedBeforeAnyWork) {
+  const fs::path tall = Folder.Path() / "tall.bmp";
+  ASSERT_TRUE(SaveAsBmp(tall, Bitmap(64, 40000, PixelFormat::Bits24)));
+  const ToolRun gif = Tool({"--quiet", tall.string(), Out("tall.gif")});
+  EXPECT_EQ(gif.Status, 1);
+  EXPECT_EQ(gif.Err, "vantel-export: " + Out("tall.gif") +
+                         ": a GIF frame is at most 65535 pixels high; this one is 76000 (40000 of picture and 36000 of "
+                         "reflection)\n");
+  const ToolRun jpg = Tool({"--format", "jpg", tall.string(), Out("frames")});
+  EXPECT_EQ(jpg.Status, 1);
+  EXPECT_NE(jpg.Err.find("a JPEG frame is at most 65500 pixels high; this one is 76000"), std::string::npos) << jpg.Err;
+  EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"sunset.bmp", "tall.bmp"}));
+  // The reflection alone fits.
+  const ToolRun alone = Tool({"--reflection-only", "--frames", "2", tall.string(), Out("alone.gif")});
+  EXPECT_EQ(alone.Status, 0) << alone.Err;
+}
+
 TEST_F(VantelExportTest, AReflectionWithoutRowsIsReportedOnceBeforeAnyFile) {
   const fs::path low = Folder.Path() / "line.bmp";
   ASSERT_TRUE(SaveAsBmp(low, Bitmap(8, 1, PixelFormat::Bits24)));
@@ -318,6 +433,42 @@ TEST_F(VantelExportTest, SequencesGoIntoAFolderMadeIfMissing) {
   Bitmap frame;
   ASSERT_TRUE(LoadGraphic(Folder.Path() / "jpegs" / "sunset04.jpg", frame));
   EXPECT_EQ(frame.Height(), 5);
+}
+
+// A full disk ends a sequence at the first frame it has no room for, in one
+// line that says how many frame files were written. The disk is a small
+// tmpfs mounted in a mount namespace of the tool's own (unshare; as an
+// ordinary user inside a user namespace too).
+TEST_F(VantelExportTest, AFullDiskEndsASequenceInOneLine) {
+  const fs::path large = Folder.Path() / "large.bmp";
+  Bitmap bitmap(100, 100, PixelFormat::Bits24);
+  ASSERT_TRUE(SaveAsBmp(large, bitmap));
+  const fs::path disk = Folder.Path() / "disk";
+  fs::create_directory(disk);
+  const fs::path err = Folder.Path() / ".err";
+  const fs::path listing = Folder.Path() / ".listing";
+  // Room for three frames of 100 x 190 (57,056 bytes, 14 pages each).
+  const std::string inside = "mount -t tmpfs -o size=180k tmpfs " + Quote(disk.string()) + " || exit 99; " +
+                             Quote(VANTEL_EXPORT_PATH) + " --format bmp --frames 20 " + Quote(large.string()) + " " +
+                             Quote(disk.string()) + " 2>" + Quote(err.string()) + "; status=$?; ls " +
+                             Quote(disk.string()) + " >" + Quote(listing.string()) + "; exit $status";
+  const std::string namespaces = ::geteuid() == 0 ? "unshare --mount" : "unshare --user --map-root-user --mount";
+  const int status = std::system((namespaces + " sh -c " + Quote(inside) + " 2>/dev/null").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 99 || WEXITSTATUS(status) == 127 || !fs::exists(listing)) {
+    GTEST_SKIP() << "no mount namespace with a tmpfs of its own here";
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::istringstream names(ReadText(listing));
+  const std::vector<std::string> written{std::istream_iterator<std::string>(names),
+                                         std::istream_iterator<std::string>()};
+  ASSERT_GE(written.size(), 1u);
+  ASSERT_LT(written.size(), 20u);
+  const std::string said = ReadText(err);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+  const std::string count = std::to_string(written.size()) + " of 20 frame files were written to " + disk.string();
+  EXPECT_NE(said.find("; the sequence ends there: " + count), std::string::npos) << said;
 }
 
 // Ctrl-C in the middle of a sequence: the frame files written stay, and the

@@ -68,6 +68,10 @@ AviResult TCreateAvi::AddFrame(const Bitmap& bitmap) {
   return AviResult::Ok;
 }
 
+int TCreateAvi::MaxRowsFor(int width) {
+  return static_cast<int>(kMaxImageSize / Bitmap::StrideFor(width, PixelFormat::Bits24));
+}
+
 AviResult TCreateAvi::OpenStream(const Bitmap& bitmap) {
   if (bitmap.Format() != PixelFormat::Bits24 || bitmap.Empty()) {
     return Fail(AviResult::FormatRefused, "frames must be non-empty 24-bit pictures");

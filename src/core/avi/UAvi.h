@@ -54,6 +54,8 @@ class TCreateAvi {
   static constexpr std::uint64_t kMaxPieceLimit = (std::uint64_t{1} << 31) - (std::uint64_t{1} << 24);
   // Largest frame, in bytes of pixels.
   static constexpr std::uint32_t kMaxImageSize = std::uint32_t{1} << 30;
+  // The most rows a frame of that width may have (kMaxImageSize).
+  static int MaxRowsFor(int width);
   // Most RIFF pieces a file can have: the room kept in the header for the
   // OpenDML super index.
   static constexpr int kMaxPieces = 256;

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/ExportKind.h"
 
+#include <string_view>
 #include <vector>
 
 #include "support/Translatable.h"
+#include "avi/UAvi.h"
+#include "gif/GifBlocks.h"
+#include "imagefiles/BmpConvert.h"
 
 namespace vantel {
 
@@ -14,6 +18,7 @@ namespace {
 // test page shows a looping file as an image, the others as a video.
 ExportKindTraits CompressedKind(ExportKind kind, VideoKind video, const char* label, const char* summary) {
   const VideoKindTraits& traits = TraitsOf(video);
+  const FrameLimit frames{traits.MaxSide, traits.MaxSide, traits.ThroughFFmpeg ? FFmpegMaxRows : nullptr};
   return {.Kind = kind,
           .Word = traits.Extension,
           .Extension = traits.Extension,
@@ -23,7 +28,8 @@ ExportKindTraits CompressedKind(ExportKind kind, VideoKind video, const char* la
           .Writer = ExportWriter::Video,
           .Repeats = !traits.LoopsForever,
           .TestPage = traits.LoopsForever ? TestPageMedia::Image : TestPageMedia::Video,
-          .Video = video};
+          .Video = video,
+          .Frames = frames};
 }
 
 const std::vector<ExportKindTraits>& Table() {
@@ -34,14 +40,16 @@ const std::vector<ExportKindTraits>& Table() {
        .Name = "BMP",
        .Label = VANTEL_TRANSLATABLE("ExportKinds", "BMP 连续"),
        .Summary = "numbered BMP files",
-       .Writer = ExportWriter::Sequence},
+       .Writer = ExportWriter::Sequence,
+       .Frames = {.MaxRowsFor = BmpMaxRows}},
       {.Kind = ExportKind::Jpg,
        .Word = "jpg",
        .Extension = "jpg",
        .Name = "JPEG",
        .Label = VANTEL_TRANSLATABLE("ExportKinds", "JPG 连续"),
        .Summary = "numbered JPEG files",
-       .Writer = ExportWriter::Sequence},
+       .Writer = ExportWriter::Sequence,
+       .Frames = {.MaxWidth = kJpegMaxSide, .MaxHeight = kJpegMaxSide}},
       {.Kind = ExportKind::Gif,
        .Word = "gif",
        .Extension = "gif",
@@ -51,7 +59,8 @@ const std::vector<ExportKindTraits>& Table() {
        .Writer = ExportWriter::Gif,
        .TakesColorCount = true,
        .RaisesErrors = true,
-       .TestPage = TestPageMedia::Image},
+       .TestPage = TestPageMedia::Image,
+       .Frames = {.MaxWidth = kGifMaxSide, .MaxHeight = kGifMaxSide}},
       {.Kind = ExportKind::Avi,
        .Word = "avi",
        .Extension = "avi",
@@ -59,7 +68,8 @@ const std::vector<ExportKindTraits>& Table() {
        .Label = VANTEL_TRANSLATABLE("ExportKinds", "AVI 剪辑"),
        .Summary = "one uncompressed AVI video",
        .Writer = ExportWriter::Avi,
-       .Repeats = true},
+       .Repeats = true,
+       .Frames = {.MaxRowsFor = TCreateAvi::MaxRowsFor}},
       CompressedKind(ExportKind::Mp4, VideoKind::Mp4, VANTEL_TRANSLATABLE("ExportKinds", "MP4 视频"),
                      "one MP4 (H.264) video"),
       CompressedKind(ExportKind::WebM, VideoKind::WebM, VANTEL_TRANSLATABLE("ExportKinds", "WebM 视频"),
@@ -95,6 +105,46 @@ std::optional<ExportKind> ExportKindFor(std::string_view extension, bool sequenc
     if (extension == traits.Extension && traits.IsSequence() == sequence) return traits.Kind;
   }
   return std::nullopt;
+}
+
+namespace {
+
+// "an MP4", "a WebM": a name in capitals is read letter by letter.
+std::string WithArticle(std::string_view name) {
+  const bool spelt = name.size() > 1 && !(name[1] >= 'a' && name[1] <= 'z');
+  const std::string_view vowelSounds = spelt ? "AEFHILMNORSX" : "AEIOU";
+  return (vowelSounds.find(name.front()) != std::string_view::npos ? "an " : "a ") + std::string(name);
+}
+
+}  // namespace
+
+std::string FrameTooLargeText(const ExportKindTraits& kind, int width, int pictureRows, int reflectionRows) {
+  const FrameLimit& limit = kind.Frames;
+  // An odd side is stored one larger: the largest frame is the largest even
+  // size within the limit.
+  const bool even = kind.Video && TraitsOf(*kind.Video).EvenSize;
+  const auto largest = [even](int size) { return even ? size & ~1 : size; };
+  const int height = pictureRows + reflectionRows;
+  const std::string frame = WithArticle(kind.Name) + " frame";
+  const std::string thisOne = "; this one is " + std::to_string(height) +
+                              (pictureRows > 0 ? " (" + std::to_string(pictureRows) + " of picture and " +
+                                                     std::to_string(reflectionRows) + " of reflection)"
+                                               : std::string());
+  if (width > largest(limit.MaxWidth)) {
+    return frame + " is at most " + std::to_string(largest(limit.MaxWidth)) + " pixels wide; this one is " +
+           std::to_string(width);
+  }
+  if (height > largest(limit.MaxHeight)) {
+    return frame + " is at most " + std::to_string(largest(limit.MaxHeight)) + " pixels high" + thisOne;
+  }
+  if (limit.MaxRowsFor != nullptr) {
+    const int rows = largest(limit.MaxRowsFor(even ? width + (width & 1) : width));
+    if (height > rows) {
+      return frame + " " + std::to_string(width) + " pixels wide is at most " + std::to_string(rows) +
+             " pixels high" + thisOne;
+    }
+  }
+  return {};
 }
 
 std::string ListOfKinds(const std::function<bool(const ExportKindTraits&)>& keep,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,15 @@ enum class ExportKind { Bmp, Jpg, Gif, Avi, Mp4, WebM, WebP, Apng };
 
 // The pipeline that writes a kind.
 enum class ExportWriter { Sequence, Gif, Avi, Video };
+
+// The largest frame a kind's format or writer takes.
+struct FrameLimit {
+  int MaxWidth = std::numeric_limits<int>::max();
+  int MaxHeight = std::numeric_limits<int>::max();
+  // Where the writer also limits a frame's area: the most rows a frame of
+  // the width may have.
+  int (*MaxRowsFor)(int width) = nullptr;
+};
 
 // Everything the window and the tool know of a kind comes from here.
 struct ExportKindTraits {
@@ -41,6 +51,9 @@ struct ExportKindTraits {
   std::optional<TestPageMedia> TestPage = std::nullopt;
   // The encoders' kind, for the Video writer.
   std::optional<VideoKind> Video = std::nullopt;
+  // For the kinds that store even sizes (VideoKindTraits::EvenSize), the
+  // limit of the frame as stored.
+  FrameLimit Frames;
 
   // Numbered files, one per frame, into a folder.
   bool IsSequence() const { return Writer == ExportWriter::Sequence; }
@@ -57,6 +70,12 @@ std::optional<ExportKind> ExportKindOfWord(std::string_view word);
 // The kind that writes files of the extension (no dot, lower case): one
 // file, or numbered files into a folder when sequence is set.
 std::optional<ExportKind> ExportKindFor(std::string_view extension, bool sequence);
+
+// Why a frame of width by pictureRows + reflectionRows pixels does not fit
+// the kind, naming its limit: "a GIF frame is at most 65535 pixels high;
+// this one is 76000 (40000 of picture and 36000 of reflection)". Empty when
+// it fits.
+std::string FrameTooLargeText(const ExportKindTraits& kind, int width, int pictureRows, int reflectionRows);
 
 // For help texts: "a, b and c" (last is "and" or "or") of what text gives
 // for each kind that keep takes, in the kinds' order.

@@ -23,10 +23,14 @@ namespace vantel {
 std::string SequenceFileName(const std::string& baseName, int frameNumber, const std::string& extension);
 // The picture's file name without folder and last extension.
 std::string PictureBaseName(const std::filesystem::path& pictureFile);
+// The file of the frame (0-based) of a sequence request: named after the
+// picture, in the target folder.
+std::filesystem::path SequenceFile(const ExportRequest& request, int frameIndex);
 
 // Writes FrameCount numbered files, named after the request's picture, into
 // the target folder. Files already written stay when the export is stopped;
-// a file that fails goes to FileFailed and counts in FilesFailed.
+// a file that fails goes to FileFailed and counts in FilesFailed, and the
+// first that fails for want of space ends the export (OutOfSpace).
 ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportRequest& request,
                                  const ExportCallbacks& callbacks = {});
 

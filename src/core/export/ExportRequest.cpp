@@ -28,6 +28,8 @@ FileResult Refused(ExportRefusal refusal, const std::filesystem::path& file) {
       return FileResult::Failed(file, VANTEL_TRANSLATABLE("Failures", "the test page would replace the picture"));
     case ExportRefusal::PageIsTarget:
       return FileResult::Failed(file, VANTEL_TRANSLATABLE("Failures", "the test page would replace the exported file"));
+    // Its text names the sizes (CheckFrameSize).
+    case ExportRefusal::FrameTooLarge:
     case ExportRefusal::None: break;
   }
   return {};
@@ -87,11 +89,37 @@ void ApplyAnimationSettings(ReflectionAnimation& animation, const AnimationSetti
   }
 }
 
-ExportResult CheckExportRequest(const ExportRequest& request) {
+namespace {
+
+// The frame the request makes of the picture, against the kind's limit.
+ExportResult CheckFrameSize(const ExportRequest& request, const PictureSize& picture) {
+  ExportResult result;
+  const int pictureRows = request.Options.WithPicture ? picture.Height : 0;
+  const int reflectionRows = ReflectionAnimation::PreviewHeightFor(picture.Height, request.Animation.HeightPercent);
+  const std::string tooLarge = FrameTooLargeText(TraitsOf(request.Kind), picture.Width, pictureRows, reflectionRows);
+  if (tooLarge.empty()) return result;
+  result.Refusal = ExportRefusal::FrameTooLarge;
+  result.Failure = FileResult::Failed(request.Target, tooLarge);
+  return result;
+}
+
+}  // namespace
+
+ExportResult CheckExportRequest(const ExportRequest& request, std::optional<PictureSize> picture) {
   ExportResult result;
   const ExportKindTraits& kind = TraitsOf(request.Kind);
-  // A sequence goes into a folder, under names of its own.
-  if (kind.IsSequence()) return result;
+  // A sequence goes into a folder, under names of its own, none of which
+  // may lead to the picture.
+  if (kind.IsSequence()) {
+    for (int frame = 0; frame < request.Animation.FrameCount; ++frame) {
+      const std::filesystem::path file = SequenceFile(request, frame);
+      if (!IsSameFile(file, request.Picture)) continue;
+      result.Refusal = ExportRefusal::TargetIsPicture;
+      result.Failure = Refused(result.Refusal, file);
+      return result;
+    }
+    return picture ? CheckFrameSize(request, *picture) : result;
+  }
   if (IsSameFile(request.Target, request.Picture)) {
     result.Refusal = ExportRefusal::TargetIsPicture;
     result.Failure = Refused(result.Refusal, request.Target);
@@ -107,6 +135,9 @@ ExportResult CheckExportRequest(const ExportRequest& request) {
     }
     written.push_back(page);
   }
+  if (picture) {
+    if (ExportResult sized = CheckFrameSize(request, *picture); sized.Refused()) return sized;
+  }
   for (const std::filesystem::path& file : written) {
     result.Failure = AtomicFile::CanReplace(file);
     if (!result.Failure) return result;
@@ -116,7 +147,10 @@ ExportResult CheckExportRequest(const ExportRequest& request) {
 
 ExportResult RunExportRequest(ReflectionAnimation& animation, const ExportRequest& request,
                               const ExportCallbacks& callbacks) {
-  if (ExportResult checked = CheckExportRequest(request); checked.Refused() || !checked.Failure) return checked;
+  const PictureSize picture{animation.Picture().Width(), animation.Picture().Height()};
+  if (ExportResult checked = CheckExportRequest(request, picture); checked.Refused() || !checked.Failure) {
+    return checked;
+  }
   ApplyAnimationSettings(animation, request.Animation);
   ExportResult result = RunPipeline(animation, request, callbacks);
   const ExportKindTraits& kind = TraitsOf(request.Kind);

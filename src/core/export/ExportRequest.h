@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "export/ExportKind.h"
 #include "render/ReflectionAnimation.h"
@@ -81,7 +82,8 @@ struct ExportCallbacks {
   // stops the export as a false from Progress does. May be empty.
   std::function<bool()> StopRequested;
   // Sequence export only: a frame file that could not be written (the
-  // failure names it); the export goes on with the next frame. May be empty.
+  // failure names it); the export goes on with the next frame, unless the
+  // disk had no room for it (ExportResult::OutOfSpace). May be empty.
   std::function<void(const FileResult& failure)> FileFailed;
   // With TestPageWish::Ask, once the file is complete: whether to write its
   // test page. Empty answers no.
@@ -89,8 +91,9 @@ struct ExportCallbacks {
 };
 
 // Why a request was refused before anything was written; the failure then
-// names the refused file.
-enum class ExportRefusal { None, TargetIsPicture, PageIsTarget, PageIsPicture };
+// names the refused file. FrameTooLarge: the picture's frame is larger than
+// the kind holds (FrameTooLargeText).
+enum class ExportRefusal { None, TargetIsPicture, PageIsTarget, PageIsPicture, FrameTooLarge };
 
 struct ExportResult {
   // True when the export ran to its end (for sequences: every frame was
@@ -109,6 +112,10 @@ struct ExportResult {
   // Sequence export: the files written and the files that failed.
   int FilesWritten = 0;
   int FilesFailed = 0;
+  // Sequence export: it ended at the first frame file that the disk, or the
+  // user's quota, had no room for (FileResult::IsOutOfSpace), the last one
+  // that went to FileFailed; the frames after it were not tried.
+  bool OutOfSpace = false;
   // Size of the first frame (the GIF's logical screen); for MP4 and WebM
   // the stored size, rounded up to even.
   int Width = 0;
@@ -135,12 +142,20 @@ std::filesystem::path TestPageOf(const ExportRequest& request);
 // touched.
 void ApplyAnimationSettings(ReflectionAnimation& animation, const AnimationSettings& settings);
 
-// What RunExportRequest checks before it writes anything, for a front end
-// that wants to know before it even reads the picture: the target is not
-// the picture, the test page asked for is neither of them (Refusal set),
-// and both may be replaced (Failure set). A sequence's target is a folder
-// and is not checked.
-ExportResult CheckExportRequest(const ExportRequest& request);
+// The size of the request's picture, once it is read.
+struct PictureSize {
+  int Width = 0;
+  int Height = 0;
+};
+
+// What RunExportRequest checks before it does any work, for a front end
+// that wants to know before it even reads the picture: the target (for a
+// sequence each frame's file) is not the picture, the test page asked for
+// is neither of them, and with the picture's size, the frame fits the kind
+// (Refusal set, the failure naming the refused file, or the target for a
+// frame too large); both files may be replaced (Failure set). A sequence's
+// folder itself is not checked.
+ExportResult CheckExportRequest(const ExportRequest& request, std::optional<PictureSize> picture = std::nullopt);
 
 // Runs the request: the checks above, the animation brought to the
 // settings, the kind's pipeline (which renders the frames from frame 0 on

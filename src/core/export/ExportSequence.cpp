@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <oneapi/tbb/enumerable_thread_specific.h>
 
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -22,11 +23,15 @@ std::string PictureBaseName(const std::filesystem::path& pictureFile) {
   return pictureFile.filename().replace_extension().string();
 }
 
+std::filesystem::path SequenceFile(const ExportRequest& request, int frameIndex) {
+  const std::string extension = TraitsOf(request.Kind).Extension;
+  return request.Target / SequenceFileName(PictureBaseName(request.Picture), frameIndex, extension);
+}
+
 ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportRequest& request,
                                  const ExportCallbacks& callbacks) {
   const std::filesystem::path& folder = request.Target;
   const ExportOptions& options = request.Options;
-  const std::string baseName = PictureBaseName(request.Picture);
   const std::string extension = TraitsOf(request.Kind).Extension;
   return RunExport(folder, [&](ExportResult& result) {
     BeginExport(animation, ExportFrame(animation, options.WithPicture), result);
@@ -54,6 +59,9 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
     std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
     tbb::enumerable_thread_specific<ExportFrame> frames([&] { return ExportFrame(animation, options.WithPicture); });
     tbb::enumerable_thread_specific<Bitmap> reflections;
+    // Counted as they are written: frames still in flight when the export
+    // ends may be written after the last one handed back.
+    std::atomic<int> written{0};
 
     // Where the writes are durable, the folder's entries are flushed once
     // for all the files, however the export ends, before it reports them
@@ -67,8 +75,7 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
         [&](int number) { return StartExportFrame(callbacks, number, result); },
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
-          const std::filesystem::path file =
-              folder / SequenceFileName(baseName, number - 1, extension);
+          const std::filesystem::path file = SequenceFile(request, number - 1);
           const DeferFolderFlush deferred;
           if (byRows) {
             animation.FrameRows(number - 1, slot.Rows);
@@ -79,6 +86,7 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
                                      return shown >= 0 ? mirror.Row(shown) : slot.Row.Bytes.data();
                                    }};
             slot.Saved = SaveImageRows(file, rows);
+            if (slot.Saved) ++written;
             return;
           }
           Bitmap& reflection = showEach ? slot.Reflection : reflections.local();
@@ -86,6 +94,7 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
           ExportFrame& frame = frames.local();
           frame.DrawReflection(reflection);
           slot.Saved = SaveImage(file, frame.Frame());
+          if (slot.Saved) ++written;
         },
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
@@ -93,14 +102,14 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
             animation.ShowFrame(number - 1, slot.Reflection);
             callbacks.FrameRendered();
           }
-          if (slot.Saved) {
-            ++result.FilesWritten;
-          } else {
-            ++result.FilesFailed;
-            if (callbacks.FileFailed) callbacks.FileFailed(slot.Saved);
-          }
-          return true;
+          if (slot.Saved) return true;
+          ++result.FilesFailed;
+          if (callbacks.FileFailed) callbacks.FileFailed(slot.Saved);
+          // Every frame after it would fail the same way.
+          result.OutOfSpace = slot.Saved.IsOutOfSpace();
+          return !result.OutOfSpace;
         });
+    result.FilesWritten = written;
     if (!showEach && run.Emitted > 0) SettleOnFrame(animation, run.Emitted - 1);
     result.Completed = !run.Stopped;
   });

@@ -19,6 +19,9 @@ inline constexpr std::uint8_t kGifTrailer = 0x3B;
 inline constexpr std::uint64_t kGifScreenSizeOffset = 6;
 // Data sub-blocks hold at most 255 bytes after their length byte.
 inline constexpr std::size_t kGifSubBlockBytes = 255;
+// The widest and highest logical screen or frame: the file stores sizes in
+// 16 bits.
+inline constexpr int kGifMaxSide = 0xFFFF;
 // The largest loop count the writers store; larger ones are lowered to it.
 inline constexpr std::uint16_t kGifMaxLoopCount = 30'000;
 // A graphic control block's bytes after its label: its size (the four bytes

@@ -71,6 +71,13 @@ FileResult SaveRowsAsJpeg(const std::filesystem::path& fileName, const PictureRo
 // padded to 4 bytes.
 FileResult SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap);
 
+// The most rows a 24-bit BMP file of that width holds: the file's size
+// field has 32 bits.
+int BmpMaxRows(int width);
+
+// The widest and highest JPEG libjpeg writes.
+inline constexpr int kJpegMaxSide = 65500;
+
 // A baseline colour JFIF file, quality 90, libjpeg's defaults otherwise.
 FileResult SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitmap);
 

@@ -73,6 +73,11 @@ FileResult WriteBmp(const std::filesystem::path& fileName, int width, int height
 
 }  // namespace
 
+int BmpMaxRows(int width) {
+  const std::uint64_t stride = Bitmap::StrideFor(width, PixelFormat::Bits24);
+  return static_cast<int>((0xFFFFFFFFu - kFileHeaderBytes - kInfoHeaderBytes) / stride);
+}
+
 FileResult SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap) {
   if (bitmap.Empty()) return FileResult::Failed(fileName, "the picture is empty");
   const int bits = BitsPerPixel(bitmap.Format());

@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kJpegQuality = 90;
 
+static_assert(kJpegMaxSide == JPEG_MAX_DIMENSION, "the JPEG side limit is libjpeg's");
+
 // libjpeg reports a fatal error by calling error_exit, which must not
 // return. It jumps back to the setjmp of the function that runs the codec.
 // Those functions keep only trivially destructible locals between their

@@ -20,6 +20,8 @@
 #include <tuple>
 #include <utility>
 
+#include "support/FilePaths.h"
+
 namespace vantel {
 
 namespace {
@@ -33,31 +35,6 @@ thread_local int DeferredFolderFlushes = 0;
 
 // Bytes written between two requests to start the write-back.
 constexpr std::uint64_t kWriteBackStep = std::uint64_t{4} << 20;
-
-// As many links as Linux follows before it gives ELOOP.
-constexpr int kMaxLinkHops = 40;
-
-// The name the file goes under: a symbolic link is followed to the name it
-// points at, even one that does not exist yet (a dangling link gets its
-// file, as editors do). False with ELOOP for a loop.
-bool FollowLinks(const std::filesystem::path& target, std::filesystem::path& destination) {
-  std::filesystem::path name = target;
-  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(name, error))) {
-      destination = name;
-      return true;
-    }
-    const std::filesystem::path next = std::filesystem::read_symlink(name, error);
-    if (error) {
-      destination = name;
-      return true;
-    }
-    name = next.is_absolute() ? next : name.parent_path() / next;
-  }
-  errno = ELOOP;
-  return false;
-}
 
 // Whether the name may be replaced: it is missing or a regular file, whose
 // status then is in existing.
@@ -177,10 +154,12 @@ AtomicFile::AtomicFile(std::filesystem::path target, Temporary temporary)
 
 AtomicFile::~AtomicFile() { Abandon(); }
 
-bool AtomicFile::Fail(const std::string& what, int error) { return FailWith(what + ": " + std::strerror(error)); }
+bool AtomicFile::Fail(const std::string& what, int error) {
+  return FailWith(what + ": " + std::strerror(error), error);
+}
 
-bool AtomicFile::FailWith(const std::string& why) {
-  if (Failure_.Ok()) Failure_ = FileResult::Failed(Target_, why);
+bool AtomicFile::FailWith(const std::string& why, int error) {
+  if (Failure_.Ok()) Failure_ = FileResult::Failed(Target_, why, error);
   return false;
 }
 

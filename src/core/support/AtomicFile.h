@@ -77,7 +77,7 @@ class AtomicFile {
 
  private:
   bool Fail(const std::string& what, int error);
-  bool FailWith(const std::string& why);
+  bool FailWith(const std::string& why, int error = 0);
   bool CreateNamedTemporary();
   bool LinkUnnamed(const std::filesystem::path& name);
   bool MoveIntoPlace(bool exists, bool& madeNewName);

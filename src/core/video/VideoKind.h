@@ -27,8 +27,21 @@ struct VideoKindTraits {
   // The codec stores only even sizes: an odd width or height is padded by
   // repeating the last column or row.
   bool EvenSize;
+  // The widest and highest frame the encoder takes, as stored.
+  int MaxSide;
+  // The encoder is one of FFmpeg's, which also limit a frame's area
+  // (FFmpegMaxRows).
+  bool ThroughFFmpeg;
 };
 
+// libwebp's largest side (WEBP_MAX_DIMENSION).
+inline constexpr int kWebPMaxSide = 16383;
+
 const VideoKindTraits& TraitsOf(VideoKind kind);
+
+// The most rows FFmpeg's encoders take in a frame of the width (as stored):
+// they refuse one unless (8 x width + 1024) x (rows + 128) < 2^31 - 1, the
+// check of libavutil's av_image_check_size2 that avcodec_open2 makes.
+int FFmpegMaxRows(int width);
 
 }  // namespace vantel

@@ -39,9 +39,11 @@ std::string WebPEncoder::LibraryError() const {
   return error != nullptr && *error != '\0' ? error : "libwebp failed";
 }
 
+static_assert(kWebPMaxSide == WEBP_MAX_DIMENSION, "the WebP side limit is libwebp's");
+
 bool WebPEncoder::Open(int width, int height, std::string& reason) {
-  if (width > WEBP_MAX_DIMENSION || height > WEBP_MAX_DIMENSION) {
-    reason = "WebP stores at most " + std::to_string(WEBP_MAX_DIMENSION) + " x " + std::to_string(WEBP_MAX_DIMENSION) +
+  if (width > kWebPMaxSide || height > kWebPMaxSide) {
+    reason = "WebP stores at most " + std::to_string(kWebPMaxSide) + " x " + std::to_string(kWebPMaxSide) +
              " pixels, not " + std::to_string(width) + " x " + std::to_string(height);
     return false;
   }

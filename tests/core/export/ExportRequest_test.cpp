@@ -96,6 +96,79 @@ TEST(RunExportRequest, APageOverThePictureIsRefused) {
   EXPECT_EQ(ReadText(folder / "photo.png"), "the picture");
 }
 
+// A frame file of a sequence that is a link to the picture would replace
+// it: the whole sequence is refused before its first file, as a target that
+// is the picture is.
+TEST(RunExportRequest, AFrameFileThatIsThePictureRefusesTheSequence) {
+  TempFolder folder;
+  test::WriteText(folder / "photo.png", "the picture");
+  fs::create_directory(folder / "seq");
+  fs::create_symlink("../photo.png", folder / "seq" / "photo03.bmp");
+  ReflectionAnimation animation = Animation();
+  const ExportRequest request = Request(ExportKind::Bmp, folder, "seq");
+  const ExportResult result = RunExportRequest(animation, request);
+  EXPECT_EQ(result.Refusal, ExportRefusal::TargetIsPicture);
+  EXPECT_EQ(result.Failure.Reason(), (folder / "seq" / "photo03.bmp").string() + ": this is the picture itself");
+  EXPECT_EQ(ReadText(folder / "photo.png"), "the picture");
+  EXPECT_FALSE(fs::exists(folder / "seq" / "photo00.bmp"));
+}
+
+// Every kind's frame is checked against its format's limit before any work:
+// a side, or for the writers that hold a frame in one buffer of limited size
+// the rows a frame of that width may have. The kinds that store even sizes
+// count the padded frame.
+TEST(CheckExportRequest, RefusesAFrameLargerThanTheKindHolds) {
+  TempFolder folder;
+  struct Case {
+    ExportKind Kind;
+    int Width;
+    int Height;
+    bool WithPicture;
+    int Percent;
+    const char* Says;  // empty: accepted
+  };
+  const Case cases[] = {
+      {ExportKind::Gif, 64, 40000, true, 90,
+       "a GIF frame is at most 65535 pixels high; this one is 76000 (40000 of picture and 36000 of reflection)"},
+      {ExportKind::Gif, 64, 40000, false, 90, ""},
+      {ExportKind::Jpg, 64, 40000, true, 90, "a JPEG frame is at most 65500 pixels high; this one is 76000"},
+      {ExportKind::Jpg, 65501, 10, true, 90, "a JPEG frame is at most 65500 pixels wide; this one is 65501"},
+      {ExportKind::Bmp, 65535, 40000, true, 100,
+       "a BMP frame 65535 pixels wide is at most 21845 pixels high; this one is 80000"},
+      {ExportKind::Avi, 16384, 16384, true, 100,
+       "an AVI frame 16384 pixels wide is at most 21845 pixels high; this one is 32768 (16384 of picture and 16384 "
+       "of reflection)"},
+      {ExportKind::Avi, 16384, 16384, false, 100, ""},
+      {ExportKind::WebP, 16384, 100, true, 90, "a WebP frame is at most 16383 pixels wide; this one is 16384"},
+      {ExportKind::WebP, 16383, 100, true, 90, ""},
+      {ExportKind::WebP, 100, 9000, true, 90, "a WebP frame is at most 16383 pixels high; this one is 17100"},
+      {ExportKind::Mp4, 16385, 10, true, 90, "an MP4 frame is at most 16384 pixels wide; this one is 16385"},
+      {ExportKind::Mp4, 16384, 8000, true, 100, ""},
+      {ExportKind::Mp4, 16384, 16200, false, 100,
+       "an MP4 frame 16384 pixels wide is at most 16128 pixels high; this one is 16200"},
+      {ExportKind::WebM, 16385, 10, true, 90, "a WebM frame is at most 16384 pixels wide; this one is 16385"},
+      {ExportKind::WebM, 10, 16384, false, 100, ""},
+      {ExportKind::Apng, 65535, 4000, false, 100,
+       "an APNG frame 65535 pixels wide is at most 3960 pixels high; this one is 4000"},
+      {ExportKind::Apng, 65535, 3960, false, 100, ""},
+  };
+  for (const Case& c : cases) {
+    ExportRequest request = Request(c.Kind, folder, TraitsOf(c.Kind).IsSequence() ? "frames" : "out");
+    request.Options.WithPicture = c.WithPicture;
+    request.Animation.HeightPercent = c.Percent;
+    const ExportResult result = CheckExportRequest(request, PictureSize{c.Width, c.Height});
+    SCOPED_TRACE(std::string(TraitsOf(c.Kind).Name) + " " + std::to_string(c.Width) + " x " + std::to_string(c.Height));
+    if (c.Says[0] == '\0') {
+      EXPECT_FALSE(result.Refused()) << result.Failure.Reason();
+      continue;
+    }
+    EXPECT_EQ(result.Refusal, ExportRefusal::FrameTooLarge);
+    EXPECT_EQ(result.Failure.File(), request.Target);
+    EXPECT_EQ(result.Failure.Cause().substr(0, std::string(c.Says).size()), c.Says) << result.Failure.Cause();
+  }
+  EXPECT_TRUE(folder.Names().empty());
+}
+
 // A GIF named like its page ("x.htm") would be replaced by the page.
 TEST(RunExportRequest, APageOverTheExportedFileIsRefused) {
   TempFolder folder;
