@@ -41,8 +41,8 @@ QFont Bold(QFont font) {
   return font;
 }
 
-// A label that shows an address as a link, blue and underlined; a click or
-// Enter on it raises URLClick.
+// A label that shows an address as a link, blue and underlined; a click, or
+// Enter once Tab has reached it, raises URLClick.
 QLabel* MakeLink(TAProposForm* box, QWidget* parent, const char* address, QPoint place) {
   const QString text = QString::fromUtf8(address).toHtmlEscaped();
   auto* label = MakeLabel(
@@ -50,6 +50,9 @@ QLabel* MakeLink(TAProposForm* box, QWidget* parent, const char* address, QPoint
       place);
   label->setTextFormat(Qt::RichText);
   label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  // Reached with Tab only: a click must leave the focus, and with it Enter,
+  // where it was (on the default button).
+  label->setFocusPolicy(Qt::TabFocus);
   label->setOpenExternalLinks(false);
   label->setCursor(Qt::PointingHandCursor);
   label->adjustSize();
@@ -109,6 +112,11 @@ TAProposForm::TAProposForm(QWidget* parent) : QDialog(parent), Illustration(Make
   Button1->setGeometry(246, 252, 75, 25);
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAProposForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  Button1->setFocus(Qt::OtherFocusReason);
 }
 
 void TAProposForm::URLClick(QObject* sender) {

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Apropos.h"
 #include "OpenImage.h"
+#include "OpenUrl.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/LibLang.h"
 
@@ -24,6 +26,42 @@ bool PressKey(const QWidget& window, const char* key) {
   const QString id = QString::number(window.winId());
   return QProcess::execute("xdotool", {"windowfocus", "--sync", id}) == 0 &&
          QProcess::execute("xdotool", {"key", "--window", id, QString::fromLatin1(key)}) == 0;
+}
+
+bool ClickAt(const QWidget& widget, QPoint point) {
+  const QString id = QString::number(widget.window()->winId());
+  const QPoint inWindow = widget.mapTo(widget.window(), point);
+  return QProcess::execute("xdotool", {"windowfocus", "--sync", id}) == 0 &&
+         QProcess::execute("xdotool", {"mousemove", "--window", id, "--sync", QString::number(inWindow.x()),
+                                       QString::number(inWindow.y()), "click", "1"}) == 0;
+}
+
+// After a click on a link of the About box, Enter is the default button's
+// again: it closes the box instead of opening the link a second time.
+TEST(MainWindowOnX11, AfterALinkIsClickedEnterClosesTheAboutBox) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X11 platform";
+  RestoreDefaultTexts();
+  const auto savedOpenUrl = OpenUrl;
+  int opened = 0;
+  OpenUrl = [&opened](const QUrl&) { ++opened; };
+  TFrmVantel window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  TAProposForm about(&window);
+  bool closedByEnter = false;
+  QTimer::singleShot(0, &about, [&] {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&about));
+    EXPECT_TRUE(ClickAt(*about.URL, about.URL->rect().center())) << "xdotool failed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened == 1; }, 3000));
+    EXPECT_TRUE(PressKey(about, "Return")) << "xdotool failed";
+    closedByEnter = QTest::qWaitFor([&] { return !about.isVisible(); }, 3000);
+    if (!closedByEnter) about.reject();
+  });
+  about.exec();
+  EXPECT_TRUE(closedByEnter);
+  EXPECT_EQ(about.result(), QDialog::Accepted);
+  EXPECT_EQ(opened, 1);
+  OpenUrl = savedOpenUrl;
 }
 
 TEST(MainWindowOnX11, BothEnterKeysStartAndStopTheAnimation) {
