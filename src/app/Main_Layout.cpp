@@ -20,6 +20,7 @@
 #include "BmpImage.h"
 #include "Main_Layout.h"
 #include "PictureArea.h"
+#include "RadioGroup.h"
 #include "Spin2.h"
 #include "support/Settings.h"
 
@@ -111,6 +112,7 @@ void TFrmVantel::CreateToolPanel() {
   RBPerspective = new QRadioButton(QString::fromUtf8("透视图"), PnlOutils);
   RBRegul = new QRadioButton(QString::fromUtf8("倒影图"), PnlOutils);
   RBPerspective->setChecked(true);
+  TabToCheckedButton({RBPerspective, RBRegul});
 
   connect(EditFrames, &QLineEdit::textChanged, this, [this] { EditFramesChange(EditFrames); });
   connect(EditPct, &QLineEdit::textChanged, this, [this] { EditPctChange(EditPct); });
