@@ -64,7 +64,7 @@ class TFrmVantel : public QMainWindow {
   QWidget* PnlImg;
 
   // The two panels: the size text, centred, then the file name or the
-  // progress of an export.
+  // progress of an export, elided to the panel's width (an ElidingLabel).
   QStatusBar* StatusBar;
   QLabel* SizePanel;
   QLabel* MessagePanel;

@@ -18,6 +18,7 @@
 
 #include "Artwork.h"
 #include "BmpImage.h"
+#include "ElidingLabel.h"
 #include "Main_Layout.h"
 #include "PictureArea.h"
 #include "RadioGroup.h"
@@ -190,7 +191,7 @@ void TFrmVantel::CreateStatusBar() {
   SizePanel = new QLabel(StatusBar);
   SizePanel->setFixedWidth(100);
   SizePanel->setAlignment(Qt::AlignCenter);
-  MessagePanel = new QLabel(StatusBar);
+  MessagePanel = new ElidingLabel(StatusBar);
   MessagePanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   StatusBar->addWidget(SizePanel);
   StatusBar->addWidget(MessagePanel, 1);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "BmpImage.h"
+#include "ElidingLabel.h"
 #include "ErrorBox.h"
 #include "OpenImage.h"
 #include "PictureArea.h"
@@ -204,6 +207,61 @@ TEST_F(MainWindowTest, OpenShowsThePictureWithItsReflectionRightUnderIt) {
   const QImage part = Window->Preview->grab(QRect(57, 3, 20, 4)).toImage();
   EXPECT_EQ(part.pixelColor(0, 0), PictureColor(57, 96));
   EXPECT_EQ(part.pixelColor(19, 3), PictureColor(76, 93));
+}
+
+// A path too long for the status bar loses its first folders, never its
+// file name; the whole path is the panel's tip, and it does not widen the
+// window.
+TEST_F(MainWindowTest, ALongPathIsElidedBeforeItsLastFoldersWithTheWholePathAsTheTip) {
+  const QString folder = QStringLiteral("a folder with a name long enough to fill the status bar/holidays/photos");
+  ASSERT_TRUE(QDir(Dir.path()).mkpath(folder));
+  const QString path = WritePicture(folder + QStringLiteral("/landscape.bmp"));
+  Window->resize(600, 400);
+  Open(path);
+  QTest::qWait(0);
+  const auto* panel = qobject_cast<const ElidingLabel*>(Window->MessagePanel);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->text(), path);
+  const QString shown = panel->ShownText();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("…/"))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("/photos/landscape.bmp"))) << shown.toStdString();
+  EXPECT_LE(panel->fontMetrics().horizontalAdvance(shown), panel->contentsRect().width());
+  EXPECT_LE(Window->minimumSizeHint().width(), 600);
+  EXPECT_EQ(Window->width(), 600);
+
+  QHelpEvent tip(QEvent::ToolTip, panel->rect().center(), panel->mapToGlobal(panel->rect().center()));
+  QApplication::sendEvent(Window->MessagePanel, &tip);
+  EXPECT_EQ(QToolTip::text(), path);
+  QToolTip::hideText();
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+  // Wide enough for the whole path, the panel shows it and has no tip.
+  Window->resize(panel->fontMetrics().horizontalAdvance(path) + 300, 400);
+  QTest::qWait(0);
+  EXPECT_EQ(panel->ShownText(), path);
+  QApplication::sendEvent(Window->MessagePanel, &tip);
+  EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST(ElideText, KeepsTheFileNameAndAsManyOfTheLastFoldersAsFit) {
+  const QFontMetrics metrics(QApplication::font());
+  const QString path = QStringLiteral("/home/ann/pictures/photos/landscape.png");
+  for (const QString& shown : {path, QStringLiteral("…/ann/pictures/photos/landscape.png"),
+                               QStringLiteral("…/pictures/photos/landscape.png"),
+                               QStringLiteral("…/photos/landscape.png"), QStringLiteral("…/landscape.png")}) {
+    EXPECT_EQ(ElideText(path, metrics, metrics.horizontalAdvance(shown)), shown);
+    EXPECT_EQ(ElideText(path, metrics, metrics.horizontalAdvance(shown) + 1), shown);
+  }
+  // Narrower than the file name alone: the name is cut in its middle.
+  const int narrow = metrics.horizontalAdvance(QStringLiteral("…/lands…png"));
+  const QString tight = ElideText(path, metrics, narrow);
+  EXPECT_TRUE(tight.startsWith(QStringLiteral("…/l"))) << tight.toStdString();
+  EXPECT_TRUE(tight.endsWith(QStringLiteral("g"))) << tight.toStdString();
+  EXPECT_LE(metrics.horizontalAdvance(tight), narrow);
+  // A text that is no path is cut at its end.
+  const QString message = QStringLiteral("Exporting image 12");
+  EXPECT_EQ(ElideText(message, metrics, metrics.horizontalAdvance(message)), message);
+  const QString cut = ElideText(message, metrics, metrics.horizontalAdvance(message) / 2);
+  EXPECT_TRUE(cut.startsWith(QStringLiteral("Export")) && cut.endsWith(QStringLiteral("…"))) << cut.toStdString();
 }
 
 TEST_F(MainWindowTest, FailedOrCancelledOpenLeavesTheWindowAsItWasAndStopped) {
