@@ -61,8 +61,9 @@ bool OpenImage(std::string& fileName, Bitmap& destination, const std::string& in
   fileName = file.absoluteFilePath().toStdString();
   // The folder picker of the sequence export starts where the picture was.
   QDir::setCurrent(file.absolutePath());
-  if (LoadGraphic(fileName, destination)) return true;
-  ShowErrorBox(QString::fromStdString(LangError), QString::fromStdString(LoadErrorText(fileName)));
+  const FileResult loaded = LoadGraphic(fileName, destination);
+  if (loaded) return true;
+  ShowErrorBox(QString::fromStdString(LangError), QString::fromStdString(LoadErrorText(fileName) + "\n" + loaded.Cause()));
   return false;
 }
 

@@ -3,8 +3,11 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #include "Application.h"
 #include "Apropos.h"
@@ -27,9 +30,46 @@ int AnswerOnTerminal(const CommandLine& commandLine) {
   return kExitUsage;
 }
 
+namespace {
+
+// Runs a task once the window is on the screen: a window manager places a
+// window only when it maps it, and a box opened before then centres itself
+// on a place where the window is not.
+class WhenExposed : public QObject {
+ public:
+  WhenExposed(QWidget& window, std::function<void()> task) : QObject(&window), Task(std::move(task)) {
+    QWindow* handle = window.windowHandle();
+    if (handle == nullptr || handle->isExposed()) {
+      Run();
+    } else {
+      handle->installEventFilter(this);
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+      watched->removeEventFilter(this);
+      Run();
+    }
+    return false;
+  }
+
+ private:
+  // From the event loop, after the window's first paint.
+  void Run() {
+    QTimer::singleShot(0, parent(), Task);
+    deleteLater();
+  }
+
+  std::function<void()> Task;
+};
+
+}  // namespace
+
 void OpenStartPicture(TFrmVantel& window, const QString& pictureFile) {
   if (pictureFile.isEmpty()) return;
-  QTimer::singleShot(0, &window, [&window, pictureFile] { window.OpenPicture(pictureFile.toStdString()); });
+  new WhenExposed(window, [&window, pictureFile] { window.OpenPicture(pictureFile.toStdString()); });
 }
 
 int RunProgram(int argc, char** argv, const std::function<void(TFrmVantel&)>& beforeShow) {

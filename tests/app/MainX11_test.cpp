@@ -3,7 +3,10 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -26,6 +29,70 @@ bool PressKey(const QWidget& window, const char* key) {
   const QString id = QString::number(window.winId());
   return QProcess::execute("xdotool", {"windowfocus", "--sync", id}) == 0 &&
          QProcess::execute("xdotool", {"key", "--window", id, QString::fromLatin1(key)}) == 0;
+}
+
+// A window manager for the run of one test: openbox, which places new
+// windows itself, as a desktop's does.
+class WindowManager {
+ public:
+  WindowManager() {
+    Process.start(QStringLiteral(VANTEL_OPENBOX_PATH), {QStringLiteral("--sm-disable")});
+    Running = Process.waitForStarted() && QTest::qWaitFor([] {
+      QProcess check;
+      check.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+      return check.waitForFinished() && check.readAllStandardOutput().contains("window id");
+    }, 5000);
+  }
+  ~WindowManager() {
+    Process.terminate();
+    Process.waitForFinished();
+  }
+  bool Running = false;
+
+ private:
+  QProcess Process;
+};
+
+// The geometry of the first window named exactly name, as the X server has
+// it (placed by the window manager); empty when there is none within 10 s.
+QRect XWindowGeometry(const QString& name) {
+  QProcess search;
+  search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                                           u'^' + name + u'$', QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
+  if (!search.waitForFinished(10000)) return {};
+  QMap<QString, int> values;
+  for (const QString& line : QString::fromLatin1(search.readAllStandardOutput()).split(u'\n')) {
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals > 0) values[line.left(equals)] = line.mid(equals + 1).toInt();
+  }
+  return {values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT")};
+}
+
+// `vantel missing.png` shows its error box in the middle of the window,
+// where the window manager put the window, not where the window was before.
+TEST(MainWindowOnX11, TheStartPicturesErrorBoxIsCentredOnTheWindow) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X11 platform";
+  WindowManager manager;
+  ASSERT_TRUE(manager.Running) << "openbox did not start";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+  program.setProcessEnvironment(environment);
+  program.setWorkingDirectory(dir.path());
+  program.start(QStringLiteral(VANTEL_PROGRAM_PATH), {QStringLiteral("missing.png")});
+  ASSERT_TRUE(program.waitForStarted());
+  const QRect box = XWindowGeometry(QStringLiteral("Erreur"));
+  const QRect window = XWindowGeometry(QStringLiteral("Reflection generator"));
+  program.kill();
+  program.waitForFinished();
+  ASSERT_FALSE(box.isEmpty());
+  ASSERT_FALSE(window.isEmpty());
+  // The two title bars may differ by a few pixels.
+  EXPECT_LE((box.center() - window.center()).manhattanLength(), 12)
+      << "box at " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << ", window at "
+      << window.x() << "," << window.y() << " " << window.width() << "x" << window.height();
 }
 
 bool ClickAt(const QWidget& widget, QPoint point) {

@@ -278,8 +278,10 @@ TEST_F(MainWindowTest, FailedOrCancelledOpenLeavesTheWindowAsItWasAndStopped) {
   };
   const std::vector<Case> cases = {
       {QString(), {}},
-      {notes, {QString::fromUtf8("Unable to load image in file \"") + notes + "\" !"}},
-      {Dir.filePath("missing.png"), {QString::fromUtf8("Unable to load image in file \"") + Dir.filePath("missing.png") + "\" !"}},
+      {notes, {QString::fromUtf8("Unable to load image in file \"") + notes + "\" !\n"}},
+      {Dir.filePath("missing.png"),
+       {QString::fromUtf8("Unable to load image in file \"") + Dir.filePath("missing.png") +
+        "\" !\nNo such file or directory"}},
   };
   for (const Case& c : cases) {
     Errors.clear();
@@ -292,7 +294,9 @@ TEST_F(MainWindowTest, FailedOrCancelledOpenLeavesTheWindowAsItWasAndStopped) {
     ASSERT_EQ(Errors.size(), c.errorTexts.size()) << c.chosen.toStdString();
     for (std::size_t i = 0; i < Errors.size(); ++i) {
       EXPECT_EQ(Errors[i].Title, "Erreur");
-      EXPECT_EQ(Errors[i].Text, c.errorTexts[i]);
+      // The designed text, and the reason on the next line.
+      EXPECT_TRUE(Errors[i].Text.startsWith(c.errorTexts[i])) << Errors[i].Text.toStdString();
+      EXPECT_FALSE(Errors[i].Text.endsWith(u'\n')) << Errors[i].Text.toStdString();
     }
   }
 }
