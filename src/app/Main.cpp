@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -56,7 +57,7 @@ void SetHint(QWidget* widget, const std::string& hint) {
 }  // namespace
 
 TFrmVantel::TFrmVantel(QWidget* parent) : QMainWindow(parent) {
-  setWindowTitle(QStringLiteral("Reflection generator"));
+  ShowCaption();
   setWindowIcon(ProgramIcon());
   resize(590, 452);
   setMinimumSize(kMinWidth, kMinHeight);
@@ -159,6 +160,7 @@ void TFrmVantel::OpenPicture(const std::string& fileName) {
   }
   FileName = chosen;
   ShowFileName();
+  ShowCaption();
   ViewPictureChanged = true;
   SizePreview();
   FichierExporter->setEnabled(true);
@@ -182,6 +184,15 @@ void TFrmVantel::NextFrame() {
 }
 
 void TFrmVantel::ShowFileName() { MessagePanel->setText(Utf8(FileName)); }
+
+void TFrmVantel::ShowCaption() {
+  const QString caption = tr("Reflection generator");
+  if (FileName.empty()) {
+    setWindowTitle(caption);
+  } else {
+    setWindowTitle(caption + QStringLiteral(" — ") + QFileInfo(Utf8(FileName)).fileName());
+  }
+}
 
 void TFrmVantel::ShowProgress(int frame) {
   MessagePanel->setText(QStringLiteral("Exporting image %1").arg(frame));

@@ -134,6 +134,9 @@ class TFrmVantel : public QMainWindow {
   // returning, so that exports show every frame.
   void NextFrame();
   void ShowFileName();
+  // The title bar: the caption, then the opened picture's file name
+  // ("Reflection generator — landscape.png").
+  void ShowCaption();
   // Panel 1 := "Exporting image <frame>", painted at once.
   void ShowProgress(int frame);
   // Panel 1 := "Stopping the export…", painted at once, while the frames in

@@ -118,7 +118,7 @@ class MainWindowTest : public ::testing::Test {
   // What the window shows of an open picture, to compare before and after.
   struct Shown {
     std::string FileName;
-    QString Panel0, Panel1;
+    QString Title, Panel0, Panel1;
     QRect PreviewGeometry;
     int MirrorWidth, MirrorHeight;
     bool ExportEnabled;
@@ -126,6 +126,7 @@ class MainWindowTest : public ::testing::Test {
   };
   Shown WhatIsShown() const {
     return {Window->FileName,
+            Window->windowTitle(),
             Window->SizePanel->text(),
             Window->MessagePanel->text(),
             Window->Preview->geometry(),
@@ -181,6 +182,7 @@ TEST_F(MainWindowTest, OpenShowsThePictureWithItsReflectionRightUnderIt) {
   ASSERT_TRUE(Errors.empty());
   EXPECT_EQ(Window->SizePanel->text(), "200x190");
   EXPECT_EQ(Window->MessagePanel->text(), path);
+  EXPECT_EQ(Window->windowTitle(), QString::fromUtf8("Reflection generator — picture.bmp"));
   EXPECT_EQ(Window->FileName, path.toStdString());
   EXPECT_EQ(Window->Image1->geometry(), QRect(8, 8, 200, 100));
   EXPECT_EQ(Window->Preview->geometry(), QRect(8, 108, 200, 90));
