@@ -13,6 +13,7 @@ namespace vantel {
 namespace {
 
 const QString kThemedName = QStringLiteral("themed");
+const QString kResetSettingsName = QStringLiteral("reset-settings");
 
 // The parser is set up the same way for parsing and for the help text, so
 // that the help lists exactly what is accepted.
@@ -31,6 +32,10 @@ void SetUp(QCommandLineParser& parser) {
                                       QStringLiteral("Show the version and exit.")));
   parser.addOption(QCommandLineOption(
       kThemedName, QStringLiteral("Use the program's own themed look instead of the desktop's style; also VANTEL_THEMED=1.")));
+  parser.addOption(QCommandLineOption(
+      kResetSettingsName, QStringLiteral("Forget the settings kept from earlier runs (the animation's settings, the view "
+                                         "scale, the export dialog's choices and the last folders) and start with the "
+                                         "designed ones.")));
   parser.addPositionalArgument(QStringLiteral("picture"),
                                QStringLiteral("A picture file to open at start-up, in any format the open dialog lists."),
                                QStringLiteral("[picture]"));
@@ -48,6 +53,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& themed
   result.ShowHelp = parser.isSet(QStringLiteral("help"));
   result.ShowVersion = parser.isSet(QStringLiteral("version"));
   result.Themed = parser.isSet(kThemedName) || themedVariable == QStringLiteral("1");
+  result.ResetSettings = parser.isSet(kResetSettingsName);
   const QStringList pictures = parser.positionalArguments();
   if (!pictures.isEmpty()) result.PictureFile = pictures.front();
   if (result.Error.isEmpty() && pictures.size() > 1) {

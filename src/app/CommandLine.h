@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// The program's command line: `vantel [--themed] [picture]`, plus --help
+// The program's command line: `vantel [--themed] [--reset-settings]
+// [picture]`, plus --help
 // and --version, which answer on the terminal without a window.
 namespace vantel {
 
@@ -14,6 +15,8 @@ struct CommandLine {
   // The program's own themed look instead of the desktop's Qt style: the
   // option --themed, or VANTEL_THEMED=1 in the environment.
   bool Themed = false;
+  // Forget the settings kept between runs before starting (--reset-settings).
+  bool ResetSettings = false;
   // The picture to open at start-up as given (it may be relative to the
   // current folder); empty for none.
   QString PictureFile;

@@ -152,7 +152,11 @@ void TFrmVantel::OpenPicture(const std::string& fileName) {
   Timer->stop();
   std::string chosen = fileName;
   Bitmap picture;
-  if (!OpenImage(chosen, picture, {})) return;
+  // A kept folder that has gone leaves the dialog its own choice.
+  const QString startFolder = QFileInfo(OpenFolder).isDir() ? OpenFolder : QString();
+  const bool opened = OpenImage(chosen, picture, startFolder.toStdString());
+  if (!chosen.empty()) OpenFolder = QFileInfo(Utf8(chosen)).absolutePath();
+  if (!opened) return;
   if (!Animation.SetPicture(std::move(picture))) {
     // The mirror did not fit in memory: the old picture stays.
     ShowErrorBox(Utf8(LangError), Utf8(LoadErrorText(chosen)));

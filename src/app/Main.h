@@ -108,6 +108,12 @@ class TFrmVantel : public QMainWindow {
   double ScaleFactor = 1.0;
   // Full path of the opened picture as OpenImage returned it.
   std::string FileName;
+  // Where the open dialog starts (the folder of the last picture named;
+  // empty for the dialog's own choice), and where the exports' folder and
+  // save dialogs start (the folder of the last export's target; empty for
+  // the picture's folder). Kept between runs.
+  QString OpenFolder;
+  QString ExportFolder;
 
   const Bitmap& MirrorBmp() const { return Animation.MirrorBmp(); }
   int FrameCount() const { return Animation.FrameCount(); }

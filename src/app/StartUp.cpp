@@ -16,6 +16,7 @@
 #include "GraphicalSession.h"
 #include "Main.h"
 #include "Platform.h"
+#include "Preferences.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/FoncUtils.h"
 
@@ -78,6 +79,8 @@ int RunProgram(int argc, char** argv, const std::function<void(TFrmVantel&)>& be
   // taken its own out.
   const CommandLine early = ParseCommandLine(ArgumentsOf(argc, argv), {});
   if (early.ShowHelp || early.ShowVersion) return AnswerOnTerminal(early);
+  // The settings are forgotten also where no window can be shown.
+  if (early.ResetSettings) ForgetPreferences();
   if (!DisplayNamed()) return ExitWithoutDisplay();
 
   RegisterImageFormats();
@@ -96,10 +99,13 @@ int RunProgram(int argc, char** argv, const std::function<void(TFrmVantel&)>& be
   AProposForm = &about;
   TFrmExport exportDialog(&window);
   FrmExport = &exportDialog;
+  RestorePreferences(window, exportDialog);
   if (beforeShow) beforeShow(window);
   window.show();
   OpenStartPicture(window, commandLine.PictureFile);
-  return VantelApplication::exec();
+  const int status = VantelApplication::exec();
+  KeepPreferences(window, exportDialog);
+  return status;
 }
 
 }  // namespace vantel

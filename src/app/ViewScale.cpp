@@ -15,6 +15,19 @@ constexpr std::array<ViewScale, 3> kFixedScales = {ViewScale::Quarter, ViewScale
 constexpr double kSameFactor = 1e-9;
 }  // namespace
 
+QString ScaleWord(ViewScale scale) {
+  if (scale == ViewScale::Fit) return QStringLiteral("fit");
+  return QString::number(static_cast<int>(FixedFactor(scale) * 100));
+}
+
+std::optional<ViewScale> ScaleOfWord(const QString& word) {
+  for (ViewScale scale : kFixedScales) {
+    if (ScaleWord(scale) == word) return scale;
+  }
+  if (word == ScaleWord(ViewScale::Fit)) return ViewScale::Fit;
+  return std::nullopt;
+}
+
 double FixedFactor(ViewScale scale) {
   switch (scale) {
     case ViewScale::Full: return 1.0;

@@ -4,6 +4,9 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
+
+#include <optional>
 
 // How large the main window shows the picture and its reflection. The scale
 // changes only what is shown: the animation, its sizes and every export stay
@@ -11,6 +14,11 @@
 namespace vantel {
 
 enum class ViewScale { Full, Half, Quarter, Fit };
+
+// The scale's word in the kept settings ("100", "50", "25", "fit"), and the
+// scale of a word; none for a word of no scale.
+QString ScaleWord(ViewScale scale);
+std::optional<ViewScale> ScaleOfWord(const QString& word);
 
 // 1, 0.5 and 0.25 for the fixed scales; 0 for Fit, whose factor follows the
 // room it has (FitFactor).
