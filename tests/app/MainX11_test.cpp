@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "Apropos.h"
+#include "ErrorBox.h"
 #include "OpenImage.h"
 #include "OpenUrl.h"
 #include "imagefiles/BmpConvert.h"
@@ -101,6 +102,58 @@ bool ClickAt(const QWidget& widget, QPoint point) {
   return QProcess::execute("xdotool", {"windowfocus", "--sync", id}) == 0 &&
          QProcess::execute("xdotool", {"mousemove", "--window", id, "--sync", QString::number(inWindow.x()),
                                        QString::number(inWindow.y()), "click", "1"}) == 0;
+}
+
+// Runs a command while this process goes on answering the X server (a drop
+// is a conversation between two clients); false when it fails or takes
+// more than 20 s.
+bool RunServing(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForStarted()) return false;
+  if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 20000)) return false;
+  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// A picture dragged from another X client and dropped on the window opens,
+// and the drag ends as a copy, never the move that a file manager offers.
+TEST(MainWindowOnX11, APictureDroppedFromAnotherClientOpens) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X11 platform";
+  RestoreDefaultTexts();
+  RegisterImageFormats();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString picture = dir.filePath("dropped picture.bmp");
+  ASSERT_TRUE(SaveAsBmp(picture.toStdString(), Bitmap(20, 10, PixelFormat::Bits24)));
+  std::vector<QString> errors;
+  ErrorBoxHook = [&errors](const QString&, const QString& text) { errors.push_back(text); };
+  TFrmVantel window;
+  window.setGeometry(20, 40, 600, 450);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  QProcess source;
+  source.start(QStringLiteral(VANTEL_DRAG_SOURCE_PATH), {picture});
+  ASSERT_TRUE(source.waitForStarted());
+  ASSERT_TRUE(RunServing("xdotool", {"search", "--sync", "--name", "^vantel drag source$"}));
+  const QPoint target = window.geometry().center();
+  // Pressed on the source, moved in steps onto the window, let go there.
+  const QStringList steps = {
+      "mousemove", "--sync", "800", "175", "sleep", "0.3", "mousedown", "1", "sleep", "0.3",
+      "mousemove", "--sync", "700", "200", "sleep", "0.2",
+      "mousemove", "--sync", QString::number(target.x() + 40), QString::number(target.y()), "sleep", "0.2",
+      "mousemove", "--sync", QString::number(target.x()), QString::number(target.y()), "sleep", "0.5",
+      "mouseup", "1"};
+  ASSERT_TRUE(RunServing("xdotool", steps)) << "xdotool failed";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.FileName.empty(); }, 5000));
+  EXPECT_EQ(QString::fromStdString(window.FileName), picture);
+  EXPECT_TRUE(window.FichierExporter->isEnabled());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return source.canReadLine(); }, 5000));
+  EXPECT_EQ(QString::fromLatin1(source.readLine()).trimmed(), "copy");
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? std::string() : errors.front().toStdString());
+  ErrorBoxHook = nullptr;
+  source.kill();
+  source.waitForFinished();
 }
 
 // After a click on a link of the About box, Enter is the default button's
