@@ -24,6 +24,7 @@
 #include "Main.h"
 #include "OpenImage.h"
 #include "PictureArea.h"
+#include "Spin2.h"
 
 namespace vantel {
 
@@ -91,6 +92,10 @@ void Animate(TFrmVantel& window, int seconds) {
   if (const QScreen* screen = window.screen()) window.resize(screen->availableSize());
   QApplication::processEvents();
   SetProbeScale(window);
+  if (qEnvironmentVariableIsSet("VANTEL_PROBE_FRAMES")) {
+    window.EditFrames->SetValue(qEnvironmentVariableIntValue("VANTEL_PROBE_FRAMES"));
+    window.EditFramesChange(window.EditFrames);
+  }
   window.ScrollBox->verticalScrollBar()->setValue(window.Preview->y());
   window.VitesseClick(window.VitesseRapide);
   auto frames = std::make_shared<int>(0);
@@ -101,8 +106,8 @@ void Animate(TFrmVantel& window, int seconds) {
   QTimer::singleShot(seconds * 1000, &window, [&window, frames, cpuStart, wallStart] {
     const double cpu = CpuSeconds() - cpuStart;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf("picture %s at %.1f %%, shown %dx%d: %d frames in %.2f s, CPU %.2f s (%.1f %% of one core, %.2f ms a frame)\n",
-                window.SizePanel->text().toUtf8().constData(), 100.0 * window.ScaleFactor,
+    std::printf("picture %s at %.1f %%, %d frames a loop, shown %dx%d: %d frames in %.2f s, CPU %.2f s (%.1f %% of one core, %.2f ms a frame)\n",
+                window.SizePanel->text().toUtf8().constData(), 100.0 * window.ScaleFactor, window.FrameCount(),
                 window.Preview->width(), window.Preview->height(), *frames, wall, cpu, 100.0 * cpu / wall,
                 *frames > 0 ? 1000.0 * cpu / *frames : 0.0);
     std::fflush(stdout);

@@ -17,7 +17,8 @@ class TFrmVantel;
 //                               a window as large as the screen, scrolled to
 //                               the reflection; print the frames and the
 //                               CPU time used, quit;
-//   VANTEL_PROBE_SCALE=50|25|fit  grab or animate at that view scale.
+//   VANTEL_PROBE_SCALE=50|25|fit  grab or animate at that view scale;
+//   VANTEL_PROBE_FRAMES=<n>     animate n frames a loop (2 to 30).
 void InstallProbes(TFrmVantel& window);
 
 }  // namespace vantel

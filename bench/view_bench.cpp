@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What one animation frame of a 6000 x 4000 photo costs the window's view at
 // each scale: working out the frame's rows and making the part of the
-// reflection that a 1920 x 1080 screen shows, as screen pixels. With 5 frames
-// a loop the scaled-down views blend each frame once and then copy it; with
-// 30 most blend every frame.
+// reflection that a 1920 x 1080 screen shows, as screen pixels, with 5 and 30
+// frames a loop. Scaled down, a frame is a copy of rows of the scaled
+// picture, whatever the loop.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,8 +31,11 @@ void BM_ViewFrame(benchmark::State& state) {
   const double factor = percent > 0 ? percent / 100.0 : 1000.0 / (kHeight + 3600);
   const int width = static_cast<int>(kWidth * factor);
   vantel::ReflectionView view;
-  view.SetPicture(animation, width);
-  view.SetHeights(static_cast<int>(kHeight * factor), static_cast<int>(3600 * factor));
+  if (!view.SetPicture(animation, width) ||
+      !view.SetHeights(static_cast<int>(kHeight * factor), static_cast<int>(3600 * factor))) {
+    state.SkipWithError("the view could not be made");
+    return;
+  }
   const int columns = std::min(width, kScreenWidth);
   const int rows = std::min(view.PreviewHeight(), kScreenHeight);
   std::vector<std::uint32_t> screen(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
@@ -46,6 +49,24 @@ void BM_ViewFrame(benchmark::State& state) {
   state.counters["shown"] = columns * rows;
 }
 BENCHMARK(BM_ViewFrame)->ArgsProduct({{100, 50, 25, 0}, {5, 30}})->Unit(benchmark::kMillisecond);
+
+// What a change of scale costs: the picture scaled down once.
+void BM_ViewScaleChange(benchmark::State& state) {
+  vantel::ReflectionAnimation animation;
+  animation.SetPicture(vantel::bench::Ramp(kWidth, kHeight));
+  animation.SizePreview(90);
+  const int percent = static_cast<int>(state.range(0));
+  const double factor = percent > 0 ? percent / 100.0 : 1000.0 / (kHeight + 3600);
+  vantel::ReflectionView view;
+  for (auto _ : state) {
+    if (!view.SetPicture(animation, static_cast<int>(kWidth * factor)) ||
+        !view.SetHeights(static_cast<int>(kHeight * factor), static_cast<int>(3600 * factor))) {
+      state.SkipWithError("the view could not be made");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_ViewScaleChange)->Arg(50)->Arg(25)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // For scale: copying the screen's pixels once, the least any frame costs.
 void BM_ScreenCopy(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <QTextDocumentFragment>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 #include "Artwork.h"
@@ -75,8 +76,7 @@ Bitmap MakeAboutIllustration() {
 }
 
 TAProposForm::TAProposForm(QWidget* parent) : QDialog(parent), Illustration(MakeAboutIllustration()) {
-  setWindowTitle(QString::fromUtf8("关于 Vantel"));
-  setFixedSize(336, 292);
+  setWindowTitle(tr("关于 Vantel"));
 
   Panel1 = new QFrame(this);
   Panel1->setGeometry(16, 16, 305, 226);
@@ -97,7 +97,7 @@ TAProposForm::TAProposForm(QWidget* parent) : QDialog(parent), Illustration(Make
   nameFont.setPixelSize(16);
   ProductName->setFont(nameFont);
   ProductName->adjustSize();
-  Version = MakeLabel(Panel1, QStringLiteral("Version %1").arg(QString::fromLatin1(kProductVersion)), {128, 52});
+  Version = MakeLabel(Panel1, tr("Version %1").arg(QString::fromLatin1(kProductVersion)), {128, 52});
   Version->setFont(Bold(font()));
   Version->adjustSize();
   Bevel1 = new QFrame(Panel1);
@@ -108,10 +108,36 @@ TAProposForm::TAProposForm(QWidget* parent) : QDialog(parent), Illustration(Make
   URL = MakeLink(this, Panel1, kHomePageUrl, {128, 140});
   Label2 = MakeLink(this, Panel1, kSupportUrl, {128, 156});
 
-  Button1 = new QPushButton(QString::fromUtf8("确定"), this);
-  Button1->setGeometry(246, 252, 75, 25);
+  Button1 = new QPushButton(tr("确定"), this);
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+  PlaceControls();
+}
+
+void TAProposForm::PlaceControls() {
+  // Each text at its designed place, or lower where the one above it has
+  // grown with the font; the panel, the button and the box grow around them.
+  int bottom = 0;
+  int right = Bevel1->geometry().right() + 1;
+  const auto place = [&](QWidget* widget, int designedTop, int gap) {
+    widget->move(widget->x(), std::max(designedTop, bottom + gap));
+    bottom = widget->geometry().bottom() + 1;
+    right = std::max(right, widget->geometry().right() + 1);
+  };
+  place(ProductName, 24, 0);
+  place(Version, 52, 4);
+  place(Bevel1, 81, 8);
+  place(Label1, 96, 8);
+  place(Copyright, 114, 0);
+  place(URL, 140, 4);
+  place(Label2, 156, 0);
+  Bevel1->resize(std::max(151, right - Bevel1->x()), Bevel1->height());
+  Panel1->resize(std::max(305, right + 6), std::max({226, bottom + 12, Panel2->geometry().bottom() + 13}));
+
+  const QSize button = Button1->sizeHint().expandedTo(QSize(75, 25));
+  Button1->setGeometry(Panel1->geometry().right() + 1 - button.width(), Panel1->geometry().bottom() + 11,
+                       button.width(), button.height());
+  setFixedSize(std::max(336, Panel1->geometry().right() + 16), std::max(292, Button1->geometry().bottom() + 16));
 }
 
 void TAProposForm::showEvent(QShowEvent* event) {

@@ -45,6 +45,9 @@ class TAProposForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The designed places, grown where the font needs more room.
+  void PlaceControls();
+
   vantel::Bitmap Illustration;
 };
 

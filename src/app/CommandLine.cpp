@@ -14,6 +14,7 @@ namespace {
 
 const QString kThemedName = QStringLiteral("themed");
 const QString kResetSettingsName = QStringLiteral("reset-settings");
+const QString kLanguageName = QStringLiteral("lang");
 
 // The parser is set up the same way for parsing and for the help text, so
 // that the help lists exactly what is accepted.
@@ -36,6 +37,12 @@ void SetUp(QCommandLineParser& parser) {
       kResetSettingsName, QStringLiteral("Forget the settings kept from earlier runs (the animation's settings, the view "
                                          "scale, the export dialog's choices and the last folders) and start with the "
                                          "designed ones.")));
+  parser.addOption(QCommandLineOption(
+      kLanguageName,
+      QStringLiteral("The interface's language: zh (Chinese), en (English), fr (French) or design (the designed "
+                     "texts, as in the C locale). Without it the locale chooses: LANGUAGE, LC_ALL, LC_MESSAGES "
+                     "or LANG naming Chinese or French gives that language, any other language English."),
+      QStringLiteral("language")));
   parser.addPositionalArgument(QStringLiteral("picture"),
                                QStringLiteral("A picture file to open at start-up, in any format the open dialog lists."),
                                QStringLiteral("[picture]"));
@@ -54,6 +61,13 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& themed
   result.ShowVersion = parser.isSet(QStringLiteral("version"));
   result.Themed = parser.isSet(kThemedName) || themedVariable == QStringLiteral("1");
   result.ResetSettings = parser.isSet(kResetSettingsName);
+  if (result.Error.isEmpty() && parser.isSet(kLanguageName)) {
+    const QString name = parser.value(kLanguageName);
+    result.Language = TextLanguageNamed(name.toStdString());
+    if (!result.Language) {
+      result.Error = QStringLiteral("unknown language '%1' for --lang (zh, en, fr or design)").arg(name);
+    }
+  }
   const QStringList pictures = parser.positionalArguments();
   if (!pictures.isEmpty()) result.PictureFile = pictures.front();
   if (result.Error.isEmpty() && pictures.size() > 1) {

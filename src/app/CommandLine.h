@@ -4,9 +4,13 @@
 #include <QString>
 #include <QStringList>
 
-// The program's command line: `vantel [--themed] [--reset-settings]
-// [picture]`, plus --help
-// and --version, which answer on the terminal without a window.
+#include <optional>
+
+#include "support/LibLang.h"
+
+// The program's command line: `vantel [--themed] [--lang L]
+// [--reset-settings] [picture]`, plus --help and --version, which answer on
+// the terminal without a window.
 namespace vantel {
 
 struct CommandLine {
@@ -17,6 +21,9 @@ struct CommandLine {
   bool Themed = false;
   // Forget the settings kept between runs before starting (--reset-settings).
   bool ResetSettings = false;
+  // The interface's language named by --lang (zh, en, fr or design); none
+  // when the locale chooses.
+  std::optional<TextLanguage> Language;
   // The picture to open at start-up as given (it may be relative to the
   // current folder); empty for none.
   QString PictureFile;

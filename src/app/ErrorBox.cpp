@@ -34,6 +34,12 @@ class CentredMessageBox : public QMessageBox {
 
 std::function<void(const QString& title, const QString& text)> ErrorBoxHook;
 
+QString CauseText(const std::string& cause) { return QCoreApplication::translate("Failures", cause.c_str()); }
+
+QString FailureText(const FileResult& failure) {
+  return QString::fromStdString(failure.File().string()) + QStringLiteral(": ") + CauseText(failure.Cause());
+}
+
 void ShowErrorBox(const QString& title, const QString& text) {
   if (ErrorBoxHook) {
     ErrorBoxHook(title, text);
@@ -51,7 +57,7 @@ bool DeliverReportingErrors(const std::function<bool()>& deliver) {
   } catch (const std::exception& error) {
     ReportError(QString::fromUtf8(error.what()));
   } catch (...) {
-    ReportError(QStringLiteral("Unknown error"));
+    ReportError(QCoreApplication::translate("ErrorBox", "Unknown error"));
   }
   return false;
 }

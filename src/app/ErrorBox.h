@@ -4,11 +4,21 @@
 #include <QString>
 
 #include <functional>
+#include <string>
+
+#include "support/FileResult.h"
 
 // The desktop's standard message box of the error kind: error icon, the
 // title, the text and one OK button. Used where the program reports a
 // failure without its own message dialog.
 namespace vantel {
+
+// "<file>: <cause>", the cause in the interface's language where the
+// program has it translated (the design's fixed messages and the refusals
+// the core marks); the libraries' and the system's own causes as they come.
+QString FailureText(const FileResult& failure);
+// The cause alone, translated as in FailureText.
+QString CauseText(const std::string& cause);
 
 // Shows the box modally over the main window, or hands title and text to
 // ErrorBoxHook instead when a test has filled it.

@@ -2,6 +2,7 @@
 #include "Exporter.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -48,31 +49,33 @@ int Right(const QWidget* widget) { return widget->x() + widget->width(); }
 }  // namespace
 
 TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QString::fromUtf8("输出动画"));
+  setWindowTitle(tr("输出动画"));
 
   // Created in tab order.
   CmbExport = new QComboBox(this);
   CmbExport->setEditable(false);
-  for (const ExportKindTraits& kind : ExportKinds()) CmbExport->addItem(QString::fromUtf8(kind.Label));
-  Label1 = new QLabel(QString::fromUtf8("输出格式 :"), this);
+  for (const ExportKindTraits& kind : ExportKinds()) {
+    CmbExport->addItem(QCoreApplication::translate("ExportKinds", kind.Label));
+  }
+  Label1 = new QLabel(tr("输出格式 :"), this);
   Label1->setBuddy(CmbExport);
 
-  RBImage = new QRadioButton(QString::fromUtf8("图像和倒影"), this);
-  RBVantel = new QRadioButton(QString::fromUtf8("只留有倒影"), this);
+  RBImage = new QRadioButton(tr("图像和倒影"), this);
+  RBVantel = new QRadioButton(tr("只留有倒影"), this);
   RBImage->setChecked(true);
   TabToCheckedButton({RBImage, RBVantel});
 
   Panel1 = new QFrame(this);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  Label2 = new QLabel(QString::fromUtf8("如果你只用于网页\n那就输出GIF格式\n使用16，32，64 色"), Panel1);
+  Label2 = new QLabel(tr("如果你只用于网页\n那就输出GIF格式\n使用16，32，64 色"), Panel1);
 
-  RGCouleurs = new RadioGroup(QString::fromUtf8(" 颜色数 "), ColorCountItems(), 2, this);
+  RGCouleurs = new RadioGroup(tr(" 颜色数 "), ColorCountItems(), 2, this);
   for (std::size_t i = 0; i < kColorCountSetting.Values.size(); ++i) {
     if (kColorCountSetting.Values[i].Value == kColorCountSetting.Default) RGCouleurs->SetItemIndex(static_cast<int>(i));
   }
 
   PnlNO = new QWidget(this);
-  Label3 = new QLabel(QString::fromUtf8("指引 :"), PnlNO);
+  Label3 = new QLabel(tr("指引 :"), PnlNO);
   SENO = new TSpinEdit2(PnlNO);
   SENO->MinValue = kRepeatCountSetting.Min;
   SENO->MaxValue = kRepeatCountSetting.Max;
@@ -81,8 +84,8 @@ TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent) {
   SENO->SetValue(kRepeatCountSetting.Default);
   Label3->setBuddy(SENO);
 
-  BtnCancel = new QPushButton(QString::fromUtf8("取消"), this);
-  BtnOk = new QPushButton(QString::fromUtf8("确定"), this);
+  BtnCancel = new QPushButton(tr("取消"), this);
+  BtnOk = new QPushButton(tr("确定"), this);
   BtnOk->setDefault(true);
   connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -21,6 +21,7 @@
 #include "Artwork.h"
 #include "BmpImage.h"
 #include "ErrorBox.h"
+#include "Language.h"
 #include "Main_Layout.h"
 #include "MyMenu.h"
 #include "OpenImage.h"
@@ -50,8 +51,8 @@ QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 // A hint as the tool-tip shows it: the hints' line breaks are single
 // carriage returns, which Qt's labels do not break at.
-void SetHint(QWidget* widget, const std::string& hint) {
-  widget->setToolTip(Utf8(hint).replace(u'\r', u'\n'));
+void SetHint(QWidget* widget, const QString& hint) {
+  widget->setToolTip(QString(hint).replace(u'\r', u'\n'));
 }
 
 }  // namespace
@@ -113,12 +114,12 @@ void TFrmVantel::FormCreate(QObject* /*sender*/) {
 }
 
 void TFrmVantel::InitTexts() {
-  SetHint(EditFrames, "Number of images\rmaking up animation");
-  SetHint(EditPct, "Height of the reflection in proportion to\rthe height of the original image");
-  SetHint(BtnOpen, CaptionToHint(ItemCaption(FichierOuvrir->text()).toStdString()));
-  SetHint(BtnAnimation, ItemCaption(OptionAnimer->text()).toStdString());
-  SetHint(BtnSauve, CaptionToHint(ItemCaption(FichierExporter->text()).toStdString()));
-  SetEnglishTexts();
+  SetHint(EditFrames, tr("Number of images\rmaking up animation"));
+  SetHint(EditPct, tr("Height of the reflection in proportion to\rthe height of the original image"));
+  SetHint(BtnOpen, Utf8(CaptionToHint(ItemCaption(FichierOuvrir->text()).toStdString())));
+  SetHint(BtnAnimation, ItemCaption(OptionAnimer->text()));
+  SetHint(BtnSauve, Utf8(CaptionToHint(ItemCaption(FichierExporter->text()).toStdString())));
+  SetLanguageTexts(CurrentLanguage());
 }
 
 bool TFrmVantel::eventFilter(QObject* watched, QEvent* event) {
@@ -199,12 +200,12 @@ void TFrmVantel::ShowCaption() {
 }
 
 void TFrmVantel::ShowProgress(int frame) {
-  MessagePanel->setText(QStringLiteral("Exporting image %1").arg(frame));
+  MessagePanel->setText(tr("Exporting image %1").arg(frame));
   StatusBar->repaint();
 }
 
 void TFrmVantel::ShowStopping() {
-  MessagePanel->setText(QStringLiteral("Stopping the export…"));
+  MessagePanel->setText(tr("Stopping the export…"));
   StatusBar->repaint();
 }
 

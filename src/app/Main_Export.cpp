@@ -53,8 +53,8 @@ auto WithArrowCursor(const Show& show) {
 
 // The question once a file that a browser can play is complete.
 bool TestPageWanted() {
-  return ShowMsgDialog(QStringLiteral("Do you want to create HTML page for test ?"), kMsgConfirm, kMsgBtnYes | kMsgBtnNo,
-                       QString()) == kMrYes;
+  return ShowMsgDialog(TFrmVantel::tr("Do you want to create HTML page for test ?"), kMsgConfirm,
+                       kMsgBtnYes | kMsgBtnNo, QString()) == kMrYes;
 }
 
 void ShowStopped(TFrmVantel& window, const QString& notice) {
@@ -71,7 +71,7 @@ QString ChooseTarget(TFrmVantel& window, const ExportKindTraits& kind) {
   const QString folder = QFileInfo(window.ExportFolder).isDir() ? window.ExportFolder : QDir::currentPath();
   QString target;
   if (kind.IsSequence()) {
-    target = SelectFolder(QStringLiteral("Saving folder :"), folder);
+    target = SelectFolder(TFrmVantel::tr("Saving folder :"), folder);
     if (!target.isEmpty()) window.ExportFolder = target;
   } else {
     SaveDialogSetup setup =
@@ -109,7 +109,7 @@ std::optional<ExportResult> Run(TFrmVantel& window, const ExportRequest& request
   ExportCallbacks callbacks;
   callbacks.FileFailed = [](const FileResult& failure) {
     WithArrowCursor([&] {
-      ShowErrorBox(Utf8(LangError), Utf8(SaveErrorText(failure.File()) + "\n" + failure.Cause()));
+      ShowErrorBox(Utf8(LangError), Utf8(SaveErrorText(failure.File()) + "\n") + CauseText(failure.Cause()));
       return true;
     });
   };
@@ -142,21 +142,22 @@ void Present(TFrmVantel& window, const ExportRequest& request, const ExportResul
   if (result.Refusal == ExportRefusal::TargetIsPicture) {
     // The save dialog proposes the picture's own name when it already has
     // the kind's extension.
-    ShowErrorBox(Utf8(LangError), Utf8(result.Failure.Reason() + "; choose another name to export to"));
+    ShowErrorBox(Utf8(LangError),
+                 TFrmVantel::tr("%1; choose another name to export to").arg(FailureText(result.Failure)));
   } else if (!result.Failure) {
-    const QString text = Utf8(result.Failure.Reason());
+    const QString text = FailureText(result.Failure);
     if (kind.RaisesErrors) {
       ReportError(text);
     } else {
       ShowErrorBox(Utf8(LangError), text);
     }
   } else if (result.Stopped) {
-    ShowStopped(window, kind.IsSequence() ? QStringLiteral("Export stopped: %1 of %2 images written")
+    ShowStopped(window, kind.IsSequence() ? TFrmVantel::tr("Export stopped: %1 of %2 images written")
                                                 .arg(result.FilesWritten)
                                                 .arg(request.Animation.FrameCount)
-                                          : QStringLiteral("Export stopped: no file was written"));
+                                          : TFrmVantel::tr("Export stopped: no file was written"));
   } else if (!result.TestPageFailure) {
-    ReportError(Utf8(result.TestPageFailure.Reason()));
+    ReportError(FailureText(result.TestPageFailure));
   } else if (!result.TestPage.empty()) {
     OpenUrl(QUrl::fromLocalFile(Utf8(result.TestPage.string())));
   }

@@ -88,10 +88,10 @@ void TFrmVantel::CreateToolPanel() {
   BtnSauve = MakeToolButton(ToolBar, ToolImage::Export, 2);
   // Their captions are not shown (the tool bar shows images only), but they
   // name the buttons for accessibility tools.
-  ToolBar->setAccessibleName(QString::fromUtf8("工具栏"));
-  BtnOpen->setAccessibleName(QString::fromUtf8("打开按钮"));
-  BtnAnimation->setAccessibleName(QString::fromUtf8("动画按钮"));
-  BtnSauve->setAccessibleName(QString::fromUtf8("保存按钮"));
+  ToolBar->setAccessibleName(tr("工具栏"));
+  BtnOpen->setAccessibleName(tr("打开按钮"));
+  BtnAnimation->setAccessibleName(tr("动画按钮"));
+  BtnSauve->setAccessibleName(tr("保存按钮"));
   BtnAnimation->setEnabled(false);
   BtnSauve->setEnabled(false);
   connect(BtnOpen, &QToolButton::clicked, this, [this] { BtnOpenClick(BtnOpen); });
@@ -102,16 +102,16 @@ void TFrmVantel::CreateToolPanel() {
   Bevel3 = MakeBevel(PnlOutils, QFrame::VLine);
   Bevel4 = MakeBevel(PnlOutils, QFrame::VLine);
 
-  Label1 = new QLabel(QString::fromUtf8("图像 :"), PnlOutils);
+  Label1 = new QLabel(tr("图像 :"), PnlOutils);
   EditFrames = MakeSetting(PnlOutils, kFrameCountSetting);
   Label1->setBuddy(EditFrames);
 
-  Label2 = new QLabel(QString::fromUtf8("高度 (%) :"), PnlOutils);
+  Label2 = new QLabel(tr("高度 (%) :"), PnlOutils);
   EditPct = MakeSetting(PnlOutils, kHeightPercentSetting);
   Label2->setBuddy(EditPct);
 
-  RBPerspective = new QRadioButton(QString::fromUtf8("透视图"), PnlOutils);
-  RBRegul = new QRadioButton(QString::fromUtf8("倒影图"), PnlOutils);
+  RBPerspective = new QRadioButton(tr("透视图"), PnlOutils);
+  RBRegul = new QRadioButton(tr("倒影图"), PnlOutils);
   RBPerspective->setChecked(true);
   TabToCheckedButton({RBPerspective, RBRegul});
 

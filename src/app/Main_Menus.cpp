@@ -45,8 +45,8 @@ void CheckChoice(const ChoiceSetting& setting, std::initializer_list<QAction*> i
   for (QAction* item : items) item->setChecked(setting.Values[index++].Value == value);
 }
 
-QAction* AddCheckItem(QMenu* menu, const char* caption) {
-  QAction* action = menu->addAction(QString::fromUtf8(caption));
+QAction* AddCheckItem(QMenu* menu, const QString& caption) {
+  QAction* action = menu->addAction(caption);
   action->setCheckable(true);
   return action;
 }
@@ -54,35 +54,35 @@ QAction* AddCheckItem(QMenu* menu, const char* caption) {
 }  // namespace
 
 void TFrmVantel::CreateMenus() {
-  MenuFichier = menuBar()->addMenu(QString::fromUtf8("文件(&F)"));
-  FichierOuvrir = MenuFichier->addAction(QString::fromUtf8("打开..."));
+  MenuFichier = menuBar()->addMenu(tr("文件(&F)"));
+  FichierOuvrir = MenuFichier->addAction(tr("打开..."));
   MenuFichier->addSeparator();
-  FichierExporter = MenuFichier->addAction(QString::fromUtf8("输出..."));
+  FichierExporter = MenuFichier->addAction(tr("输出..."));
   FichierExporter->setEnabled(false);
   MenuFichier->addSeparator();
-  FichierQuitter = MenuFichier->addAction(QString::fromUtf8("退出"));
+  FichierQuitter = MenuFichier->addAction(tr("退出"));
 
-  MenuOption = menuBar()->addMenu(QString::fromUtf8("选项(&O)"));
-  OptionAnimer = AddCheckItem(MenuOption, "动画");
+  MenuOption = menuBar()->addMenu(tr("选项(&O)"));
+  OptionAnimer = AddCheckItem(MenuOption, tr("动画"));
   OptionAnimer->setEnabled(false);
   MenuOption->addSeparator();
-  OptionVitesse = MenuOption->addMenu(QString::fromUtf8("速度"));
-  VitesseLente = AddCheckItem(OptionVitesse, "慢速");
-  VitesseMoyenne = AddCheckItem(OptionVitesse, "中等");
-  VitesseRapide = AddCheckItem(OptionVitesse, "快速");
+  OptionVitesse = MenuOption->addMenu(tr("速度"));
+  VitesseLente = AddCheckItem(OptionVitesse, tr("慢速"));
+  VitesseMoyenne = AddCheckItem(OptionVitesse, tr("中等"));
+  VitesseRapide = AddCheckItem(OptionVitesse, tr("快速"));
   CheckChoice(kSpeedSetting, {VitesseLente, VitesseMoyenne, VitesseRapide}, kSpeedSetting.Default);
-  OptionVague = MenuOption->addMenu(QString::fromUtf8("波纹类型"));
-  OndeCourte = AddCheckItem(OptionVague, "短波");
-  OndeMoyenne = AddCheckItem(OptionVague, "中波");
-  OndeLongue = AddCheckItem(OptionVague, "长波");
+  OptionVague = MenuOption->addMenu(tr("波纹类型"));
+  OndeCourte = AddCheckItem(OptionVague, tr("短波"));
+  OndeMoyenne = AddCheckItem(OptionVague, tr("中波"));
+  OndeLongue = AddCheckItem(OptionVague, tr("长波"));
   CheckChoice(kRippleLengthSetting, {OndeCourte, OndeMoyenne, OndeLongue}, kRippleLengthSetting.Default);
 
   CreateViewMenu();
 
-  MenuAide = menuBar()->addMenu(QString::fromUtf8("关于(&A)"));
-  MenuWeb = MenuAide->addAction(QString::fromUtf8("官方网站"));
+  MenuAide = menuBar()->addMenu(tr("关于(&A)"));
+  MenuWeb = MenuAide->addAction(tr("官方网站"));
   MenuAide->addSeparator();
-  MenuAPropos = MenuAide->addAction(QString::fromUtf8("关于 Vantel"));
+  MenuAPropos = MenuAide->addAction(tr("关于 Vantel"));
 
   // F10 opens the first menu, as on other desktops.
   auto* menuKey = new QAction(this);
@@ -106,14 +106,14 @@ void TFrmVantel::CreateMenus() {
 }
 
 void TFrmVantel::CreateViewMenu() {
-  MenuView = menuBar()->addMenu(QString::fromUtf8("视图(&V)"));
-  View100 = AddCheckItem(MenuView, "100%");
-  View50 = AddCheckItem(MenuView, "50%");
-  View25 = AddCheckItem(MenuView, "25%");
-  ViewFit = AddCheckItem(MenuView, "适合窗口");
+  MenuView = menuBar()->addMenu(tr("视图(&V)"));
+  View100 = AddCheckItem(MenuView, tr("100%"));
+  View50 = AddCheckItem(MenuView, tr("50%"));
+  View25 = AddCheckItem(MenuView, tr("25%"));
+  ViewFit = AddCheckItem(MenuView, tr("适合窗口"));
   MenuView->addSeparator();
-  ViewZoomIn = MenuView->addAction(QString::fromUtf8("放大"));
-  ViewZoomOut = MenuView->addAction(QString::fromUtf8("缩小"));
+  ViewZoomIn = MenuView->addAction(tr("放大"));
+  ViewZoomOut = MenuView->addAction(tr("缩小"));
   const std::pair<QAction*, ViewScale> items[] = {
       {View100, ViewScale::Full}, {View50, ViewScale::Half}, {View25, ViewScale::Quarter}, {ViewFit, ViewScale::Fit}};
   for (const auto& [item, scale] : items) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MyMenu.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <array>
@@ -12,16 +13,28 @@ namespace vantel {
 
 namespace {
 
-// The names an English keyboard layout gives these keys. The punctuation
-// keys are named by the character they type unshifted on the US layout.
+// The names an English keyboard layout gives these keys, translated into
+// the interface's language when they are read. The punctuation keys are
+// named by the character they type unshifted on the US layout.
 constexpr std::array<std::pair<std::uint8_t, const char*>, 28> kLayoutKeyNames = {{
-    {0x10, "Shift"},      {0x11, "Ctrl"},        {0x12, "Alt"},        {0x13, "Pause"},
-    {0x14, "Caps Lock"},  {0x2C, "Print Screen"}, {0x5D, "Application"}, {0x6A, "Num *"},
-    {0x6B, "Num +"},      {0x6D, "Num -"},       {0x6E, "Num Del"},    {0x6F, "Num /"},
-    {0x90, "Num Lock"},   {0x91, "Scroll Lock"}, {0xBA, ";"},          {0xBB, "="},
-    {0xBC, ","},          {0xBD, "-"},           {0xBE, "."},          {0xBF, "/"},
-    {0xC0, "`"},          {0xDB, "["},           {0xDC, "\\"},         {0xDD, "]"},
-    {0xDE, "'"},          {0xE2, "\\"},          {0x5B, "Left Windows"}, {0x5C, "Right Windows"},
+    {0x10, QT_TRANSLATE_NOOP("KeyNames", "Shift")},
+    {0x11, QT_TRANSLATE_NOOP("KeyNames", "Ctrl")},
+    {0x12, QT_TRANSLATE_NOOP("KeyNames", "Alt")},
+    {0x13, QT_TRANSLATE_NOOP("KeyNames", "Pause")},
+    {0x14, QT_TRANSLATE_NOOP("KeyNames", "Caps Lock")},
+    {0x2C, QT_TRANSLATE_NOOP("KeyNames", "Print Screen")},
+    {0x5D, QT_TRANSLATE_NOOP("KeyNames", "Application")},
+    {0x6A, QT_TRANSLATE_NOOP("KeyNames", "Num *")},
+    {0x6B, QT_TRANSLATE_NOOP("KeyNames", "Num +")},
+    {0x6D, QT_TRANSLATE_NOOP("KeyNames", "Num -")},
+    {0x6E, QT_TRANSLATE_NOOP("KeyNames", "Num Del")},
+    {0x6F, QT_TRANSLATE_NOOP("KeyNames", "Num /")},
+    {0x90, QT_TRANSLATE_NOOP("KeyNames", "Num Lock")},
+    {0x91, QT_TRANSLATE_NOOP("KeyNames", "Scroll Lock")},
+    {0x5B, QT_TRANSLATE_NOOP("KeyNames", "Left Windows")},
+    {0x5C, QT_TRANSLATE_NOOP("KeyNames", "Right Windows")},
+    {0xBA, ";"}, {0xBB, "="}, {0xBC, ","}, {0xBD, "-"}, {0xBE, "."}, {0xBF, "/"},
+    {0xC0, "`"}, {0xDB, "["}, {0xDC, "\\"}, {0xDD, "]"}, {0xDE, "'"}, {0xE2, "\\"},
 }};
 
 std::string MainKeyName(std::uint8_t key) {
@@ -56,7 +69,7 @@ std::string MainKeyName(std::uint8_t key) {
 
 std::string KeyNameFromLayout(std::uint8_t key) {
   for (const auto& [code, name] : kLayoutKeyNames) {
-    if (code == key) return name;
+    if (code == key) return QCoreApplication::translate("KeyNames", name).toStdString();
   }
   return {};
 }

@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <string>
+
 #include "ErrorBox.h"
 #include "Platform.h"
 #include "imagefiles/BmpConvert.h"
@@ -14,6 +16,18 @@
 namespace vantel {
 
 namespace {
+
+// A filter pair's display text in the interface's language: the family's
+// description is translated (the registry marks those that are words), the
+// patterns after it stay.
+QString TranslatedDisplay(const std::string& display, const std::string& patterns) {
+  const std::string tail = " (" + patterns + ")";
+  if (display.size() <= tail.size() || display.compare(display.size() - tail.size(), tail.size(), tail) != 0) {
+    return QString::fromStdString(display);
+  }
+  const std::string description = display.substr(0, display.size() - tail.size());
+  return QCoreApplication::translate("ImageFormats", description.c_str()) + QString::fromStdString(tail);
+}
 
 QString ShowOpenDialog(const OpenDialogSetup& setup) {
   QFileDialog dialog(FindMainWindow());
@@ -44,7 +58,7 @@ QStringList OpenDialogNameFilters() {
       // "*.*" means every file on Windows; Qt's "*.*" wants a dot in the name.
       qtPatterns << (pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern);
     }
-    filters << QString::fromStdString(display) + QStringLiteral(" (") + qtPatterns.join(u' ') + u')';
+    filters << TranslatedDisplay(display, patterns) + QStringLiteral(" (") + qtPatterns.join(u' ') + u')';
   }
   return filters;
 }

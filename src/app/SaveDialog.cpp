@@ -2,6 +2,7 @@
 #include "SaveDialog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ QString ShowSaveDialog(const SaveDialogSetup& setup) {
     const QFileInfo chosen(dialog.selectedFiles().front());
     if (chosen.absoluteDir().exists()) return chosen.absoluteFilePath();
     QMessageBox::warning(&dialog, dialog.windowTitle(),
-                         QStringLiteral("%1\nThe folder does not exist.").arg(QDir::toNativeSeparators(chosen.absolutePath())));
+                         QCoreApplication::translate("SaveDialog", "%1\nThe folder does not exist.").arg(QDir::toNativeSeparators(chosen.absolutePath())));
     dialog.selectFile(chosen.absoluteFilePath());
   }
   return {};

@@ -22,6 +22,12 @@ namespace vantel {
 
 namespace {
 
+// A caption of QLineEdit's own menu as Qt's translations give it. The
+// context is passed in, so that lupdate leaves these texts to Qt's own
+// translations.
+QString TranslatedIn(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
+QString LineEditText(const char* text) { return TranslatedIn("QLineEdit", text); }
+
 // Focus changes that only open a menu (with the mouse or the keyboard) or
 // switch windows: the edit keeps being the window's focused control.
 bool IsFocusReturning(Qt::FocusReason reason) {
@@ -295,9 +301,9 @@ void TSpinEdit2::contextMenuEvent(QContextMenuEvent* event) {
   if (!EditorEnabled) {
     // The standard entries carry no names; they are found by their captions
     // as QLineEdit translates them, ahead of the shortcut text after a tab.
-    const QString cut = QCoreApplication::translate("QLineEdit", "Cu&t");
-    const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
-    const QString remove = QCoreApplication::translate("QLineEdit", "Delete");
+    const QString cut = LineEditText("Cu&t");
+    const QString paste = LineEditText("&Paste");
+    const QString remove = LineEditText("Delete");
     for (QAction* action : menu->actions()) {
       const QString caption = action->text().section(QLatin1Char('\t'), 0, 0);
       if (caption == cut || caption == paste || caption == remove) action->setEnabled(false);

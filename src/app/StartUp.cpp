@@ -14,11 +14,11 @@
 #include "CommandLine.h"
 #include "Exporter.h"
 #include "GraphicalSession.h"
+#include "Language.h"
 #include "Main.h"
 #include "Platform.h"
 #include "Preferences.h"
 #include "imagefiles/BmpConvert.h"
-#include "support/FoncUtils.h"
 
 namespace vantel {
 
@@ -91,7 +91,7 @@ int RunProgram(int argc, char** argv, const std::function<void(TFrmVantel&)>& be
       ParseCommandLine(QApplication::arguments(), qEnvironmentVariable("VANTEL_THEMED"));
   if (!commandLine.Error.isEmpty()) return AnswerOnTerminal(commandLine);
 
-  UseUserNumberFormat();
+  UseLanguage(ChosenLanguage(commandLine.Language));
   RequestThemedLook(commandLine.Themed);
   TFrmVantel window;
   FrmVantel = &window;

@@ -126,6 +126,16 @@ std::string GivenAValue(const CLI::App& app, const std::vector<std::string>& arg
   return {};
 }
 
+// The --lang words, one for each language of the text table.
+const std::vector<NamedValue>& LanguageWords() {
+  static const std::vector<NamedValue> words = [] {
+    std::vector<NamedValue> list;
+    for (const TextLanguage language : kTextLanguages) list.push_back({NameOf(language), static_cast<int>(language)});
+    return list;
+  }();
+  return words;
+}
+
 // What CLI11 reads into other shapes than the request's.
 struct Declared {
   CLI::App App{"", "vantel-export"};
@@ -135,6 +145,7 @@ struct Declared {
   int Mode = static_cast<int>(RippleMode::Perspective);
   bool ReflectionOnly = false;
   bool Html = false;
+  int Language = static_cast<int>(TextLanguage::Design);
   CLI::Option* FormatOption = nullptr;
   CLI::Option* QualityOption = nullptr;
 };
@@ -196,6 +207,9 @@ void Declare(Declared& d, ExportRequest& request, bool& quiet) {
   AddFlag(app, "--html", d.Html,
           "also write the HTML test page beside the " +
               ListOfKinds([](const ExportKindTraits& kind) { return kind.TestPage.has_value(); }, NameOf, "or"));
+  AddChoice(app, "--lang", d.Language, LanguageWords(),
+            "the test page's language: zh (Chinese), en (English), fr (French) or design (the designed page, the "
+            "default); the tool's own messages stay English");
   AddFlag(app, "--quiet", quiet, "no progress line");
   app.add_option("--jobs", options.Jobs,
                  "threads to work on, default every core; the files are the same for any number")
@@ -245,6 +259,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   request.Animation.Mode = static_cast<RippleMode>(declared.Mode);
   request.Options.WithPicture = !declared.ReflectionOnly;
   request.TestPage = declared.Html ? TestPageWish::Yes : TestPageWish::No;
+  result.Options.PageLanguage = static_cast<TextLanguage>(declared.Language);
   if (declared.Picture.empty() || declared.Output.empty()) {
     result.Text = std::string(declared.Picture.empty() ? "PICTURE" : "OUTPUT") + " is an empty name";
     return result;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/ExportRequest.h"
+#include "support/LibLang.h"
 
 namespace vantel::cli {
 
@@ -13,6 +14,9 @@ namespace vantel::cli {
 struct CliOptions {
   ExportRequest Request;
   bool Quiet = false;
+  // The test page's words and number format (--lang); the tool's own
+  // messages stay English in every language.
+  TextLanguage PageLanguage = TextLanguage::Design;
 };
 
 struct ParseResult {

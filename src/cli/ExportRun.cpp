@@ -151,7 +151,8 @@ void InstallInterruptHandlers() {
 
 int RunExport(const CliOptions& options, bool showProgress) {
   SetEnglishTexts();
-  UseUserNumberFormat();
+  SetTestPageTexts(options.PageLanguage);
+  UseNumberFormatOf(options.PageLanguage);
   RegisterImageFormats();
   const ExportRequest& request = options.Request;
   // What must hold before the picture is even read.

@@ -2,6 +2,7 @@
 #include "Apropos.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "BmpImage.h"
+#include "Language.h"
 #include "Main.h"
 #include "OpenImage.h"
 #include "OpenUrl.h"
@@ -95,10 +97,36 @@ TEST_F(AboutBoxTest, ShowsTheProductVersionAndTheIllustration) {
   EXPECT_EQ(About->Image1->Bitmap()->Width(), 96);
   EXPECT_EQ(About->Image1->Bitmap()->Height(), 200);
   EXPECT_EQ(About->Image1->size(), QSize(96, 200));
-  // Every text is whole inside its panel, the settings' texts included.
-  for (QLabel* label : About->Panel1->findChildren<QLabel*>()) {
-    EXPECT_TRUE(About->Panel1->contentsRect().contains(label->geometry())) << label->text().toStdString();
+}
+
+TEST_F(AboutBoxTest, EveryTextIsWholeInEveryLanguageWithTheDesignedFontAndALargeOne) {
+  const QFont designedFont = QApplication::font();
+  for (TextLanguage language : {TextLanguage::Design, TextLanguage::Chinese, TextLanguage::English, TextLanguage::French}) {
+    UseLanguage(language);
+    for (int pointSize : {0, 15}) {
+      QFont font = designedFont;
+      if (pointSize > 0) font.setPointSize(pointSize);
+      QApplication::setFont(font);
+      const TAProposForm about(Window.get());
+      const std::string what = std::string(NameOf(language)) + " " + std::to_string(pointSize);
+      // Inside the panel, the settings' texts included, and clear of each other.
+      const QList<QLabel*> labels = about.Panel1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+      for (QLabel* label : labels) {
+        EXPECT_TRUE(about.Panel1->contentsRect().contains(label->geometry())) << what << " " << label->text().toStdString();
+        EXPECT_GE(label->width(), label->sizeHint().width()) << what;
+        for (QLabel* other : labels) {
+          if (other == label) continue;
+          EXPECT_FALSE(label->geometry().intersects(other->geometry())) << what;
+        }
+      }
+      EXPECT_TRUE(about.rect().contains(about.Panel1->geometry())) << what;
+      EXPECT_TRUE(about.rect().contains(about.Button1->geometry())) << what;
+      EXPECT_FALSE(about.Button1->geometry().intersects(about.Panel1->geometry())) << what;
+      EXPECT_GE(about.Button1->width(), about.Button1->sizeHint().width()) << what;
+    }
   }
+  QApplication::setFont(designedFont);
+  UseLanguage(TextLanguage::Design);
 }
 
 TEST_F(AboutBoxTest, OpensCentredWhateverTheWindowShowsAndTheAnimationGoesOnBehindIt) {

@@ -29,6 +29,7 @@ TEST(CommandLine, ParsesTheOptionsThePictureAndTheErrors) {
       {"Qt option word", {"-reverse"}, {}, false, false, false, {}, "reverse"},
       {"unknown option", {"--bogus"}, {}, false, false, false, {}, "bogus"},
       {"help beside an error", {"--bogus", "--help"}, {}, true, false, false, {}, "bogus"},
+      {"unknown language", {"--lang", "de"}, {}, false, false, false, {}, "unknown language 'de'"},
       {"two pictures", {"a.jpg", "b.jpg"}, {}, false, false, false, "a.jpg", "only one picture"},
   };
   for (const ParseCase& c : cases) {
@@ -48,7 +49,7 @@ TEST(CommandLine, ParsesTheOptionsThePictureAndTheErrors) {
 TEST(CommandLine, HelpNamesTheInstalledProgramAndEveryOption) {
   const QString help = HelpText();
   EXPECT_TRUE(help.startsWith("Usage: vantel [options] [picture]\n")) << help.toStdString();
-  for (const char* part : {"--help", "--version", "--themed", "VANTEL_THEMED=1", "vantel-export"}) {
+  for (const char* part : {"--help", "--version", "--themed", "VANTEL_THEMED=1", "--lang", "design", "vantel-export"}) {
     EXPECT_TRUE(help.contains(QString::fromLatin1(part))) << part;
   }
   EXPECT_TRUE(VersionText().startsWith("vantel ") && VersionText().endsWith('\n'));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Exporter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Language.h"
 #include "Platform.h"
 #include "RadioGroup.h"
 #include "SaveDialog.h"
@@ -80,37 +82,50 @@ TEST(ExporterTest, TheRepeatCountTakesTheColorGroupsPlaceForTheVideos) {
 }
 
 // Every caption fits its control, and every control lies inside the
-// dialog and clear of its neighbours, in the Chinese captions' font.
+// dialog and clear of its neighbours, in every language, with the designed
+// font and a large one.
 TEST(ExporterTest, NothingIsCut) {
-  TFrmExport dialog;
-  dialog.CmbExport->setCurrentIndex(kExportAvi);
-  const QList<QWidget*> controls = {dialog.CmbExport, dialog.Label1,     dialog.RBImage, dialog.RBVantel,
-                                    dialog.Panel1,    dialog.RGCouleurs, dialog.PnlNO,   dialog.BtnOk,
-                                    dialog.BtnCancel};
-  for (QWidget* control : controls) {
-    EXPECT_TRUE(dialog.rect().contains(control->geometry())) << control->metaObject()->className();
-    EXPECT_GE(control->width(), control->sizeHint().width()) << control->metaObject()->className();
-  }
-  for (QWidget* inner : QList<QWidget*>{dialog.Label2, dialog.Label3, dialog.SENO}) {
-    EXPECT_TRUE(inner->parentWidget()->rect().contains(inner->geometry()));
-  }
-  EXPECT_GE(dialog.Label2->width(), dialog.Label2->sizeHint().width());
-  EXPECT_GE(dialog.Label3->width(), dialog.Label3->sizeHint().width());
-  // The repeat count's three digits fit beside its arrows.
-  dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-  EXPECT_GE(dialog.SENO->ClientRect().width() - dialog.SENO->UpDown->width(),
-            dialog.SENO->fontMetrics().horizontalAdvance(QStringLiteral("100")));
-  for (QRadioButton* item : dialog.RGCouleurs->Buttons()) EXPECT_GE(item->width(), item->sizeHint().width());
-  // The colour group and the repeat count share a place, never shown together.
-  for (qsizetype i = 0; i < controls.size(); ++i) {
-    for (qsizetype j = i + 1; j < controls.size(); ++j) {
-      if (controls[i] == dialog.PnlNO && controls[j] == dialog.RGCouleurs) continue;
-      if (controls[j] == dialog.PnlNO && controls[i] == dialog.RGCouleurs) continue;
-      EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
-          << controls[i]->metaObject()->className() << " and " << controls[j]->metaObject()->className();
+  const QFont designedFont = QApplication::font();
+  for (TextLanguage language : kTextLanguages) {
+    UseLanguage(language);
+    for (int pointSize : {0, 15}) {
+      QFont font = designedFont;
+      if (pointSize > 0) font.setPointSize(pointSize);
+      QApplication::setFont(font);
+      SCOPED_TRACE(std::string(NameOf(language)) + " " + std::to_string(pointSize));
+      TFrmExport dialog;
+      dialog.CmbExport->setCurrentIndex(kExportAvi);
+      const QList<QWidget*> controls = {dialog.CmbExport, dialog.Label1,     dialog.RBImage, dialog.RBVantel,
+                                        dialog.Panel1,    dialog.RGCouleurs, dialog.PnlNO,   dialog.BtnOk,
+                                        dialog.BtnCancel};
+      for (QWidget* control : controls) {
+        EXPECT_TRUE(dialog.rect().contains(control->geometry())) << control->metaObject()->className();
+        EXPECT_GE(control->width(), control->sizeHint().width()) << control->metaObject()->className();
+      }
+      for (QWidget* inner : QList<QWidget*>{dialog.Label2, dialog.Label3, dialog.SENO}) {
+        EXPECT_TRUE(inner->parentWidget()->rect().contains(inner->geometry()));
+      }
+      EXPECT_GE(dialog.Label2->width(), dialog.Label2->sizeHint().width());
+      EXPECT_GE(dialog.Label3->width(), dialog.Label3->sizeHint().width());
+      // The repeat count's three digits fit beside its arrows.
+      dialog.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      EXPECT_GE(dialog.SENO->ClientRect().width() - dialog.SENO->UpDown->width(),
+                dialog.SENO->fontMetrics().horizontalAdvance(QStringLiteral("100")));
+      for (QRadioButton* item : dialog.RGCouleurs->Buttons()) EXPECT_GE(item->width(), item->sizeHint().width());
+      // The colour group and the repeat count share a place, never shown together.
+      for (qsizetype i = 0; i < controls.size(); ++i) {
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+          if (controls[i] == dialog.PnlNO && controls[j] == dialog.RGCouleurs) continue;
+          if (controls[j] == dialog.PnlNO && controls[i] == dialog.RGCouleurs) continue;
+          EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+              << controls[i]->metaObject()->className() << " and " << controls[j]->metaObject()->className();
+        }
+      }
     }
   }
+  QApplication::setFont(designedFont);
+  UseLanguage(TextLanguage::Design);
 }
 
 TEST(ExporterTest, ChoicesAreWhatTheRequestTakes) {

@@ -30,6 +30,7 @@
 
 #include "ErrorBox.h"
 #include "Exporter.h"
+#include "Language.h"
 #include "MyMsgDlg.h"
 #include "OpenImage.h"
 #include "OpenUrl.h"
@@ -38,6 +39,7 @@
 #include "SelDir.h"
 #include "Spin2.h"
 #include "TestFiles.h"
+#include "TextScripts.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/LibLang.h"
 
@@ -365,6 +367,92 @@ TEST_F(MainExportTest, TheWindowWritesWhatTheToolWrites) {
       EXPECT_TRUE(ReadAll(window) == toolBytes) << window;
     }
   }
+  EXPECT_TRUE(Answers.AllUsed());
+}
+
+// What an export shows, in each language: the folder dialog's title, the
+// progress, the question for the test page, the notice of a stop and the
+// refusal of the picture as target; the designed texts with design. The
+// window's page is the one the tool writes with --lang.
+TEST_F(MainExportTest, AnExportSpeaksTheWindowsLanguageAndWritesItsPage) {
+  const fs::path picture = OpenPicture("sunset.png");
+  const QString pictureName = QString::fromStdString(picture.string());
+  for (TextLanguage language : kTextLanguages) {
+    const std::string name(NameOf(language));
+    SCOPED_TRACE(name);
+    Window.reset();
+    UseLanguage(language);
+    Window = std::make_unique<TFrmVantel>();
+    FrmExport = new TFrmExport(Window.get());
+    Window->show();
+    Window->OpenPicture(picture.string());
+    const fs::path folder = Folder / name;
+    fs::create_directories(folder / "frames");
+
+    // The status bar's texts while an export runs; stop presses Esc at the
+    // first frame.
+    QStringList status;
+    QString last;
+    bool stop = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      const QString text = Window->MessagePanel->text();
+      if (text == last) return;
+      last = text;
+      if (text != pictureName && !status.contains(text)) status << text;
+      if (stop && text != pictureName) {
+        QTest::keyClick(Window.get(), Qt::Key_Escape);
+        status << Window->MessagePanel->text();
+      }
+    });
+    watch.start();
+    FolderAnswer = QString::fromStdString((folder / "frames").string());
+    Export({.Kind = kExportBmp});
+    SaveAnswer = QString::fromStdString((folder / "sunset.gif").string());
+    AnswerQuestion(true);
+    Export({.Kind = kExportGif});
+    stop = true;
+    SaveAnswer = QString::fromStdString((folder / "stopped.avi").string());
+    Export({.Kind = kExportAvi});
+    stop = false;
+    status << Window->MessagePanel->text();
+    watch.stop();
+    SaveAnswer = pictureName;
+    Export({.Kind = kExportGif});
+    ASSERT_EQ(Errors.size(), 1u);
+
+    QStringList shown = status;
+    shown << FolderSetups.back().Title << Questions.back() << Errors.back().Title
+          << Errors.back().Text.remove(pictureName);
+    Errors.clear();
+    if (language == TextLanguage::Design) {
+      for (const char* text : {"Exporting image 1", "Exporting image 5", "Stopping the export…",
+                               "Export stopped: no file was written", "Saving folder :",
+                               "Do you want to create HTML page for test ?", "Erreur",
+                               ": this is the picture itself; choose another name to export to"}) {
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text << " in " << shown.join(u'|').toStdString();
+      }
+    }
+    for (QString text : shown) {
+      text.remove(pictureName);
+      const bool right = language == TextLanguage::Chinese   ? test::ForeignWordsInChinese(text).isEmpty()
+                         : language == TextLanguage::English ? test::IsEnglishScript(text)
+                         : language == TextLanguage::French  ? !test::HasCjk(text)
+                                                             : true;
+      EXPECT_TRUE(right) << text.toStdString();
+    }
+
+    // The page the tool writes over the same GIF with the window's language.
+    const std::string page = ReadAll(folder / "sunset.htm");
+    ASSERT_FALSE(page.empty());
+    fs::remove(folder / "sunset.htm");
+    QStringList arguments = {"--quiet", "--html", pictureName, QString::fromStdString((folder / "sunset.gif").string())};
+    if (language != TextLanguage::Design) arguments << "--lang" << QString::fromStdString(name);
+    ASSERT_EQ(QProcess::execute(QStringLiteral(VANTEL_EXPORT_PATH), arguments), 0);
+    EXPECT_EQ(ReadAll(folder / "sunset.htm"), page);
+  }
+  UseLanguage(TextLanguage::Design);
   EXPECT_TRUE(Answers.AllUsed());
 }
 

@@ -30,6 +30,7 @@
 #include "BmpImage.h"
 #include "ElidingLabel.h"
 #include "ErrorBox.h"
+#include "Language.h"
 #include "OpenImage.h"
 #include "PictureArea.h"
 #include "Spin2.h"
@@ -454,26 +455,42 @@ TEST_F(MainWindowTest, SpeedAndRippleItemsKeepOneCheckMark) {
   }
 }
 
-TEST_F(MainWindowTest, AtItsMinimumWidthTheWindowShowsEveryToolPanelControl) {
-  // The designed font, and one large enough to push the panel past 400 pixels.
-  for (int pointSize : {0, 15}) {
-    if (pointSize > 0) {
-      QFont font = Window->font();
-      font.setPointSize(pointSize);
-      Window->setFont(font);
-    }
-    Window->resize(Window->minimumWidth(), 400);
-    QApplication::processEvents();
-    EXPECT_GE(Window->minimumWidth(), 400);
-    ASSERT_EQ(Window->width(), Window->minimumWidth());
-    for (QWidget* control : Window->PnlOutils->findChildren<QWidget*>()) {
-      if (!control->isVisible()) continue;
-      const QRect inWindow(control->mapTo(Window.get(), QPoint(0, 0)), control->size());
-      EXPECT_TRUE(Window->rect().contains(inWindow))
-          << pointSize << " " << control->metaObject()->className() << " at " << inWindow.x() << "+"
-          << inWindow.width() << " in " << Window->width();
+TEST_F(MainWindowTest, AtItsMinimumWidthTheWindowShowsEveryToolPanelControlAndMenuInEveryLanguage) {
+  for (TextLanguage language : {TextLanguage::Design, TextLanguage::Chinese, TextLanguage::English, TextLanguage::French}) {
+    UseLanguage(language);
+    TFrmVantel window;
+    window.show();
+    // The designed font, and one large enough to push the panel past 400 pixels.
+    for (int pointSize : {0, 15}) {
+      if (pointSize > 0) {
+        QFont font = window.font();
+        font.setPointSize(pointSize);
+        window.setFont(font);
+      }
+      window.resize(window.minimumWidth(), 400);
+      QApplication::processEvents();
+      const std::string what = std::string(NameOf(language)) + " " + std::to_string(pointSize);
+      EXPECT_GE(window.minimumWidth(), 400);
+      ASSERT_EQ(window.width(), window.minimumWidth()) << what;
+      for (QWidget* control : window.PnlOutils->findChildren<QWidget*>()) {
+        if (!control->isVisible()) continue;
+        const QRect inWindow(control->mapTo(&window, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(window.rect().contains(inWindow))
+            << what << " " << control->metaObject()->className() << " at " << inWindow.x() << "+" << inWindow.width()
+            << " in " << window.width();
+        // A label or radio button shows its whole caption.
+        if (qobject_cast<QLabel*>(control) != nullptr || qobject_cast<QRadioButton*>(control) != nullptr) {
+          EXPECT_GE(control->width(), control->sizeHint().width()) << what << " " << control->metaObject()->className();
+        }
+      }
+      // No menu of the bar is moved out into its overflow button.
+      for (QAction* menu : window.menuBar()->actions()) {
+        const QRect item = window.menuBar()->actionGeometry(menu);
+        EXPECT_TRUE(!item.isEmpty() && window.menuBar()->rect().contains(item)) << what << " " << menu->text().toStdString();
+      }
     }
   }
+  UseLanguage(TextLanguage::Design);
 }
 
 TEST_F(MainWindowTest, AMenuOpenedFromTheKeyboardLeavesTheHeightFieldAsItWas) {

@@ -189,18 +189,25 @@ TEST_F(ViewScaleWindowTest, ZoomingShowsTheCurrentFrameScaledAndExportsTheSameBy
   EXPECT_EQ(Window->Image1->size(), QSize(102, 51));
   EXPECT_EQ(Window->Preview->geometry(), QRect(8, 59, 102, 46));  // 91 rows of reflection
   EXPECT_EQ(Window->SizePanel->text(), "203x192");
-  // On the screen: the frame the animation is at, scaled by area averaging.
+  // On the screen: the picture scaled by area averaging, rippled as the
+  // frame the animation is at ripples it. Row ty shows the scaled row that
+  // holds the mirror row the frame shows in the middle of ty's span.
   const QImage shown = Window->Preview->grab().toImage();
-  const Bitmap& frame = Window->Animation.Preview();
+  const Bitmap& opened = Window->Animation.Picture();
+  const std::vector<int>& frameRows = Window->Animation.ShownRows();
+  ASSERT_EQ(frameRows.size(), 91u);
   for (int ty = 0; ty < 46; ++ty) {
+    const int mirrorRow = frameRows[static_cast<std::size_t>((ty + 0.5) * 91 / 46)];
+    ASSERT_GE(mirrorRow, 0);
+    const int scaledRow = static_cast<int>((100 - mirrorRow + 0.5) * 51 / 101);
     for (int tx = 0; tx < 102; ++tx) {
-      const double sx = 203.0 / 102, sy = 91.0 / 46;
+      const double sx = 203.0 / 102, sy = 101.0 / 51;
       double sum[3] = {0, 0, 0};
-      for (int y = static_cast<int>(ty * sy); y < 91 && y < (ty + 1) * sy; ++y) {
-        const double cy = std::min<double>(y + 1, (ty + 1) * sy) - std::max<double>(y, ty * sy);
+      for (int y = static_cast<int>(scaledRow * sy); y < 101 && y < (scaledRow + 1) * sy; ++y) {
+        const double cy = std::min<double>(y + 1, (scaledRow + 1) * sy) - std::max<double>(y, scaledRow * sy);
         for (int x = static_cast<int>(tx * sx); x < 203 && x < (tx + 1) * sx; ++x) {
           const double cx = std::min<double>(x + 1, (tx + 1) * sx) - std::max<double>(x, tx * sx);
-          for (int c = 0; c < 3; ++c) sum[c] += cx * cy * frame.Row(y)[3 * x + c];
+          for (int c = 0; c < 3; ++c) sum[c] += cx * cy * opened.Row(y)[3 * x + c];
         }
       }
       const QColor got = shown.pixelColor(tx, ty);

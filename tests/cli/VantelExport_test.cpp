@@ -58,8 +58,9 @@ class VantelExportTest : public ::testing::Test {
     ASSERT_TRUE(SaveAsBmp(Picture, bitmap));
   }
 
-  ToolRun Tool(const std::vector<std::string>& arguments) {
-    std::string command = Quote(VANTEL_EXPORT_PATH);
+  // environment: variable assignments to run the tool with ("LANG=fr_FR.UTF-8").
+  ToolRun Tool(const std::vector<std::string>& arguments, const std::string& environment = {}) {
+    std::string command = environment + " " + Quote(VANTEL_EXPORT_PATH);
     for (const std::string& argument : arguments) command += " " + Quote(argument);
     const fs::path out = Folder.Path() / ".out";
     const fs::path err = Folder.Path() / ".err";
@@ -110,6 +111,8 @@ TEST_F(VantelExportTest, UsageErrorsExitWithTwoAndSayWhatIsValid) {
       {{"--quality", "64", "--format", "webm", "a", "b"}, "from 0 to 63 for webm"},
       {{"--quality", "90", "a", "b.gif"}, "--quality applies to mp4, webm and webp, not gif"},
       {{"--quality", "9", "a", "b.apng"}, "not apng"},
+      {{"--lang", "de", "a", "b.gif"}, "design|zh|en|fr"},
+      {{"--lang", "fr", "--lang", "en", "a", "b.gif"}, "--lang"},
   };
   for (const Case& c : cases) {
     const ToolRun run = Tool(c.Arguments);
@@ -122,7 +125,7 @@ TEST_F(VantelExportTest, HelpListsEveryOption) {
   const ToolRun run = Tool({"--help"});
   EXPECT_EQ(run.Status, 0);
   for (const char* option : {"--format", "--frames", "--height", "--mode", "--ripple", "--speed", "--colors",
-                             "--reflection-only", "--repeat", "--quality", "--html", "--quiet", "--jobs", "--version",
+                             "--reflection-only", "--repeat", "--quality", "--html", "--lang", "--quiet", "--jobs", "--version",
                              "mp4|webm|webp|apng", "default 23", "default 31", "default 75", "padded"}) {
     EXPECT_NE(run.Out.find(option), std::string::npos) << option;
   }
@@ -380,6 +383,43 @@ TEST_F(VantelExportTest, GifDelaysFollowTheSpeedAndHtmlWritesThePage) {
   const std::string page = ReadText(Out("page.htm"));
   EXPECT_NE(page.find("page.gif"), std::string::npos) << page;
   EXPECT_NE(page.find("\r\n"), std::string::npos);
+}
+
+// The page is the designed one whatever the locale, unless --lang names a
+// language; the tool's own messages stay English in every language.
+TEST_F(VantelExportTest, OnlyLangChangesTheTestPageAndNeverTheMessages) {
+  ASSERT_EQ(Tool({"--html", Picture.string(), Out("design.gif")}).Status, 0);
+  const std::string designed = ReadText(Out("design.htm"));
+  EXPECT_NE(designed.find("<title>Test de design.gif</title>"), std::string::npos) << designed;
+  const struct {
+    const char* Language;
+    const char* Locale;
+    const char* Title;
+    const char* Unit;
+  } cases[] = {
+      {"zh", "zh_CN.UTF-8", "<title>&#27979;&#35797; page.gif</title>", " &#20687;&#32032; / "},
+      {"en", "en_US.UTF-8", "<title>Test of page.gif</title>", " pixels / "},
+      {"fr", "fr_FR.UTF-8", "<title>Test de page.gif</title>", " pixels / "},
+  };
+  for (const auto& c : cases) {
+    const std::string locale = std::string("LANGUAGE=") + c.Language + " LC_ALL=" + c.Locale;
+    // The locale alone changes nothing.
+    ASSERT_EQ(Tool({"--html", Picture.string(), Out("design.gif")}, locale).Status, 0);
+    EXPECT_EQ(ReadText(Out("design.htm")), designed) << c.Language;
+
+    const ToolRun run = Tool({"--lang", c.Language, "--html", Picture.string(), Out("page.gif")}, locale);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::string page = ReadText(Out("page.htm"));
+    EXPECT_NE(page.find(c.Title), std::string::npos) << page;
+    EXPECT_NE(page.find(c.Unit), std::string::npos) << page;
+
+    const ToolRun failed = Tool({"--lang", c.Language, Out("missing.bmp"), Out("x.gif")}, locale);
+    EXPECT_EQ(failed.Status, 1);
+    EXPECT_NE(failed.Err.find("Unable to load image in file"), std::string::npos) << failed.Err;
+  }
+  // Without --lang the page is also the one --lang design writes.
+  ASSERT_EQ(Tool({"--lang", "design", "--html", Picture.string(), Out("design.gif")}).Status, 0);
+  EXPECT_EQ(ReadText(Out("design.htm")), designed);
 }
 
 TEST_F(VantelExportTest, JobsLeaveTheFileAsItIs) {

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "support/Translatable.h"
+
 namespace vantel {
 
 namespace {
@@ -30,21 +32,21 @@ const std::vector<ExportKindTraits>& Table() {
        .Word = "bmp",
        .Extension = "bmp",
        .Name = "BMP",
-       .Label = "BMP 连续",
+       .Label = VANTEL_TRANSLATABLE("ExportKinds", "BMP 连续"),
        .Summary = "numbered BMP files",
        .Writer = ExportWriter::Sequence},
       {.Kind = ExportKind::Jpg,
        .Word = "jpg",
        .Extension = "jpg",
        .Name = "JPEG",
-       .Label = "JPG 连续",
+       .Label = VANTEL_TRANSLATABLE("ExportKinds", "JPG 连续"),
        .Summary = "numbered JPEG files",
        .Writer = ExportWriter::Sequence},
       {.Kind = ExportKind::Gif,
        .Word = "gif",
        .Extension = "gif",
        .Name = "GIF",
-       .Label = "GIF 动画",
+       .Label = VANTEL_TRANSLATABLE("ExportKinds", "GIF 动画"),
        .Summary = "one animated GIF",
        .Writer = ExportWriter::Gif,
        .TakesColorCount = true,
@@ -54,14 +56,18 @@ const std::vector<ExportKindTraits>& Table() {
        .Word = "avi",
        .Extension = "avi",
        .Name = "AVI",
-       .Label = "AVI 剪辑",
+       .Label = VANTEL_TRANSLATABLE("ExportKinds", "AVI 剪辑"),
        .Summary = "one uncompressed AVI video",
        .Writer = ExportWriter::Avi,
        .Repeats = true},
-      CompressedKind(ExportKind::Mp4, VideoKind::Mp4, "MP4 视频", "one MP4 (H.264) video"),
-      CompressedKind(ExportKind::WebM, VideoKind::WebM, "WebM 视频", "one WebM (VP9) video"),
-      CompressedKind(ExportKind::WebP, VideoKind::WebP, "WebP 动画", "one animated WebP picture"),
-      CompressedKind(ExportKind::Apng, VideoKind::Apng, "APNG 动画", "one animated PNG (APNG) picture"),
+      CompressedKind(ExportKind::Mp4, VideoKind::Mp4, VANTEL_TRANSLATABLE("ExportKinds", "MP4 视频"),
+                     "one MP4 (H.264) video"),
+      CompressedKind(ExportKind::WebM, VideoKind::WebM, VANTEL_TRANSLATABLE("ExportKinds", "WebM 视频"),
+                     "one WebM (VP9) video"),
+      CompressedKind(ExportKind::WebP, VideoKind::WebP, VANTEL_TRANSLATABLE("ExportKinds", "WebP 动画"),
+                     "one animated WebP picture"),
+      CompressedKind(ExportKind::Apng, VideoKind::Apng, VANTEL_TRANSLATABLE("ExportKinds", "APNG 动画"),
+                     "one animated PNG (APNG) picture"),
   };
   return table;
 }

@@ -7,6 +7,7 @@
 #include "export/ExportPipelines.h"
 #include "support/AtomicFile.h"
 #include "support/FilePaths.h"
+#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -21,9 +22,12 @@ ExportRefusal PageRefusal(const ExportRequest& request, const std::filesystem::p
 
 FileResult Refused(ExportRefusal refusal, const std::filesystem::path& file) {
   switch (refusal) {
-    case ExportRefusal::TargetIsPicture: return FileResult::Failed(file, "this is the picture itself");
-    case ExportRefusal::PageIsPicture: return FileResult::Failed(file, "the test page would replace the picture");
-    case ExportRefusal::PageIsTarget: return FileResult::Failed(file, "the test page would replace the exported file");
+    case ExportRefusal::TargetIsPicture:
+      return FileResult::Failed(file, VANTEL_TRANSLATABLE("Failures", "this is the picture itself"));
+    case ExportRefusal::PageIsPicture:
+      return FileResult::Failed(file, VANTEL_TRANSLATABLE("Failures", "the test page would replace the picture"));
+    case ExportRefusal::PageIsTarget:
+      return FileResult::Failed(file, VANTEL_TRANSLATABLE("Failures", "the test page would replace the exported file"));
     case ExportRefusal::None: break;
   }
   return {};

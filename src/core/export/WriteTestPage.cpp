@@ -7,6 +7,7 @@
 #include "support/AtomicFile.h"
 #include "support/FilePaths.h"
 #include "support/FoncUtils.h"
+#include "support/LibLang.h"
 
 namespace vantel {
 
@@ -118,8 +119,8 @@ std::string VideoLine(const std::filesystem::path& path, int width, int height) 
 }
 
 std::string Caption(const std::filesystem::path& path, int width, int height) {
-  return HtmlText(path.string()) + " (" + std::to_string(width) + " x " + std::to_string(height) +
-         " pixels / " + HtmlText(SizeToText(FileSizeOf(path))) + ")";
+  return HtmlText(path.string()) + " (" + std::to_string(width) + " x " + std::to_string(height) + " " +
+         HtmlText(LangPixels) + " / " + HtmlText(SizeToText(FileSizeOf(path))) + ")";
 }
 
 }  // namespace
@@ -136,7 +137,7 @@ FileResult WriteTestPageFile(const std::filesystem::path& file, int width, int h
   std::vector<std::string> lines = {
       "<html>",
       "<head>",
-      "<title>Test de " + HtmlText(file.filename().string()) + "</title>",
+      "<title>" + HtmlText(FormatWithText(LangTestPageTitle, file.filename().string())) + "</title>",
       "</head>",
       "<body>",
       "<table border=\"0\">",

@@ -5,6 +5,7 @@
 
 #include "palette/GIFException.h"
 #include "support/ByteOrder.h"
+#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -16,7 +17,7 @@ constexpr std::uint8_t kImageSeparator = 0x2C;
 // The file stores sizes and positions as 16-bit values; anything outside
 // cannot be written without corrupting the picture.
 void Put16(std::vector<std::uint8_t>& out, std::int64_t value) {
-  if (value < 0 || value > 0xFFFF) throw GIFException("GIF image encoding error");
+  if (value < 0 || value > 0xFFFF) throw GIFException(VANTEL_TRANSLATABLE("Failures", "GIF image encoding error"));
   AppendLe16(out, static_cast<std::uint16_t>(value));
 }
 
@@ -56,7 +57,7 @@ void PutGifScreen(std::vector<std::uint8_t>& out, std::int64_t width, std::int64
   if (!global.empty()) {
     const std::size_t count = global.size();
     if (count < 2 || count > 256 || (count & (count - 1)) != 0) {
-      throw GIFException("Wrong number of colors; must be a power of 2");
+      throw GIFException(VANTEL_TRANSLATABLE("Failures", "Wrong number of colors; must be a power of 2"));
     }
     const int colourBits = GifTableBits(count);
     packed = static_cast<std::uint8_t>(0x80 + (colourBits - 1) * 16 + ((globalBits - 1) & 7));
@@ -111,8 +112,9 @@ void PutGifComment(std::vector<std::uint8_t>& out, const std::vector<std::string
 }
 
 TGIFItem PackGifItem(const Bitmap& bitmap, const LzwProgress& progress) {
-  if (bitmap.Empty()) throw GIFException("No GIF Data to write");
-  if (bitmap.Format() == PixelFormat::Bits24) throw GIFException("GIF image encoding error");
+  if (bitmap.Empty()) throw GIFException(VANTEL_TRANSLATABLE("Failures", "No GIF Data to write"));
+  if (bitmap.Format() == PixelFormat::Bits24)
+    throw GIFException(VANTEL_TRANSLATABLE("Failures", "GIF image encoding error"));
   // The colour table holds as many entries as the pixels can index.
   TGIFItem item;
   item.TableBits = BitsPerPixel(bitmap.Format());

@@ -8,6 +8,7 @@
 #include "gif/GifBlocks.h"
 #include "palette/GIFException.h"
 #include "support/AtomicFile.h"
+#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -57,9 +58,13 @@ int TGIFImage::Height() const {
   return ActiveFrame_ < 0 ? 0 : FrameList_[static_cast<std::size_t>(ActiveFrame_)]->FrameBitmap_.Height();
 }
 
-void TGIFImage::SetWidth(int) { throw GIFException("Cannot change the Size of a GIF image"); }
+void TGIFImage::SetWidth(int) {
+  throw GIFException(VANTEL_TRANSLATABLE("Failures", "Cannot change the Size of a GIF image"));
+}
 
-void TGIFImage::SetHeight(int) { throw GIFException("Cannot change the Size of a GIF image"); }
+void TGIFImage::SetHeight(int) {
+  throw GIFException(VANTEL_TRANSLATABLE("Failures", "Cannot change the Size of a GIF image"));
+}
 
 void TGIFImage::SetLoopCount(std::uint16_t count) { LoopCount_ = std::min(count, kGifMaxLoopCount); }
 
@@ -126,7 +131,7 @@ void TGIFImage::UpdateControlBlock(TGIFFrame& frame) {
 }
 
 void TGIFImage::SaveToStream(std::vector<std::uint8_t>& stream) {
-  if (FrameList_.empty()) throw GIFException("No GIF Data to write");
+  if (FrameList_.empty()) throw GIFException(VANTEL_TRANSLATABLE("Failures", "No GIF Data to write"));
   for (const auto& frame : FrameList_) {
     if (frame->Encoded_.CodeStream.empty()) PackFrame(*frame);
   }

@@ -6,6 +6,7 @@
 
 #include "gif/GifBlocks.h"
 #include "palette/GIFException.h"
+#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -116,7 +117,7 @@ void UnpackRow(const std::uint8_t* row, int width, int bits, std::vector<std::ui
 void LzwPack(const Bitmap& frame, std::vector<std::uint8_t>& codeStream, const LzwProgress& progress) {
   const PixelFormat format = frame.Format();
   if (format != PixelFormat::Bits1 && format != PixelFormat::Bits4 && format != PixelFormat::Bits8) {
-    throw GIFException("GIF image encoding error");
+    throw GIFException(VANTEL_TRANSLATABLE("Failures", "GIF image encoding error"));
   }
   const int bits = BitsPerPixel(format);
   // GIF allows no minimum code size below 2, so 1-bit pictures start with

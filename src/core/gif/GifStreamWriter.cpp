@@ -10,6 +10,7 @@
 #include "gif/GifBlocks.h"
 #include "palette/GIFException.h"
 #include "support/ByteOrder.h"
+#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -58,9 +59,10 @@ FileResult GifStreamWriter::AddFrame(const TGIFItem& item, GifPoint origin, std:
 }
 
 FileResult GifStreamWriter::Finish(const std::function<bool()>& stopRequested) {
-  if (FramesAdded_ == 0) throw GIFException("No GIF Data to write");
+  if (FramesAdded_ == 0) throw GIFException(VANTEL_TRANSLATABLE("Failures", "No GIF Data to write"));
   if (FramesAdded_ != FrameCount_) throw std::logic_error("a GIF stream got another number of frames than announced");
-  if (CanvasWidth_ > 0xFFFF || CanvasHeight_ > 0xFFFF) throw GIFException("GIF image encoding error");
+  if (CanvasWidth_ > 0xFFFF || CanvasHeight_ > 0xFFFF)
+    throw GIFException(VANTEL_TRANSLATABLE("Failures", "GIF image encoding error"));
   std::vector<std::uint8_t> trailer{kGifTrailer};
   if (!WriteAll(trailer, {})) return File_.Failure();
 

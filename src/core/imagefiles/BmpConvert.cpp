@@ -14,6 +14,7 @@
 #include "support/FilePaths.h"
 #include "support/LibLang.h"
 #include "support/LowerCase.h"
+#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -46,11 +47,12 @@ void Register(FormatRegistry& registry, const char* description, std::initialize
 // metafile emf (no library on the system reads them), and Alias/Wavefront
 // rla/rpf (ImageMagick 6.9.11's RLA coder counts pixels across scan lines,
 // so it rejects every picture taller than one row, and returns none for a
-// one-row picture).
+// one-row picture). The descriptions that are words rather than format
+// names are shown in the interface's language.
 void FillRegistry(FormatRegistry& registry) {
   Register(registry, "BMP", {"bmp", "rle", "dib"}, MagickReader("BMP"));
-  Register(registry, "Ic\xC3\xB4ne", {"ico"}, MagickReader("ICO"));
-  Register(registry, "Metafile", {"wmf"}, MagickReader("WMF"));
+  Register(registry, VANTEL_TRANSLATABLE("ImageFormats", "Ic\xC3\xB4ne"), {"ico"}, MagickReader("ICO"));
+  Register(registry, VANTEL_TRANSLATABLE("ImageFormats", "Metafile"), {"wmf"}, MagickReader("WMF"));
   Register(registry, "JPEG", {"jfif", "jpg", "jpe", "jpeg"}, MakeReader(ReadJpegFile));
   Register(registry, "Targa", {"win", "vst", "vda", "tga", "icb"}, MagickReader("TGA"));
   Register(registry, "TIFF", {"tiff", "tif", "fax"}, MagickReader("TIFF"));
@@ -58,7 +60,7 @@ void FillRegistry(FormatRegistry& registry) {
   Register(registry, "Paintbrush", {"pcx", "pcc", "scr"}, MagickReader("PCX"));
   Register(registry, "SGI", {"sgi", "rgba", "rgb", "bw"}, MagickReader("SGI"));
   Register(registry, "Photoshop", {"psd", "pdd"}, MagickReader("PSD"));
-  Register(registry, "Portable map", {"ppm", "pgm", "pbm"}, MagickReader("PNM"));
+  Register(registry, VANTEL_TRANSLATABLE("ImageFormats", "Portable map"), {"ppm", "pgm", "pbm"}, MagickReader("PNM"));
   // A Photo CD holds one picture at several resolutions, which ImageMagick
   // counts as images; reading all of them gives the base resolution.
   Register(registry, "Photo-CD", {"pcd"}, MagickReader("PCD", false));

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "palette/Palette.h"
 #include "support/Bitmap.h"
@@ -11,7 +12,7 @@
 namespace vantel {
 
 // One node of the colour octree. A leaf gathers pixels; an interior node
-// only leads to its eight children, which it owns.
+// only leads to its eight children. The quantizer owns all nodes.
 struct TOctreeNode {
   bool Leaf = false;
   // Sums are 64-bit so that no picture size can overflow them.
@@ -21,7 +22,10 @@ struct TOctreeNode {
   std::int64_t SumBlue = 0;
   // The next older interior node of the same level that is not merged yet.
   TOctreeNode* NextInLevel = nullptr;
-  std::array<std::unique_ptr<TOctreeNode>, 8> Children;
+  std::array<TOctreeNode*, 8> Children{};
+  // The child indices on the way from the root, three bits a level, the
+  // root's first.
+  std::uint32_t Path = 0;
 };
 
 // Octree colour quantization: colours are inserted one by one and, whenever
@@ -34,6 +38,8 @@ class TColorQuantizer {
   // colorLimit: 1 to 256; depth: the level at which leaves are made, 1 to 8.
   // Throws std::invalid_argument outside these ranges.
   TColorQuantizer(int colorLimit, int depth);
+  TColorQuantizer(const TColorQuantizer&) = delete;
+  TColorQuantizer& operator=(const TColorQuantizer&) = delete;
 
   // Inserts every pixel of a 24-bit picture, top row first, each row from
   // the left, merging after each pixel until the leaves are within the
@@ -48,17 +54,33 @@ class TColorQuantizer {
   // truncated. Returns the number of entries filled (at most 256).
   int CollectColors(std::array<PaletteEntry, kMaxPaletteEntries>& table) const;
 
-  const TOctreeNode* Root() const { return Root_.get(); }
+  const TOctreeNode* Root() const { return Root_; }
   int LeafTotal() const { return LeafTotal_; }
   int ColorLimit() const { return ColorLimit_; }
   int Depth() const { return Depth_; }
 
  private:
-  std::unique_ptr<TOctreeNode> Root_;
+  TOctreeNode* NewNode(int level, std::uint32_t path);
+  // Adds weight pixels of the colour whose interleaved bits are code,
+  // creating the nodes its way lacks.
+  void Gather(std::uint32_t code, std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::int64_t weight);
+  void MergeWhileAboveLimit();
+
+  TOctreeNode* Root_ = nullptr;
   int LeafTotal_ = 0;
   std::array<TOctreeNode*, kMaxDepth> LevelLists_{};
   int ColorLimit_;
   int Depth_;
+  // Where the way of a colour is at level ShortcutLevel_, by its first
+  // ShortcutLevel_ child indices: the node there, the leaf above it that
+  // ends the way, or none while the way is not that long.
+  int ShortcutLevel_;
+  std::vector<TOctreeNode*> Shortcut_;
+  // The nodes live in blocks; freed ones wait in FreeNodes_, linked through
+  // NextInLevel.
+  std::vector<std::unique_ptr<TOctreeNode[]>> Blocks_;
+  std::size_t BlockUsed_ = 0;
+  TOctreeNode* FreeNodes_ = nullptr;
 };
 
 // A palette of exactly colorCount entries (1 to 256) made by the octree from

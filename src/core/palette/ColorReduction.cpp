@@ -7,10 +7,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "palette/ColorQuantizer.h"
 #include "palette/ColorLookup.h"
+#include "palette/ColorQuantizer.h"
 #include "palette/DitherEngine.h"
 #include "palette/GIFException.h"
+#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -24,7 +25,7 @@ Bitmap AllocateBitmap(int width, int height, PixelFormat format) {
   } catch (const std::length_error&) {
   } catch (const std::bad_alloc&) {
   }
-  throw GIFException("Failed to allocate memory for GIF DIB");
+  throw GIFException(VANTEL_TRANSLATABLE("Failures", "Failed to allocate memory for GIF DIB"));
 }
 
 void ConvertTo24Bits(Bitmap& bitmap) {
@@ -167,7 +168,7 @@ ReductionSettings ReductionFor(int colorCount) {
 Bitmap CreateReducedBitmap(Bitmap& source, ReductionKind kind, bool dither, int reductionBits,
                            const Palette& givenPalette) {
   if (reductionBits < 1 || reductionBits > 8) throw std::invalid_argument("reduction bits must be 1 to 8");
-  if (source.Empty()) throw GIFException("Invalid image dimensions");
+  if (source.Empty()) throw GIFException(VANTEL_TRANSLATABLE("Failures", "Invalid image dimensions"));
   ConvertTo24Bits(source);
 
   Palette palette = kind == ReductionKind::rkOctree ? OctreePalette(source, reductionBits) : givenPalette;

@@ -25,6 +25,21 @@ std::uint8_t Rounded(std::uint32_t sum) {
   return static_cast<std::uint8_t>((sum + (kBoxOne >> 1)) >> kBoxShift);
 }
 
+void ScaleRowAcross(const std::uint8_t* from, const BoxTaps& columns, std::uint32_t* to) {
+  const auto width = static_cast<std::size_t>(columns.TargetLength());
+  for (std::size_t x = 0; x < width; ++x) {
+    std::uint32_t blue = 0, green = 0, red = 0;
+    for (int i = columns.First[x]; i < columns.First[x + 1]; ++i) {
+      const std::uint8_t* pixel = from + 3 * static_cast<std::size_t>(columns.Source[static_cast<std::size_t>(i)]);
+      const std::uint32_t weight = columns.Weight[static_cast<std::size_t>(i)];
+      blue += weight * pixel[0];
+      green += weight * pixel[1];
+      red += weight * pixel[2];
+    }
+    to[x] = ScreenPixel(Rounded(blue), Rounded(green), Rounded(red));
+  }
+}
+
 }  // namespace
 
 BoxTaps MakeBoxTaps(int sourceLength, int targetLength) {
@@ -55,33 +70,43 @@ BoxTaps MakeBoxTaps(int sourceLength, int targetLength) {
   return taps;
 }
 
-bool ScaleAcross(const Bitmap& source, const BoxTaps& columns, std::vector<std::uint32_t>& destination) {
+bool ScaleDown(const Bitmap& source, const BoxTaps& columns, const BoxTaps& rows,
+               std::vector<std::uint32_t>& destination) {
   destination.clear();
   const int width = columns.TargetLength();
-  if (source.Format() != PixelFormat::Bits24 || width < 1 || source.Empty() ||
-      columns.Source.back() >= source.Width()) {
+  const int height = rows.TargetLength();
+  if (source.Format() != PixelFormat::Bits24 || width < 1 || height < 1 || source.Empty() ||
+      columns.Source.back() >= source.Width() || rows.Source.back() >= source.Height()) {
     return false;
   }
+  const auto rowPixels = static_cast<std::size_t>(width);
+  // The rows of one target row follow each other, and the next target row
+  // starts at the last of them or after it: a ring of as many rows scaled
+  // across as one target row takes holds all that are still needed.
+  std::size_t ringRows = 1;
+  for (std::size_t t = 0; t < static_cast<std::size_t>(height); ++t) {
+    ringRows = std::max(ringRows, static_cast<std::size_t>(rows.First[t + 1] - rows.First[t]));
+  }
+  std::vector<std::uint32_t> ring;
+  std::vector<std::uint32_t> sums;
+  std::vector<const std::uint32_t*> blended(ringRows);
   try {
-    destination.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(source.Height()));
+    destination.resize(rowPixels * static_cast<std::size_t>(height));
+    ring.resize(rowPixels * ringRows);
   } catch (const std::bad_alloc&) {
     destination.clear();
     return false;
   }
-  std::uint32_t* to = destination.data();
-  for (int y = 0; y < source.Height(); ++y) {
-    const std::uint8_t* from = source.Row(y);
-    for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x, ++to) {
-      std::uint32_t blue = 0, green = 0, red = 0;
-      for (int i = columns.First[x]; i < columns.First[x + 1]; ++i) {
-        const std::uint8_t* pixel = from + 3 * static_cast<std::size_t>(columns.Source[static_cast<std::size_t>(i)]);
-        const std::uint32_t weight = columns.Weight[static_cast<std::size_t>(i)];
-        blue += weight * pixel[0];
-        green += weight * pixel[1];
-        red += weight * pixel[2];
-      }
-      *to = ScreenPixel(Rounded(blue), Rounded(green), Rounded(red));
-    }
+  const auto slot = [&](int row) { return ring.data() + static_cast<std::size_t>(row) % ringRows * rowPixels; };
+  int next = 0;
+  for (std::size_t t = 0; t < static_cast<std::size_t>(height); ++t) {
+    const auto first = static_cast<std::size_t>(rows.First[t]);
+    const auto count = static_cast<std::size_t>(rows.First[t + 1]) - first;
+    next = std::max(next, rows.Source[first]);
+    for (; next <= rows.Source[first + count - 1]; ++next) ScaleRowAcross(source.Row(next), columns, slot(next));
+    for (std::size_t i = 0; i < count; ++i) blended[i] = slot(rows.Source[first + i]);
+    BlendRows(blended.data(), rows.Weight.data() + first, static_cast<int>(count), 0, width,
+              destination.data() + t * rowPixels, sums);
   }
   return true;
 }

@@ -36,11 +36,14 @@ inline std::uint32_t ScreenPixel(std::uint8_t blue, std::uint8_t green, std::uin
   return 0xFF000000u | (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
 }
 
-// Scales every row of a 24-bit bitmap across to the taps' target width, as
-// rows of screen pixels one after the other (width × height entries).
-// Returns false and leaves the destination empty when the bitmap is not
-// 24-bit, the taps do not fit its width, or memory fails.
-bool ScaleAcross(const Bitmap& source, const BoxTaps& columns, std::vector<std::uint32_t>& destination);
+// Scales a 24-bit bitmap down to the taps' target width and height by area
+// averaging, as rows of screen pixels one after the other (width x height
+// entries): each source row is scaled across, to whole channel values, and
+// the rows that a target row covers are blended as BlendRows does. Returns
+// false and leaves the destination empty when the bitmap is not 24-bit, the
+// taps do not fit its size, or memory fails.
+bool ScaleDown(const Bitmap& source, const BoxTaps& columns, const BoxTaps& rows,
+               std::vector<std::uint32_t>& destination);
 
 // One target row from rows of screen pixels: the sum of rows[i] weighted by
 // weights[i] (i < count; the weights add up to kBoxOne), for the pixels

@@ -69,4 +69,29 @@ void UseUserNumberFormat() {
   std::setlocale(LC_ALL, cLocale.c_str());
 }
 
+namespace {
+
+class DecimalPoint : public std::numpunct<char> {
+ public:
+  explicit DecimalPoint(char point) : Point(point) {}
+
+ protected:
+  char do_decimal_point() const override { return Point; }
+
+ private:
+  char Point;
+};
+
+}  // namespace
+
+void UseNumberFormatOf(TextLanguage language) {
+  const char point = DecimalPointOf(language);
+  if (point == 0) {
+    UseUserNumberFormat();
+    return;
+  }
+  // A locale made of a facet has no name, so the C library's locale stays.
+  std::locale::global(std::locale(std::locale(), new DecimalPoint(point)));
+}
+
 }  // namespace vantel

@@ -6,6 +6,8 @@
 #include <locale>
 #include <string>
 
+#include "support/LibLang.h"
+
 namespace vantel {
 
 // The hint text of a menu caption: without its first "&", a trailing "..."
@@ -28,5 +30,10 @@ std::string SizeToText(std::int64_t size, const std::locale& locale = std::local
 // user's decimal separator by default. Every other category stays as it
 // was. Does nothing when the environment names no locale this system has.
 void UseUserNumberFormat();
+
+// The number conventions for sizes in the language: Design those of the
+// user's environment (UseUserNumberFormat), the others the language's own
+// decimal separator, whatever locales the system has.
+void UseNumberFormatOf(TextLanguage language);
 
 }  // namespace vantel

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <locale>
 #include <string>
 #include <vector>
 
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
+#include "support/FoncUtils.h"
 #include "support/LibLang.h"
 
 namespace vantel {
@@ -74,6 +76,36 @@ TEST_F(WriteTestPageTest, AGifWithThePictureGetsTheFifteenLinePage) {
                                                   "</html>",
                                               });
   EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"anim.htm", "anim.png"}));
+}
+
+TEST_F(WriteTestPageTest, EachLanguageWritesItsWordsAndItsNumbersAndOnlyThose) {
+  const auto gif = Folder / "anim.gif";
+  WriteText(gif, std::string(1536, 'g'));
+  const std::string f = Folder.Path().string();
+  const struct {
+    TextLanguage Language;
+    const char* Title;
+    const char* Caption;
+  } cases[] = {
+      // The page is ASCII: Chinese as character references.
+      {TextLanguage::Chinese, "<title>&#27979;&#35797; anim.gif</title>", " (320 x 240 &#20687;&#32032; / 1.50 KB)"},
+      {TextLanguage::English, "<title>Test of anim.gif</title>", " (320 x 240 pixels / 1.50 KB)"},
+      {TextLanguage::French, "<title>Test de anim.gif</title>", " (320 x 240 pixels / 1,50 Ko)"},
+  };
+  const std::locale saved;
+  std::vector<std::string> designed;
+  ASSERT_TRUE((Error = WriteTestPageFile(gif, 320, 240, true, {}))) << Error.Reason();
+  designed = PageLines(Folder / "anim.htm");
+  for (const auto& c : cases) {
+    SetTestPageTexts(c.Language);
+    UseNumberFormatOf(c.Language);
+    ASSERT_TRUE((Error = WriteTestPageFile(gif, 320, 240, true, {}))) << Error.Reason();
+    std::vector<std::string> expected = designed;
+    expected[2] = c.Title;
+    expected[10] = f + "/anim.gif" + c.Caption;
+    ExpectLines(PageLines(Folder / "anim.htm"), expected);
+  }
+  std::locale::global(saved);
 }
 
 TEST_F(WriteTestPageTest, AReflectionOnlyGifGetsTheSixteenLinePageWithThePictureAbove) {

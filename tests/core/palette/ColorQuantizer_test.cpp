@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <stdexcept>
+#include <string>
+
+#include "core/palette/PixelOrderOctree.h"
+#include "palette/ColorReduction.h"
 
 namespace vantel {
 namespace {
@@ -86,6 +93,85 @@ TEST(BuildOctreePalette, FillsTheSlotsBeyondTheLeavesWithBlack) {
   EXPECT_EQ(palette[0], (PaletteEntry{200, 10, 10, 0}));  // blue, green, red
   EXPECT_EQ(palette[1], (PaletteEntry{10, 10, 200, 0}));
   for (std::size_t i = 2; i < palette.size(); ++i) EXPECT_EQ(palette[i], PaletteEntry{});
+}
+
+enum class Kind { Noise, Smooth, FewColors, RepeatedRows, NarrowNoise };
+
+// A random picture of the kind: every byte random; smooth shading with a
+// little grain; a few hundred colours or fewer in runs; smooth or noisy rows
+// many of which repeat an earlier row, as a reflection does; colours that
+// differ only in their low three bits, so that the tree grows deep.
+Bitmap RandomPicture(Kind kind, std::mt19937& random) {
+  const int width = 1 + static_cast<int>(random() % 320);
+  const int height = 1 + static_cast<int>(random() % 240);
+  Bitmap bitmap(width, height, PixelFormat::Bits24);
+  const auto byte = [&] { return static_cast<std::uint8_t>(random()); };
+  std::vector<std::array<std::uint8_t, 3>> colours(2 + random() % 400);
+  for (auto& colour : colours) colour = {byte(), byte(), byte()};
+  const std::array<std::uint8_t, 3> base = {byte(), byte(), byte()};
+  const double fx = 0.001 + static_cast<double>(random() % 100) * 0.0005;
+  const double fy = 0.001 + static_cast<double>(random() % 100) * 0.0005;
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* p = bitmap.Row(y);
+    if (kind == Kind::RepeatedRows && y > 0 && random() % 2 == 0) {
+      std::copy_n(bitmap.Row(static_cast<int>(random() % static_cast<unsigned>(y))), bitmap.RowBytes(), p);
+      continue;
+    }
+    const bool noisyRow = kind == Kind::Noise || (kind == Kind::RepeatedRows && y % 3 == 0);
+    std::size_t run = 0;
+    for (int x = 0; x < width; ++x, p += 3) {
+      if (noisyRow) {
+        p[0] = byte(), p[1] = byte(), p[2] = byte();
+      } else if (kind == Kind::FewColors) {
+        if (run == 0 || random() % 8 == 0) run = random() % colours.size();
+        std::copy_n(colours[run].data(), 3, p);
+      } else if (kind == Kind::NarrowNoise) {
+        for (std::size_t c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((base[c] & 0xF8) | (random() & 7));
+      } else {
+        const int grain = static_cast<int>(random() % 4);
+        for (std::size_t c = 0; c < 3; ++c) {
+          const double shade = 0.5 + 0.5 * std::sin(x * fx * static_cast<double>(c + 1) + y * fy + base[c]);
+          p[c] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(255 * shade) + grain, 0, 255));
+        }
+      }
+    }
+  }
+  return bitmap;
+}
+
+// 200 random pictures of every kind at 16, 32, 64 and 256 colours (and now
+// and then a shallower tree): the palette is the one the pixel-by-pixel
+// order makes, and the frame reduced with it is the same pixel for pixel.
+TEST(BuildOctreePalette, IsThePaletteOfThePixelByPixelOrder) {
+  const int colourCounts[] = {16, 32, 64, 256};
+  std::vector<std::string> differing;
+  for (int i = 0; i < 200; ++i) {
+    std::mt19937 random(static_cast<unsigned>(i));
+    const auto kind = static_cast<Kind>(i % 5);
+    const int colours = colourCounts[(i / 5) % 4];
+    const int depth = i % 7 == 6 ? 1 + static_cast<int>(random() % 7) : 8;
+    const Bitmap picture = RandomPicture(kind, random);
+    const std::string name = "picture " + std::to_string(i) + " (" + std::to_string(picture.Width()) + "x" +
+                             std::to_string(picture.Height()) + ", " + std::to_string(colours) + " colours, depth " +
+                             std::to_string(depth) + ")";
+    const Palette expected = test::PixelOrderOctreePalette(picture, colours, depth);
+    if (BuildOctreePalette(picture, colours, depth) != expected) {
+      differing.push_back(name + ": palette");
+      continue;
+    }
+    if (depth != 8) continue;
+    Bitmap reduced = picture.Clone();
+    const Palette returned = LimitBitmapColors(reduced, colours, lfDither | lfApplyPalette | lfReturnPalette);
+    Bitmap mapped = picture.Clone();
+    LimitBitmapColors(mapped, colours, lfDither | lfApplyPalette | lfGivenPalette, expected);
+    bool same = returned == ReturnedPalette(expected) && reduced.ColorTable() == mapped.ColorTable() &&
+                reduced.Format() == mapped.Format();
+    for (int y = 0; same && y < reduced.Height(); ++y) {
+      same = std::equal(reduced.Row(y), reduced.Row(y) + reduced.Stride(), mapped.Row(y));
+    }
+    if (!same) differing.push_back(name + ": reduced frame");
+  }
+  EXPECT_TRUE(differing.empty()) << differing.size() << " of 200 differ, the first: " << differing.front();
 }
 
 TEST(TColorQuantizer, RefusesOutOfRangeSettings) {

@@ -44,25 +44,34 @@ double Averaged(const Bitmap& source, int width, int height, int tx, int ty, int
   return sum / (sx * sy);
 }
 
-// Compares a shown area, given as 32-bit screen pixels, with the reference
-// scaling of the whole bitmap; returns the first mismatch or "".
-std::string CompareShown(const std::vector<std::uint32_t>& shown, int stride, const Bitmap& full, int width,
-                         int height, int firstRow, int endRow, int firstColumn, int endColumn) {
+// Compares a shown area, given as 32-bit screen pixels, with what
+// expected(tx, ty, channel) says each channel should be, to within 1;
+// returns the first mismatch or "".
+template <typename Expected>
+std::string CompareArea(const std::vector<std::uint32_t>& shown, int stride, int firstRow, int endRow,
+                        int firstColumn, int endColumn, const Expected& expected) {
   for (int ty = firstRow; ty < endRow; ++ty) {
     for (int tx = firstColumn; tx < endColumn; ++tx) {
       const std::uint32_t pixel = shown[static_cast<std::size_t>((ty - firstRow) * stride + (tx - firstColumn))];
       for (int c = 0; c < 3; ++c) {
-        const double expected = Averaged(full, width, height, tx, ty, c);
+        const double value = expected(tx, ty, c);
         const int got = static_cast<int>((pixel >> (8 * c)) & 0xFF);
-        if (std::abs(got - expected) > 1.0) {
+        if (std::abs(got - value) > 1.0) {
           return "pixel (" + std::to_string(tx) + ", " + std::to_string(ty) + ") channel " + std::to_string(c) +
-                 ": " + std::to_string(got) + " for " + std::to_string(expected);
+                 ": " + std::to_string(got) + " for " + std::to_string(value);
         }
       }
       if ((pixel >> 24) != 0xFF) return "pixel not opaque";
     }
   }
   return "";
+}
+
+// The same against the reference scaling of the whole bitmap.
+std::string CompareShown(const std::vector<std::uint32_t>& shown, int stride, const Bitmap& full, int width,
+                         int height, int firstRow, int endRow, int firstColumn, int endColumn) {
+  return CompareArea(shown, stride, firstRow, endRow, firstColumn, endColumn,
+                     [&](int tx, int ty, int c) { return Averaged(full, width, height, tx, ty, c); });
 }
 
 class ReflectionViewTest : public ::testing::Test {
@@ -86,18 +95,36 @@ class ReflectionViewTest : public ::testing::Test {
   ReflectionView View;
 };
 
-TEST_F(ReflectionViewTest, ShowsThePictureAndTheCurrentFrameScaledDownByAreaAveraging) {
+// What a scaled-down reflection shows, worked out from the picture: row ty
+// is the picture scaled by area averaging at the row that holds the mirror
+// row the frame shows in the middle of ty's span, or the background.
+std::string CompareRippled(const std::vector<std::uint32_t>& shown, int stride, const ReflectionAnimation& animation,
+                           int width, int pictureHeight, int previewHeight, int firstRow, int endRow,
+                           int firstColumn, int endColumn) {
+  const std::vector<int>& rows = animation.ShownRows();
+  const int height = animation.Picture().Height();
+  const Color background = animation.BackgroundColor();
+  const int backgrounds[3] = {ColorBlue(background), ColorGreen(background), ColorRed(background)};
+  return CompareArea(shown, stride, firstRow, endRow, firstColumn, endColumn, [&](int tx, int ty, int c) {
+    const double middle = (ty + 0.5) * static_cast<double>(rows.size()) / previewHeight;
+    const int mirrorRow = rows[static_cast<std::size_t>(middle)];
+    if (mirrorRow < 0) return static_cast<double>(backgrounds[c]);
+    const int scaledRow = static_cast<int>((height - 1 - mirrorRow + 0.5) * pictureHeight / height);
+    return Averaged(animation.Picture(), width, pictureHeight, tx, scaledRow, c);
+  });
+}
+
+TEST_F(ReflectionViewTest, ScaledDownShowsThePictureByAreaAveragingAndRipplesThatCopy) {
   struct Case {
     int width, pictureHeight, previewHeight;
   };
-  // One to one, a half, a quarter, and sizes that share pixels unevenly.
-  const std::vector<Case> cases = {{61, 37, 33}, {31, 19, 17}, {15, 9, 8}, {40, 23, 20}, {7, 5, 4}, {1, 1, 1}};
+  // A half, a quarter, sizes that share pixels unevenly, and the full width
+  // with fewer rows.
+  const std::vector<Case> cases = {{31, 19, 17}, {15, 9, 8}, {40, 23, 20}, {7, 5, 4}, {1, 1, 1}, {61, 30, 27}};
   for (RippleMode mode : {RippleMode::Perspective, RippleMode::Regular}) {
     Animation.SetMode(mode);
     Animation.SetFrameIndex(-1);
     for (int frame = 0; frame < 3; ++frame) {
-      // The view reads only which rows the frame shows, never the preview's
-      // pixels; the reference scales the rendered frame.
       Animation.AdvanceFrame();
       for (const Case& c : cases) {
         ASSERT_TRUE(View.SetPicture(Animation, c.width));
@@ -105,15 +132,15 @@ TEST_F(ReflectionViewTest, ShowsThePictureAndTheCurrentFrameScaledDownByAreaAver
         const std::string where = std::to_string(c.width) + "x" + std::to_string(c.previewHeight) + " frame " +
                                   std::to_string(frame) + (mode == RippleMode::Regular ? " regular" : "");
         const std::vector<std::uint32_t> whole = Reflection(0, c.previewHeight, 0, c.width);
-        EXPECT_EQ(CompareShown(whole, c.width + 3, Animation.Preview(), c.width, c.previewHeight, 0,
-                               c.previewHeight, 0, c.width),
+        EXPECT_EQ(CompareRippled(whole, c.width + 3, Animation, c.width, c.pictureHeight, c.previewHeight, 0,
+                                 c.previewHeight, 0, c.width),
                   "")
             << where;
         // A part alone, as when only some rows are in view, is the same part.
         const int top = c.previewHeight / 3, bottom = c.previewHeight, left = c.width / 2;
         const std::vector<std::uint32_t> part = Reflection(top, bottom, left, c.width);
-        EXPECT_EQ(CompareShown(part, c.width - left + 3, Animation.Preview(), c.width, c.previewHeight, top, bottom,
-                               left, c.width),
+        EXPECT_EQ(CompareRippled(part, c.width - left + 3, Animation, c.width, c.pictureHeight, c.previewHeight, top,
+                                 bottom, left, c.width),
                   "")
             << where << " part";
 
@@ -128,24 +155,22 @@ TEST_F(ReflectionViewTest, ShowsThePictureAndTheCurrentFrameScaledDownByAreaAver
   }
 }
 
-TEST_F(ReflectionViewTest, LoopsShowTheSameWhetherFramesAreKeptOrBlendedEachTime) {
-  Animation.SetFrameCount(3);
-  for (std::size_t cacheBytes : {std::size_t{0}, ReflectionView::kDefaultFrameCacheBytes}) {
-    ReflectionView view(cacheBytes);
-    ASSERT_TRUE(view.SetPicture(Animation, 23));
-    ASSERT_TRUE(view.SetHeights(14, 12));
-    // Two loops of each mode: the second shows kept frames, and a change of
-    // mode must not show a frame kept from the other.
-    for (RippleMode mode : {RippleMode::Perspective, RippleMode::Regular, RippleMode::Perspective}) {
-      Animation.SetMode(mode);
-      for (int step = 0; step < 6; ++step) {
-        Animation.AdvanceFrame();
-        const std::string where = std::to_string(cacheBytes) + " frame " + std::to_string(Animation.FrameIndex()) +
-                                  (mode == RippleMode::Regular ? " regular" : "");
-        std::vector<std::uint32_t> part(static_cast<std::size_t>(10 * 7));
-        view.ReflectionRows(3, 10, 11, 21, part.data(), 10);
-        EXPECT_EQ(CompareShown(part, 10, Animation.Preview(), 23, 12, 3, 10, 11, 21), "") << where;
-      }
+// When the sizes divide evenly, the still reflection scaled down is the area
+// average of the mirror itself, also after its height changes.
+TEST(ReflectionView, AStillReflectionScaledEvenlyIsTheAveragedMirror) {
+  ReflectionAnimation animation;
+  ASSERT_TRUE(animation.SetPicture(Busy(60, 40)));
+  ReflectionView view;
+  for (const int divisor : {2, 4}) {
+    ASSERT_TRUE(view.SetPicture(animation, 60 / divisor));
+    for (const int percent : {90, 50}) {
+      animation.SizePreview(percent);  // 36 and 20 rows, not rippled
+      const int width = 60 / divisor, rows = animation.Preview().Height() / divisor;
+      ASSERT_TRUE(view.SetHeights(40 / divisor, rows));
+      std::vector<std::uint32_t> shown(static_cast<std::size_t>(width * rows));
+      view.ReflectionRows(0, rows, 0, width, shown.data(), width);
+      EXPECT_EQ(CompareShown(shown, width, animation.Preview(), width, rows, 0, rows, 0, width), "")
+          << percent << " % at 1/" << divisor;
     }
   }
 }

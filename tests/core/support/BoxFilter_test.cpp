@@ -9,14 +9,18 @@
 namespace vantel {
 namespace {
 
-// A one-row 24-bit bitmap whose three channels all hold the given values.
-Bitmap GreyRow(const std::vector<int>& values) {
-  Bitmap row(static_cast<int>(values.size()), 1, PixelFormat::Bits24);
-  for (std::size_t x = 0; x < values.size(); ++x) {
-    for (int c = 0; c < 3; ++c) row.Row(0)[3 * x + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(values[x]);
+// A 24-bit bitmap of width x height whose three channels all hold the given
+// values, row after row.
+Bitmap Grey(const std::vector<int>& values, int width, int height) {
+  Bitmap bitmap(width, height, PixelFormat::Bits24);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::uint8_t* pixel = bitmap.Row(static_cast<int>(i) / width) + 3 * (i % static_cast<std::size_t>(width));
+    for (int c = 0; c < 3; ++c) pixel[c] = static_cast<std::uint8_t>(values[i]);
   }
-  return row;
+  return bitmap;
 }
+
+Bitmap GreyRow(const std::vector<int>& values) { return Grey(values, static_cast<int>(values.size()), 1); }
 
 // The blue channel of each pixel, and whether every pixel is grey and opaque.
 std::vector<int> BlueOf(const std::vector<std::uint32_t>& pixels) {
@@ -46,9 +50,22 @@ TEST(BoxFilter, ScalingAcrossAveragesTheAreaEachPixelCovers) {
   };
   for (const Case& c : cases) {
     std::vector<std::uint32_t> scaled;
-    ASSERT_TRUE(ScaleAcross(GreyRow(c.source), MakeBoxTaps(static_cast<int>(c.source.size()), c.width), scaled));
+    ASSERT_TRUE(ScaleDown(GreyRow(c.source), MakeBoxTaps(static_cast<int>(c.source.size()), c.width),
+                          MakeBoxTaps(1, 1), scaled));
     EXPECT_EQ(BlueOf(scaled), c.expected) << c.source.size() << " to " << c.width;
   }
+}
+
+TEST(BoxFilter, ScalingDownAveragesRowsAfterColumns) {
+  std::vector<std::uint32_t> scaled;
+  // 4 x 2 to 2 x 1: each pixel the mean of a 2 x 2 block.
+  ASSERT_TRUE(ScaleDown(Grey({0, 100, 200, 40, 20, 40, 60, 0}, 4, 2), MakeBoxTaps(4, 2), MakeBoxTaps(2, 1), scaled));
+  EXPECT_EQ(BlueOf(scaled), (std::vector<int>{40, 75}));
+  // One column of seven rows to three: each takes two rows and a third of
+  // its neighbour's, and the rows shared between two are used by both.
+  ASSERT_TRUE(
+      ScaleDown(Grey({30, 60, 90, 120, 150, 180, 210}, 1, 7), MakeBoxTaps(1, 1), MakeBoxTaps(7, 3), scaled));
+  EXPECT_EQ(BlueOf(scaled), (std::vector<int>{51, 120, 189}));  // 51.4, 120, 188.6
 }
 
 TEST(BoxFilter, RefusesSizesItCannotScale) {
@@ -56,7 +73,9 @@ TEST(BoxFilter, RefusesSizesItCannotScale) {
   EXPECT_EQ(MakeBoxTaps(3, 0).TargetLength(), 0);
   EXPECT_EQ(MakeBoxTaps(0, 0).TargetLength(), 0);
   std::vector<std::uint32_t> scaled;
-  EXPECT_FALSE(ScaleAcross(GreyRow({1, 2}), MakeBoxTaps(3, 2), scaled));  // taps for a wider row
+  EXPECT_FALSE(ScaleDown(GreyRow({1, 2}), MakeBoxTaps(3, 2), MakeBoxTaps(1, 1), scaled));  // taps for a wider row
+  EXPECT_TRUE(scaled.empty());
+  EXPECT_FALSE(ScaleDown(GreyRow({1, 2}), MakeBoxTaps(2, 1), MakeBoxTaps(2, 1), scaled));  // or a taller picture
   EXPECT_TRUE(scaled.empty());
 }
 

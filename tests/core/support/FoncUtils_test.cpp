@@ -80,5 +80,24 @@ TEST(SizeToText, ReadsTheUnitWordsAtTheMomentOfTheCall) {
   EXPECT_EQ(SizeToText(2048, std::locale::classic()), "2.00 Ko");
 }
 
+TEST(SizeToText, EachLanguageHasItsOwnDecimalSeparatorAndUnits) {
+  const std::locale saved;
+  const struct {
+    TextLanguage Language;
+    const char* Text;
+  } cases[] = {
+      {TextLanguage::Chinese, "1.50 KB"},
+      {TextLanguage::English, "1.50 KB"},
+      {TextLanguage::French, "1,50 Ko"},
+  };
+  for (const auto& c : cases) {
+    SetTestPageTexts(c.Language);
+    UseNumberFormatOf(c.Language);
+    EXPECT_EQ(SizeToText(1536), c.Text) << NameOf(c.Language);
+  }
+  std::locale::global(saved);
+  RestoreDefaultTexts();
+}
+
 }  // namespace
 }  // namespace vantel

@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Language.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTextDocumentFragment>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "Apropos.h"
+#include "Exporter.h"
+#include "Main.h"
+#include "MyMsgDlg.h"
+#include "OpenImage.h"
+#include "ProductInfo.h"
+#include "TextScripts.h"
+#include "imagefiles/BmpConvert.h"
+#include "support/LibLang.h"
+
+namespace vantel {
+namespace {
+
+// The language the program chooses when started with these locale
+// variables (all others unset) and arguments.
+QString LanguageChosenWith(const QStringList& variables, const QStringList& arguments) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const QString& name : environment.keys()) {
+    if (name == "LANGUAGE" || name == "LANG" || name.startsWith("LC_")) environment.remove(name);
+  }
+  for (const QString& variable : variables) environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(VANTEL_PRINT_LANGUAGE_PATH), arguments);
+  if (!process.waitForFinished(30000) || process.exitCode() != 0) return QStringLiteral("(failed)");
+  return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+TEST(Language, TheLocaleChoosesAndTheCommandLineOverridesIt) {
+  const struct {
+    QStringList Variables;
+    QStringList Arguments;
+    const char* Language;
+  } cases[] = {
+      {{"LANG=zh_CN.UTF-8"}, {}, "zh"},
+      {{"LANG=zh_TW.UTF-8"}, {}, "zh"},
+      {{"LANG=fr_FR.UTF-8"}, {}, "fr"},
+      {{"LANG=fr_CA.UTF-8"}, {}, "fr"},
+      {{"LANG=en_GB.UTF-8"}, {}, "en"},
+      {{"LANG=de_DE.UTF-8"}, {}, "en"},
+      {{"LANG=C"}, {}, "design"},
+      {{"LANG=C.UTF-8"}, {}, "design"},
+      {{"LANG=POSIX"}, {}, "design"},
+      {{}, {}, "design"},
+      // LANGUAGE lists the languages in the user's order of preference.
+      {{"LANGUAGE=fr:en", "LANG=en_US.UTF-8"}, {}, "fr"},
+      {{"LANGUAGE=de:zh", "LANG=de_DE.UTF-8"}, {}, "zh"},
+      {{"LC_ALL=zh_CN.UTF-8", "LANG=fr_FR.UTF-8"}, {}, "zh"},
+      {{"LC_MESSAGES=fr_FR.UTF-8", "LANG=en_US.UTF-8"}, {}, "fr"},
+      // In the C locale LANGUAGE is not read, as gettext does.
+      {{"LC_ALL=C", "LANG=fr_FR.UTF-8"}, {}, "design"},
+      {{"LANGUAGE=fr", "LANG=C.UTF-8"}, {}, "design"},
+      {{"LANGUAGE=fr", "LANG=fr_FR.UTF-8"}, {"--lang", "zh"}, "zh"},
+      {{"LANG=zh_CN.UTF-8"}, {"--lang=design"}, "design"},
+      {{"LANG=C"}, {"--lang", "en"}, "en"},
+      {{"LANG=C"}, {"--lang", "fr"}, "fr"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LanguageChosenWith(c.Variables, c.Arguments), c.Language)
+        << c.Variables.join(' ').toStdString() << " " << c.Arguments.join(' ').toStdString();
+  }
+}
+
+// Every text that a window and its children show: window titles, hints,
+// accessible names, the captions of labels, buttons and groups, the items of
+// lists and menus, hidden ones included (they show in other states).
+void AddShownTexts(const QWidget* window, QStringList& texts) {
+  QList<const QWidget*> widgets{window};
+  for (const QWidget* child : window->findChildren<QWidget*>()) widgets << child;
+  for (const QWidget* widget : widgets) {
+    if (widget->isWindow()) texts << widget->windowTitle();
+    texts << widget->toolTip() << widget->accessibleName();
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+      texts << (label->textFormat() == Qt::RichText ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                                    : label->text());
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) texts << button->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget)) texts << group->title();
+    if (const auto* list = qobject_cast<const QComboBox*>(widget)) {
+      for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
+    }
+    for (const QAction* action : widget->actions()) texts << action->text();
+  }
+  texts.removeAll(QString());
+}
+
+// The texts of the program in the language put in place: the main window
+// (with the status texts of an export), the About box, the message dialog
+// in each of its kinds, the export dialog, the open dialog's filters and
+// the load failure. The texts of an export itself are MainExport_test's.
+QStringList ProgramTexts(TextLanguage language) {
+  UseLanguage(language);
+  QStringList texts;
+  {
+    TFrmVantel window;
+    window.ShowProgress(3);
+    texts << window.MessagePanel->text();
+    window.ShowStopping();
+    AddShownTexts(&window, texts);
+    TAProposForm about(&window);
+    AddShownTexts(&about, texts);
+    TFrmExport exportDialog(&window);
+    AddShownTexts(&exportDialog, texts);
+  }
+  for (std::uint8_t kind : {kMsgWarning, kMsgError, kMsgInformation, kMsgConfirm}) {
+    TMsgDlgForm dialog;
+    dialog.SetMessage(QStringLiteral("?"), kind, kMsgBtnYes | kMsgBtnNo | kMsgBtnOk | kMsgBtnCancel, {});
+    AddShownTexts(&dialog, texts);
+  }
+  texts << OpenDialogNameFilters();
+  texts << QString::fromStdString(LangError) << QString::fromStdString(LoadErrorText("/pictures/lake.png"));
+  texts.removeAll(QStringLiteral("?"));
+  return texts;
+}
+
+class LanguageWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterImageFormats();
+    // The message dialog's window title, as in the program.
+    QCoreApplication::setApplicationName(QStringLiteral("vantel"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("vantel"));
+  }
+  void TearDown() override {
+    UseLanguage(TextLanguage::Design);
+    QCoreApplication::setApplicationName(SavedName);
+    QGuiApplication::setApplicationDisplayName(SavedDisplayName);
+  }
+  QString SavedName = QCoreApplication::applicationName();
+  QString SavedDisplayName = QGuiApplication::applicationDisplayName();
+};
+
+TEST_F(LanguageWindowTest, TheDesignedLanguageShowsTheDesignedTextsExactly) {
+  QStringList shown = ProgramTexts(TextLanguage::Design);
+  // The product's settings are the packager's; the families of the open
+  // dialog's filters are the format registry's.
+  for (const char* setting : {kRightsLine, kRightsHolder, kHomePageUrl, kSupportUrl}) {
+    EXPECT_EQ(shown.removeAll(QString::fromUtf8(setting)), 1) << setting;
+  }
+  const QStringList filters = OpenDialogNameFilters();
+  for (qsizetype i = 2; i < filters.size(); ++i) EXPECT_EQ(shown.removeAll(filters[i]), 1) << filters[i].toStdString();
+  QStringList designed = {
+      // The main window
+      "Reflection generator", "Exporting image 3", "Stopping the export…", "工具栏", "打开按钮", "打开", "动画按钮",
+      "动画", "保存按钮", "输出", "图像 :", "Number of images\nmaking up animation", "高度 (%) :",
+      "Height of the reflection in proportion to\nthe height of the original image", "透视图", "倒影图",
+      "文件(&F)", "选项(&O)", "视图(&V)", "关于(&A)", "打开...\tCtrl+O", "输出...\tCtrl+S", "退出\tCtrl+Q",
+      "动画\tEnter", "速度", "波纹类型", "慢速", "中等", "快速", "短波", "中波", "长波", "100%\tCtrl+0", "50%",
+      "25%", "适合窗口", "放大\tCtrl++", "缩小\tCtrl+-", "官方网站", "关于 Vantel",
+      // The About box
+      "关于 Vantel", "Vantel", "Version 2.6", "确定",
+      // The export dialog
+      "输出动画", "BMP 连续", "JPG 连续", "GIF 动画", "AVI 剪辑", "MP4 视频", "WebM 视频", "WebP 动画", "APNG 动画",
+      "输出格式 :", "图像和倒影", "只留有倒影", "如果你只用于网页\n那就输出GIF格式\n使用16，32，64 色", " 颜色数 ",
+      "16 ", "32 ", "64 ", "256", "指引 :", "取消", "确定",
+      // The open dialog's own filters and the failure to load
+      "Common images (*.png *.jpg *.jpeg *.tif *.tiff *.tga *.bmp *.gif)", "All images (*)", "Erreur",
+      "Unable to load image in file \"/pictures/lake.png\" !"};
+  for (const char* title : {"Avertissement", "Erreur", "Information", "Confirm"}) {
+    designed << "vantel" << title << "&Yes" << "&No" << "Ok" << "Annuler";
+  }
+  // What one list has more of than the other.
+  const auto missingFrom = [](QStringList texts, const QStringList& others) {
+    for (const QString& text : others) texts.removeOne(text);
+    return texts.join(u'|').toStdString();
+  };
+  EXPECT_EQ(missingFrom(shown, designed), "") << "shown but not designed";
+  EXPECT_EQ(missingFrom(designed, shown), "") << "designed but not shown";
+}
+
+TEST_F(LanguageWindowTest, EachLanguageShowsOnlyItsOwnScript) {
+  // What is not the language's own: the product's settings and the picture
+  // families' format names.
+  const QStringList settings = {QString::fromUtf8(kRightsLine), QString::fromUtf8(kRightsHolder),
+                                QString::fromUtf8(kHomePageUrl), QString::fromUtf8(kSupportUrl)};
+  const struct {
+    TextLanguage Language;
+    bool (*ScriptIsRight)(const QString&);
+  } cases[] = {
+      {TextLanguage::Chinese, [](const QString& text) { return test::ForeignWordsInChinese(text).isEmpty(); }},
+      {TextLanguage::English, [](const QString& text) { return test::IsEnglishScript(text); }},
+      {TextLanguage::French, [](const QString& text) { return !test::HasCjk(text); }},
+  };
+  const QStringList designed = ProgramTexts(TextLanguage::Design);
+  for (const auto& c : cases) {
+    const QStringList shown = ProgramTexts(c.Language);
+    EXPECT_EQ(shown.size(), designed.size()) << NameOf(c.Language);
+    for (QString text : shown) {
+      if (settings.contains(text)) continue;
+      text.remove(QStringLiteral("/pictures/lake.png"));
+      EXPECT_TRUE(c.ScriptIsRight(text)) << NameOf(c.Language) << ": " << text.toStdString();
+    }
+  }
+}
+
+TEST_F(LanguageWindowTest, MnemonicsAndShortcutsWorkInEachLanguage) {
+  for (TextLanguage language : {TextLanguage::Design, TextLanguage::Chinese, TextLanguage::English, TextLanguage::French}) {
+    UseLanguage(language);
+    TFrmVantel window;
+    // The menu bar's mnemonics are distinct letters.
+    QList<QKeySequence> mnemonics;
+    for (QAction* menu : window.menuBar()->actions()) {
+      const QKeySequence mnemonic = QKeySequence::mnemonic(menu->text());
+      EXPECT_FALSE(mnemonic.isEmpty()) << NameOf(language) << " " << menu->text().toStdString();
+      EXPECT_FALSE(mnemonics.contains(mnemonic)) << NameOf(language) << " " << menu->text().toStdString();
+      mnemonics << mnemonic;
+    }
+    // The keys stay bound whatever the texts, and the shortcut texts name
+    // them with the language's key names.
+    EXPECT_EQ(window.FichierOuvrir->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_O)});
+    EXPECT_EQ(window.OptionAnimer->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}));
+    EXPECT_TRUE(window.FichierOuvrir->text().endsWith(QStringLiteral("\tCtrl+O"))) << NameOf(language);
+    EXPECT_TRUE(window.OptionAnimer->text().endsWith(u'\t' + QString::fromStdString(LangEnter))) << NameOf(language);
+  }
+  UseLanguage(TextLanguage::French);
+  EXPECT_EQ(LangEnter, "Entrée");
+  UseLanguage(TextLanguage::Chinese);
+  EXPECT_EQ(LangEnter, "回车");
+}
+
+}  // namespace
+}  // namespace vantel

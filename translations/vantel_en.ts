@@ -1,0 +1,405 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>ErrorBox</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>ExportKinds</name>
+    <message>
+        <source>BMP 连续</source>
+        <translation>BMP sequence</translation>
+    </message>
+    <message>
+        <source>JPG 连续</source>
+        <translation>JPG sequence</translation>
+    </message>
+    <message>
+        <source>GIF 动画</source>
+        <translation>GIF animation</translation>
+    </message>
+    <message>
+        <source>AVI 剪辑</source>
+        <translation>AVI clip</translation>
+    </message>
+    <message>
+        <source>MP4 视频</source>
+        <translation>MP4 video</translation>
+    </message>
+    <message>
+        <source>WebM 视频</source>
+        <translation>WebM video</translation>
+    </message>
+    <message>
+        <source>WebP 动画</source>
+        <translation>WebP animation</translation>
+    </message>
+    <message>
+        <source>APNG 动画</source>
+        <translation>APNG animation</translation>
+    </message>
+</context>
+<context>
+    <name>Failures</name>
+    <message>
+        <source>this is the picture itself</source>
+        <translation>this is the picture itself</translation>
+    </message>
+    <message>
+        <source>the test page would replace the picture</source>
+        <translation>the test page would replace the picture</translation>
+    </message>
+    <message>
+        <source>the test page would replace the exported file</source>
+        <translation>the test page would replace the exported file</translation>
+    </message>
+    <message>
+        <source>GIF image encoding error</source>
+        <translation>GIF image encoding error</translation>
+    </message>
+    <message>
+        <source>Wrong number of colors; must be a power of 2</source>
+        <translation>Wrong number of colours; must be a power of 2</translation>
+    </message>
+    <message>
+        <source>No GIF Data to write</source>
+        <translation>No GIF data to write</translation>
+    </message>
+    <message>
+        <source>Cannot change the Size of a GIF image</source>
+        <translation>Cannot change the size of a GIF image</translation>
+    </message>
+    <message>
+        <source>Failed to allocate memory for GIF DIB</source>
+        <translation>Failed to allocate memory for the GIF bitmap</translation>
+    </message>
+    <message>
+        <source>Invalid image dimensions</source>
+        <translation>Invalid image dimensions</translation>
+    </message>
+</context>
+<context>
+    <name>ImageFormats</name>
+    <message>
+        <source>Icône</source>
+        <translation>Icon</translation>
+    </message>
+    <message>
+        <source>Metafile</source>
+        <translation>Metafile</translation>
+    </message>
+    <message>
+        <source>Portable map</source>
+        <translation>Portable map</translation>
+    </message>
+</context>
+<context>
+    <name>KeyNames</name>
+    <message>
+        <source>Shift</source>
+        <translation>Shift</translation>
+    </message>
+    <message>
+        <source>Ctrl</source>
+        <translation>Ctrl</translation>
+    </message>
+    <message>
+        <source>Alt</source>
+        <translation>Alt</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Caps Lock</translation>
+    </message>
+    <message>
+        <source>Print Screen</source>
+        <translation>Print Screen</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Application</translation>
+    </message>
+    <message>
+        <source>Num *</source>
+        <translation>Num *</translation>
+    </message>
+    <message>
+        <source>Num +</source>
+        <translation>Num +</translation>
+    </message>
+    <message>
+        <source>Num -</source>
+        <translation>Num -</translation>
+    </message>
+    <message>
+        <source>Num Del</source>
+        <translation>Num Del</translation>
+    </message>
+    <message>
+        <source>Num /</source>
+        <translation>Num /</translation>
+    </message>
+    <message>
+        <source>Num Lock</source>
+        <translation>Num Lock</translation>
+    </message>
+    <message>
+        <source>Scroll Lock</source>
+        <translation>Scroll Lock</translation>
+    </message>
+    <message>
+        <source>Left Windows</source>
+        <translation>Left Windows</translation>
+    </message>
+    <message>
+        <source>Right Windows</source>
+        <translation>Right Windows</translation>
+    </message>
+</context>
+<context>
+    <name>SaveDialog</name>
+    <message>
+        <source>%1
+The folder does not exist.</source>
+        <translation>%1
+The folder does not exist.</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::TAProposForm</name>
+    <message>
+        <source>关于 Vantel</source>
+        <translation>About Vantel</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::TFrmExport</name>
+    <message>
+        <source>输出动画</source>
+        <translation>Export animation</translation>
+    </message>
+    <message>
+        <source>输出格式 :</source>
+        <translation>Output format:</translation>
+    </message>
+    <message>
+        <source>图像和倒影</source>
+        <translation>Picture and reflection</translation>
+    </message>
+    <message>
+        <source>只留有倒影</source>
+        <translation>Reflection only</translation>
+    </message>
+    <message>
+        <source>如果你只用于网页
+那就输出GIF格式
+使用16，32，64 色</source>
+        <translation>If it is for web pages only,
+export a GIF
+with 16, 32 or 64 colours</translation>
+    </message>
+    <message>
+        <source> 颜色数 </source>
+        <translation> Colours </translation>
+    </message>
+    <message>
+        <source>指引 :</source>
+        <translation>Repeats:</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::TFrmVantel</name>
+    <message>
+        <source>Reflection generator</source>
+        <translation>Reflection generator</translation>
+    </message>
+    <message>
+        <source>Number of images<byte value="xd"/>making up animation</source>
+        <translation>Number of frames<byte value="xd"/>making up the animation</translation>
+    </message>
+    <message>
+        <source>Height of the reflection in proportion to<byte value="xd"/>the height of the original image</source>
+        <translation>Height of the reflection in proportion to<byte value="xd"/>the height of the original image</translation>
+    </message>
+    <message>
+        <source>Exporting image %1</source>
+        <translation>Exporting frame %1</translation>
+    </message>
+    <message>
+        <source>Stopping the export…</source>
+        <translation>Stopping the export…</translation>
+    </message>
+    <message>
+        <source>工具栏</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>打开按钮</source>
+        <translation>Open button</translation>
+    </message>
+    <message>
+        <source>动画按钮</source>
+        <translation>Animation button</translation>
+    </message>
+    <message>
+        <source>保存按钮</source>
+        <translation>Save button</translation>
+    </message>
+    <message>
+        <source>图像 :</source>
+        <translation>Frames:</translation>
+    </message>
+    <message>
+        <source>高度 (%) :</source>
+        <translation>Height (%):</translation>
+    </message>
+    <message>
+        <source>透视图</source>
+        <translation>Perspective</translation>
+    </message>
+    <message>
+        <source>倒影图</source>
+        <translation>Regular</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>打开...</source>
+        <translation>Open...</translation>
+    </message>
+    <message>
+        <source>输出...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>选项(&amp;O)</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>动画</source>
+        <translation>Animation</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>慢速</source>
+        <translation>Slow</translation>
+    </message>
+    <message>
+        <source>中等</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>快速</source>
+        <translation>Fast</translation>
+    </message>
+    <message>
+        <source>波纹类型</source>
+        <translation>Ripple length</translation>
+    </message>
+    <message>
+        <source>短波</source>
+        <translation>Short</translation>
+    </message>
+    <message>
+        <source>中波</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>长波</source>
+        <translation>Long</translation>
+    </message>
+    <message>
+        <source>关于(&amp;A)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>官方网站</source>
+        <translation>Official website</translation>
+    </message>
+    <message>
+        <source>关于 Vantel</source>
+        <translation>About Vantel</translation>
+    </message>
+    <message>
+        <source>视图(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>50%</source>
+        <translation>50%</translation>
+    </message>
+    <message>
+        <source>25%</source>
+        <translation>25%</translation>
+    </message>
+    <message>
+        <source>适合窗口</source>
+        <translation>Fit to window</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Do you want to create HTML page for test ?</source>
+        <translation>Do you want to create an HTML test page?</translation>
+    </message>
+    <message>
+        <source>Saving folder :</source>
+        <translation>Save to folder:</translation>
+    </message>
+    <message>
+        <source>%1; choose another name to export to</source>
+        <translation>%1; choose another name to export to</translation>
+    </message>
+    <message>
+        <source>Export stopped: %1 of %2 images written</source>
+        <translation>Export stopped: %1 of %2 images written</translation>
+    </message>
+    <message>
+        <source>Export stopped: no file was written</source>
+        <translation>Export stopped: no file was written</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,405 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>ErrorBox</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Erreur inconnue</translation>
+    </message>
+</context>
+<context>
+    <name>ExportKinds</name>
+    <message>
+        <source>BMP 连续</source>
+        <translation>Séquence BMP</translation>
+    </message>
+    <message>
+        <source>JPG 连续</source>
+        <translation>Séquence JPG</translation>
+    </message>
+    <message>
+        <source>GIF 动画</source>
+        <translation>Animation GIF</translation>
+    </message>
+    <message>
+        <source>AVI 剪辑</source>
+        <translation>Clip AVI</translation>
+    </message>
+    <message>
+        <source>MP4 视频</source>
+        <translation>Vidéo MP4</translation>
+    </message>
+    <message>
+        <source>WebM 视频</source>
+        <translation>Vidéo WebM</translation>
+    </message>
+    <message>
+        <source>WebP 动画</source>
+        <translation>Animation WebP</translation>
+    </message>
+    <message>
+        <source>APNG 动画</source>
+        <translation>Animation APNG</translation>
+    </message>
+</context>
+<context>
+    <name>Failures</name>
+    <message>
+        <source>this is the picture itself</source>
+        <translation>c&apos;est l&apos;image elle-même</translation>
+    </message>
+    <message>
+        <source>the test page would replace the picture</source>
+        <translation>la page de test remplacerait l&apos;image</translation>
+    </message>
+    <message>
+        <source>the test page would replace the exported file</source>
+        <translation>la page de test remplacerait le fichier exporté</translation>
+    </message>
+    <message>
+        <source>GIF image encoding error</source>
+        <translation>Erreur d&apos;encodage de l&apos;image GIF</translation>
+    </message>
+    <message>
+        <source>Wrong number of colors; must be a power of 2</source>
+        <translation>Nombre de couleurs incorrect ; il doit être une puissance de 2</translation>
+    </message>
+    <message>
+        <source>No GIF Data to write</source>
+        <translation>Aucune donnée GIF à écrire</translation>
+    </message>
+    <message>
+        <source>Cannot change the Size of a GIF image</source>
+        <translation>Impossible de changer la taille d&apos;une image GIF</translation>
+    </message>
+    <message>
+        <source>Failed to allocate memory for GIF DIB</source>
+        <translation>Impossible d&apos;allouer la mémoire de l&apos;image GIF</translation>
+    </message>
+    <message>
+        <source>Invalid image dimensions</source>
+        <translation>Dimensions d&apos;image non valides</translation>
+    </message>
+</context>
+<context>
+    <name>ImageFormats</name>
+    <message>
+        <source>Icône</source>
+        <translation>Icône</translation>
+    </message>
+    <message>
+        <source>Metafile</source>
+        <translation>Métafichier</translation>
+    </message>
+    <message>
+        <source>Portable map</source>
+        <translation>Portable map</translation>
+    </message>
+</context>
+<context>
+    <name>KeyNames</name>
+    <message>
+        <source>Shift</source>
+        <translation>Maj</translation>
+    </message>
+    <message>
+        <source>Ctrl</source>
+        <translation>Ctrl</translation>
+    </message>
+    <message>
+        <source>Alt</source>
+        <translation>Alt</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Verr Maj</translation>
+    </message>
+    <message>
+        <source>Print Screen</source>
+        <translation>Impr écran</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Application</translation>
+    </message>
+    <message>
+        <source>Num *</source>
+        <translation>Num *</translation>
+    </message>
+    <message>
+        <source>Num +</source>
+        <translation>Num +</translation>
+    </message>
+    <message>
+        <source>Num -</source>
+        <translation>Num -</translation>
+    </message>
+    <message>
+        <source>Num Del</source>
+        <translation>Num Suppr</translation>
+    </message>
+    <message>
+        <source>Num /</source>
+        <translation>Num /</translation>
+    </message>
+    <message>
+        <source>Num Lock</source>
+        <translation>Verr num</translation>
+    </message>
+    <message>
+        <source>Scroll Lock</source>
+        <translation>Arrêt défil</translation>
+    </message>
+    <message>
+        <source>Left Windows</source>
+        <translation>Windows gauche</translation>
+    </message>
+    <message>
+        <source>Right Windows</source>
+        <translation>Windows droite</translation>
+    </message>
+</context>
+<context>
+    <name>SaveDialog</name>
+    <message>
+        <source>%1
+The folder does not exist.</source>
+        <translation>%1
+Le dossier n&apos;existe pas.</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::TAProposForm</name>
+    <message>
+        <source>关于 Vantel</source>
+        <translation>À propos de Vantel</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::TFrmExport</name>
+    <message>
+        <source>输出动画</source>
+        <translation>Exporter l&apos;animation</translation>
+    </message>
+    <message>
+        <source>输出格式 :</source>
+        <translation>Format de sortie :</translation>
+    </message>
+    <message>
+        <source>图像和倒影</source>
+        <translation>Image et reflet</translation>
+    </message>
+    <message>
+        <source>只留有倒影</source>
+        <translation>Reflet seul</translation>
+    </message>
+    <message>
+        <source>如果你只用于网页
+那就输出GIF格式
+使用16，32，64 色</source>
+        <translation>Si c&apos;est pour le web seulement,
+exportez un GIF
+en 16, 32 ou 64 couleurs</translation>
+    </message>
+    <message>
+        <source> 颜色数 </source>
+        <translation> Couleurs </translation>
+    </message>
+    <message>
+        <source>指引 :</source>
+        <translation>Répétitions :</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::TFrmVantel</name>
+    <message>
+        <source>Reflection generator</source>
+        <translation>Générateur de reflets</translation>
+    </message>
+    <message>
+        <source>Number of images<byte value="xd"/>making up animation</source>
+        <translation>Nombre d&apos;images<byte value="xd"/>composant l&apos;animation</translation>
+    </message>
+    <message>
+        <source>Height of the reflection in proportion to<byte value="xd"/>the height of the original image</source>
+        <translation>Hauteur du reflet en proportion<byte value="xd"/>de la hauteur de l&apos;image d&apos;origine</translation>
+    </message>
+    <message>
+        <source>Exporting image %1</source>
+        <translation>Exportation de l&apos;image %1</translation>
+    </message>
+    <message>
+        <source>Stopping the export…</source>
+        <translation>Arrêt de l&apos;exportation…</translation>
+    </message>
+    <message>
+        <source>工具栏</source>
+        <translation>Barre d&apos;outils</translation>
+    </message>
+    <message>
+        <source>打开按钮</source>
+        <translation>Bouton Ouvrir</translation>
+    </message>
+    <message>
+        <source>动画按钮</source>
+        <translation>Bouton Animation</translation>
+    </message>
+    <message>
+        <source>保存按钮</source>
+        <translation>Bouton Enregistrer</translation>
+    </message>
+    <message>
+        <source>图像 :</source>
+        <translation>Images :</translation>
+    </message>
+    <message>
+        <source>高度 (%) :</source>
+        <translation>Hauteur (%) :</translation>
+    </message>
+    <message>
+        <source>透视图</source>
+        <translation>Perspective</translation>
+    </message>
+    <message>
+        <source>倒影图</source>
+        <translation>Régulier</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>打开...</source>
+        <translation>Ouvrir...</translation>
+    </message>
+    <message>
+        <source>输出...</source>
+        <translation>Exporter...</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>选项(&amp;O)</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>动画</source>
+        <translation>Animation</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Vitesse</translation>
+    </message>
+    <message>
+        <source>慢速</source>
+        <translation>Lente</translation>
+    </message>
+    <message>
+        <source>中等</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>快速</source>
+        <translation>Rapide</translation>
+    </message>
+    <message>
+        <source>波纹类型</source>
+        <translation>Longueur d&apos;onde</translation>
+    </message>
+    <message>
+        <source>短波</source>
+        <translation>Courte</translation>
+    </message>
+    <message>
+        <source>中波</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>长波</source>
+        <translation>Longue</translation>
+    </message>
+    <message>
+        <source>关于(&amp;A)</source>
+        <translation>A&amp;ide</translation>
+    </message>
+    <message>
+        <source>官方网站</source>
+        <translation>Site officiel</translation>
+    </message>
+    <message>
+        <source>关于 Vantel</source>
+        <translation>À propos de Vantel</translation>
+    </message>
+    <message>
+        <source>视图(&amp;V)</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100 %</translation>
+    </message>
+    <message>
+        <source>50%</source>
+        <translation>50 %</translation>
+    </message>
+    <message>
+        <source>25%</source>
+        <translation>25 %</translation>
+    </message>
+    <message>
+        <source>适合窗口</source>
+        <translation>Ajuster à la fenêtre</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom avant</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom arrière</translation>
+    </message>
+    <message>
+        <source>Do you want to create HTML page for test ?</source>
+        <translation>Voulez-vous créer une page HTML de test ?</translation>
+    </message>
+    <message>
+        <source>Saving folder :</source>
+        <translation>Dossier d&apos;enregistrement :</translation>
+    </message>
+    <message>
+        <source>%1; choose another name to export to</source>
+        <translation>%1 ; choisissez un autre nom pour l&apos;exportation</translation>
+    </message>
+    <message>
+        <source>Export stopped: %1 of %2 images written</source>
+        <translation>Exportation arrêtée : %1 images écrites sur %2</translation>
+    </message>
+    <message>
+        <source>Export stopped: no file was written</source>
+        <translation>Exportation arrêtée : aucun fichier n&apos;a été écrit</translation>
+    </message>
+</context>
+</TS>

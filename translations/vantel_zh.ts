@@ -1,0 +1,405 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>ErrorBox</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>未知错误</translation>
+    </message>
+</context>
+<context>
+    <name>ExportKinds</name>
+    <message>
+        <source>BMP 连续</source>
+        <translation>BMP 连续</translation>
+    </message>
+    <message>
+        <source>JPG 连续</source>
+        <translation>JPG 连续</translation>
+    </message>
+    <message>
+        <source>GIF 动画</source>
+        <translation>GIF 动画</translation>
+    </message>
+    <message>
+        <source>AVI 剪辑</source>
+        <translation>AVI 剪辑</translation>
+    </message>
+    <message>
+        <source>MP4 视频</source>
+        <translation>MP4 视频</translation>
+    </message>
+    <message>
+        <source>WebM 视频</source>
+        <translation>WebM 视频</translation>
+    </message>
+    <message>
+        <source>WebP 动画</source>
+        <translation>WebP 动画</translation>
+    </message>
+    <message>
+        <source>APNG 动画</source>
+        <translation>APNG 动画</translation>
+    </message>
+</context>
+<context>
+    <name>Failures</name>
+    <message>
+        <source>this is the picture itself</source>
+        <translation>这就是图片本身</translation>
+    </message>
+    <message>
+        <source>the test page would replace the picture</source>
+        <translation>测试网页会覆盖图片</translation>
+    </message>
+    <message>
+        <source>the test page would replace the exported file</source>
+        <translation>测试网页会覆盖输出的文件</translation>
+    </message>
+    <message>
+        <source>GIF image encoding error</source>
+        <translation>GIF 图像编码错误</translation>
+    </message>
+    <message>
+        <source>Wrong number of colors; must be a power of 2</source>
+        <translation>颜色数错误；必须是 2 的幂</translation>
+    </message>
+    <message>
+        <source>No GIF Data to write</source>
+        <translation>没有可写入的 GIF 数据</translation>
+    </message>
+    <message>
+        <source>Cannot change the Size of a GIF image</source>
+        <translation>无法更改 GIF 图像的尺寸</translation>
+    </message>
+    <message>
+        <source>Failed to allocate memory for GIF DIB</source>
+        <translation>无法为 GIF 位图分配内存</translation>
+    </message>
+    <message>
+        <source>Invalid image dimensions</source>
+        <translation>图像尺寸无效</translation>
+    </message>
+</context>
+<context>
+    <name>ImageFormats</name>
+    <message>
+        <source>Icône</source>
+        <translation>图标</translation>
+    </message>
+    <message>
+        <source>Metafile</source>
+        <translation>图元文件</translation>
+    </message>
+    <message>
+        <source>Portable map</source>
+        <translation>便携式位图</translation>
+    </message>
+</context>
+<context>
+    <name>KeyNames</name>
+    <message>
+        <source>Shift</source>
+        <translation>Shift</translation>
+    </message>
+    <message>
+        <source>Ctrl</source>
+        <translation>Ctrl</translation>
+    </message>
+    <message>
+        <source>Alt</source>
+        <translation>Alt</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Caps Lock</translation>
+    </message>
+    <message>
+        <source>Print Screen</source>
+        <translation>打印屏幕</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>菜单</translation>
+    </message>
+    <message>
+        <source>Num *</source>
+        <translation>Num *</translation>
+    </message>
+    <message>
+        <source>Num +</source>
+        <translation>Num +</translation>
+    </message>
+    <message>
+        <source>Num -</source>
+        <translation>Num -</translation>
+    </message>
+    <message>
+        <source>Num Del</source>
+        <translation>Num Del</translation>
+    </message>
+    <message>
+        <source>Num /</source>
+        <translation>Num /</translation>
+    </message>
+    <message>
+        <source>Num Lock</source>
+        <translation>Num Lock</translation>
+    </message>
+    <message>
+        <source>Scroll Lock</source>
+        <translation>Scroll Lock</translation>
+    </message>
+    <message>
+        <source>Left Windows</source>
+        <translation>左 Windows</translation>
+    </message>
+    <message>
+        <source>Right Windows</source>
+        <translation>右 Windows</translation>
+    </message>
+</context>
+<context>
+    <name>SaveDialog</name>
+    <message>
+        <source>%1
+The folder does not exist.</source>
+        <translation>%1
+该文件夹不存在。</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::TAProposForm</name>
+    <message>
+        <source>关于 Vantel</source>
+        <translation>关于 Vantel</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>版本 %1</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::TFrmExport</name>
+    <message>
+        <source>输出动画</source>
+        <translation>输出动画</translation>
+    </message>
+    <message>
+        <source>输出格式 :</source>
+        <translation>输出格式 :</translation>
+    </message>
+    <message>
+        <source>图像和倒影</source>
+        <translation>图像和倒影</translation>
+    </message>
+    <message>
+        <source>只留有倒影</source>
+        <translation>只留有倒影</translation>
+    </message>
+    <message>
+        <source>如果你只用于网页
+那就输出GIF格式
+使用16，32，64 色</source>
+        <translation>如果你只用于网页
+那就输出GIF格式
+使用16，32，64 色</translation>
+    </message>
+    <message>
+        <source> 颜色数 </source>
+        <translation> 颜色数 </translation>
+    </message>
+    <message>
+        <source>指引 :</source>
+        <translation>指引 :</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::TFrmVantel</name>
+    <message>
+        <source>Reflection generator</source>
+        <translation>倒影生成器</translation>
+    </message>
+    <message>
+        <source>Number of images<byte value="xd"/>making up animation</source>
+        <translation>组成动画的<byte value="xd"/>图像数量</translation>
+    </message>
+    <message>
+        <source>Height of the reflection in proportion to<byte value="xd"/>the height of the original image</source>
+        <translation>倒影高度占<byte value="xd"/>原图高度的比例</translation>
+    </message>
+    <message>
+        <source>Exporting image %1</source>
+        <translation>正在输出第 %1 幅图像</translation>
+    </message>
+    <message>
+        <source>Stopping the export…</source>
+        <translation>正在停止输出…</translation>
+    </message>
+    <message>
+        <source>工具栏</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>打开按钮</source>
+        <translation>打开按钮</translation>
+    </message>
+    <message>
+        <source>动画按钮</source>
+        <translation>动画按钮</translation>
+    </message>
+    <message>
+        <source>保存按钮</source>
+        <translation>保存按钮</translation>
+    </message>
+    <message>
+        <source>图像 :</source>
+        <translation>图像 :</translation>
+    </message>
+    <message>
+        <source>高度 (%) :</source>
+        <translation>高度 (%) :</translation>
+    </message>
+    <message>
+        <source>透视图</source>
+        <translation>透视图</translation>
+    </message>
+    <message>
+        <source>倒影图</source>
+        <translation>倒影图</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message>
+        <source>打开...</source>
+        <translation>打开...</translation>
+    </message>
+    <message>
+        <source>输出...</source>
+        <translation>输出...</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>选项(&amp;O)</source>
+        <translation>选项(&amp;O)</translation>
+    </message>
+    <message>
+        <source>动画</source>
+        <translation>动画</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>慢速</source>
+        <translation>慢速</translation>
+    </message>
+    <message>
+        <source>中等</source>
+        <translation>中等</translation>
+    </message>
+    <message>
+        <source>快速</source>
+        <translation>快速</translation>
+    </message>
+    <message>
+        <source>波纹类型</source>
+        <translation>波纹类型</translation>
+    </message>
+    <message>
+        <source>短波</source>
+        <translation>短波</translation>
+    </message>
+    <message>
+        <source>中波</source>
+        <translation>中波</translation>
+    </message>
+    <message>
+        <source>长波</source>
+        <translation>长波</translation>
+    </message>
+    <message>
+        <source>关于(&amp;A)</source>
+        <translation>关于(&amp;A)</translation>
+    </message>
+    <message>
+        <source>官方网站</source>
+        <translation>官方网站</translation>
+    </message>
+    <message>
+        <source>关于 Vantel</source>
+        <translation>关于 Vantel</translation>
+    </message>
+    <message>
+        <source>视图(&amp;V)</source>
+        <translation>视图(&amp;V)</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>50%</source>
+        <translation>50%</translation>
+    </message>
+    <message>
+        <source>25%</source>
+        <translation>25%</translation>
+    </message>
+    <message>
+        <source>适合窗口</source>
+        <translation>适合窗口</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Do you want to create HTML page for test ?</source>
+        <translation>要创建用于测试的 HTML 网页吗？</translation>
+    </message>
+    <message>
+        <source>Saving folder :</source>
+        <translation>保存到文件夹：</translation>
+    </message>
+    <message>
+        <source>%1; choose another name to export to</source>
+        <translation>%1；请另选一个输出文件名</translation>
+    </message>
+    <message>
+        <source>Export stopped: %1 of %2 images written</source>
+        <translation>输出已停止：已写入 %1 幅图像（共 %2 幅）</translation>
+    </message>
+    <message>
+        <source>Export stopped: no file was written</source>
+        <translation>输出已停止：未写入任何文件</translation>
+    </message>
+</context>
+</TS>
