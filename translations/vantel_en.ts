@@ -401,5 +401,17 @@ with 16, 32 or 64 colours</translation>
         <source>Export stopped: no file was written</source>
         <translation>Export stopped: no file was written</translation>
     </message>
+    <message>
+        <source>800%</source>
+        <translation>800%</translation>
+    </message>
+    <message>
+        <source>400%</source>
+        <translation>400%</translation>
+    </message>
+    <message>
+        <source>200%</source>
+        <translation>200%</translation>
+    </message>
 </context>
 </TS>

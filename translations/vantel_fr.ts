@@ -401,5 +401,17 @@ en 16, 32 ou 64 couleurs</translation>
         <source>Export stopped: no file was written</source>
         <translation>Exportation arrêtée : aucun fichier n&apos;a été écrit</translation>
     </message>
+    <message>
+        <source>800%</source>
+        <translation>800 %</translation>
+    </message>
+    <message>
+        <source>400%</source>
+        <translation>400 %</translation>
+    </message>
+    <message>
+        <source>200%</source>
+        <translation>200 %</translation>
+    </message>
 </context>
 </TS>

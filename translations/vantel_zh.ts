@@ -401,5 +401,17 @@ The folder does not exist.</source>
         <source>Export stopped: no file was written</source>
         <translation>输出已停止：未写入任何文件</translation>
     </message>
+    <message>
+        <source>800%</source>
+        <translation>800%</translation>
+    </message>
+    <message>
+        <source>400%</source>
+        <translation>400%</translation>
+    </message>
+    <message>
+        <source>200%</source>
+        <translation>200%</translation>
+    </message>
 </context>
 </TS>

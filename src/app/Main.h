@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ViewScale.h"
 #include "render/ReflectionAnimation.h"
@@ -86,8 +88,12 @@ class TFrmVantel : public QMainWindow {
   QAction* OndeCourte;
   QAction* OndeMoyenne;
   QAction* OndeLongue;
-  // The view scale: 100 %, 50 %, 25 %, fit, zoom in and out.
+  // The view scale: 800 %, 400 %, 200 %, 100 %, 50 %, 25 %, fit, zoom in
+  // and out.
   QMenu* MenuView;
+  QAction* View800;
+  QAction* View400;
+  QAction* View200;
   QAction* View100;
   QAction* View50;
   QAction* View25;
@@ -202,6 +208,8 @@ class TFrmVantel : public QMainWindow {
   void SetShortCuts();
   void FitScrollContent();
   void CreateViewMenu();
+  // The view menu's scale items with the scale each stands for.
+  std::vector<std::pair<QAction*, ViewScale>> ViewScaleItems() const;
   void CheckViewScale();
   // Places Image1, Preview and PnlImg at the view scale; keepCentre keeps
   // the middle of the view on the same spot of the picture.
