@@ -77,7 +77,8 @@ bool OpenImage(std::string& fileName, Bitmap& destination, const std::string& in
   QDir::setCurrent(file.absolutePath());
   const FileResult loaded = LoadGraphic(fileName, destination);
   if (loaded) return true;
-  ShowErrorBox(QString::fromStdString(LangError), QString::fromStdString(LoadErrorText(fileName) + "\n" + loaded.Cause()));
+  ShowErrorBox(QString::fromStdString(LangError),
+               QString::fromStdString(LoadErrorText(fileName) + "\n") + CauseText(loaded.Cause()));
   return false;
 }
 
