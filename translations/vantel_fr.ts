@@ -405,5 +405,17 @@ en 16, 32 ou 64 couleurs</translation>
         <source>%1; choose another folder</source>
         <translation>%1 ; choisissez un autre dossier</translation>
     </message>
+    <message>
+        <source>800%</source>
+        <translation>800 %</translation>
+    </message>
+    <message>
+        <source>400%</source>
+        <translation>400 %</translation>
+    </message>
+    <message>
+        <source>200%</source>
+        <translation>200 %</translation>
+    </message>
 </context>
 </TS>

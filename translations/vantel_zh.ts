@@ -405,5 +405,17 @@ The folder does not exist.</source>
         <source>%1; choose another folder</source>
         <translation>%1；请另选一个文件夹</translation>
     </message>
+    <message>
+        <source>800%</source>
+        <translation>800%</translation>
+    </message>
+    <message>
+        <source>400%</source>
+        <translation>400%</translation>
+    </message>
+    <message>
+        <source>200%</source>
+        <translation>200%</translation>
+    </message>
 </context>
 </TS>

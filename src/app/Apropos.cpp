@@ -42,8 +42,8 @@ QFont Bold(QFont font) {
   return font;
 }
 
-// A label that shows an address as a link, blue and underlined; a click or
-// Enter on it raises URLClick.
+// A label that shows an address as a link, blue and underlined; a click, or
+// Enter once Tab has reached it, raises URLClick.
 QLabel* MakeLink(TAProposForm* box, QWidget* parent, const char* address, QPoint place) {
   const QString text = QString::fromUtf8(address).toHtmlEscaped();
   auto* label = MakeLabel(
@@ -51,6 +51,9 @@ QLabel* MakeLink(TAProposForm* box, QWidget* parent, const char* address, QPoint
       place);
   label->setTextFormat(Qt::RichText);
   label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  // Reached with Tab only: a click must leave the focus, and with it Enter,
+  // where it was (on the default button).
+  label->setFocusPolicy(Qt::TabFocus);
   label->setOpenExternalLinks(false);
   label->setCursor(Qt::PointingHandCursor);
   label->adjustSize();
@@ -135,6 +138,11 @@ void TAProposForm::PlaceControls() {
   Button1->setGeometry(Panel1->geometry().right() + 1 - button.width(), Panel1->geometry().bottom() + 11,
                        button.width(), button.height());
   setFixedSize(std::max(336, Panel1->geometry().right() + 16), std::max(292, Button1->geometry().bottom() + 16));
+}
+
+void TAProposForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  Button1->setFocus(Qt::OtherFocusReason);
 }
 
 void TAProposForm::URLClick(QObject* sender) {

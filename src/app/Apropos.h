@@ -39,6 +39,11 @@ class TAProposForm : public QDialog {
   // Opens the address that the clicked link label shows.
   void URLClick(QObject* sender);
 
+ protected:
+  // Each showing starts with the focus on Button1, so that Enter closes the
+  // box until Tab moves to a link.
+  void showEvent(QShowEvent* event) override;
+
  private:
   // The designed places, grown where the font needs more room.
   void PlaceControls();

@@ -28,6 +28,11 @@ void TBmpImage::SetPixelSource(PixelSource source) {
   update();
 }
 
+void TBmpImage::SetMagnification(int magnification) {
+  Magnification_ = std::max(1, magnification);
+  update();
+}
+
 void TBmpImage::FitScreen(const QSize& area) {
   if (Screen.width() < area.width() || Screen.height() < area.height()) {
     Screen = QImage(std::max(Screen.width(), area.width()), std::max(Screen.height(), area.height()),
@@ -38,11 +43,17 @@ void TBmpImage::FitScreen(const QSize& area) {
 void TBmpImage::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   if (Source) {
-    const QRect area = event->rect().intersected(rect());
+    // The source's pixels that cover the area being painted.
+    const int m = Magnification_;
+    const QRect painted = event->rect().intersected(rect());
+    const QRect area = QRect(QPoint(painted.left() / m, painted.top() / m), QPoint(painted.right() / m, painted.bottom() / m))
+                           .intersected(QRect(0, 0, width() / m, height() / m));
     if (area.isEmpty()) return;
     FitScreen(area.size());
     Source(area, reinterpret_cast<std::uint32_t*>(Screen.bits()), Screen.bytesPerLine() / 4);
-    painter.drawImage(area.topLeft(), Screen, QRect(0, 0, area.width(), area.height()));
+    // Without smooth transformation Qt scales by copying the nearest pixel.
+    painter.drawImage(QRect(area.x() * m, area.y() * m, area.width() * m, area.height() * m), Screen,
+                      QRect(0, 0, area.width(), area.height()));
     return;
   }
   if (ShownBitmap == nullptr || ShownBitmap->Empty() || ShownBitmap->Format() != PixelFormat::Bits24) {

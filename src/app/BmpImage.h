@@ -33,6 +33,11 @@ class TBmpImage : public QWidget {
   // Shows what the source writes, over the widget's whole size, in place of
   // the bitmap; an empty source goes back to the bitmap.
   void SetPixelSource(PixelSource source);
+  // Shows each pixel of the source as a square of magnification × that
+  // many screen pixels (nearest neighbour, no blending); the source is then
+  // asked for areas of the widget's size divided by it. 1 as made.
+  void SetMagnification(int magnification);
+  int Magnification() const { return Magnification_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -43,6 +48,7 @@ class TBmpImage : public QWidget {
 
   const vantel::Bitmap* ShownBitmap = nullptr;
   PixelSource Source;
+  int Magnification_ = 1;
   // The part of the bitmap being painted, in the screen's pixel format.
   QImage Screen;
 };

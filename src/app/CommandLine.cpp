@@ -13,6 +13,7 @@ namespace vantel {
 namespace {
 
 const QString kThemedName = QStringLiteral("themed");
+const QString kResetSettingsName = QStringLiteral("reset-settings");
 const QString kLanguageName = QStringLiteral("lang");
 
 // The parser is set up the same way for parsing and for the help text, so
@@ -32,6 +33,10 @@ void SetUp(QCommandLineParser& parser) {
                                       QStringLiteral("Show the version and exit.")));
   parser.addOption(QCommandLineOption(
       kThemedName, QStringLiteral("Use the program's own themed look instead of the desktop's style; also VANTEL_THEMED=1.")));
+  parser.addOption(QCommandLineOption(
+      kResetSettingsName, QStringLiteral("Forget the settings kept from earlier runs (the animation's settings, the view "
+                                         "scale, the export dialog's choices and the last folders) and start with the "
+                                         "designed ones.")));
   parser.addOption(QCommandLineOption(
       kLanguageName,
       QStringLiteral("The interface's language: zh (Chinese), en (English), fr (French) or design (the designed "
@@ -55,6 +60,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& themed
   result.ShowHelp = parser.isSet(QStringLiteral("help"));
   result.ShowVersion = parser.isSet(QStringLiteral("version"));
   result.Themed = parser.isSet(kThemedName) || themedVariable == QStringLiteral("1");
+  result.ResetSettings = parser.isSet(kResetSettingsName);
   if (result.Error.isEmpty() && parser.isSet(kLanguageName)) {
     const QString name = parser.value(kLanguageName);
     result.Language = TextLanguageNamed(name.toStdString());

@@ -8,8 +8,9 @@
 
 #include "support/LibLang.h"
 
-// The program's command line: `vantel [--themed] [--lang L] [picture]`, plus
-// --help and --version, which answer on the terminal without a window.
+// The program's command line: `vantel [--themed] [--lang L]
+// [--reset-settings] [picture]`, plus --help and --version, which answer on
+// the terminal without a window.
 namespace vantel {
 
 struct CommandLine {
@@ -18,6 +19,8 @@ struct CommandLine {
   // The program's own themed look instead of the desktop's Qt style: the
   // option --themed, or VANTEL_THEMED=1 in the environment.
   bool Themed = false;
+  // Forget the settings kept between runs before starting (--reset-settings).
+  bool ResetSettings = false;
   // The interface's language named by --lang (zh, en, fr or design); none
   // when the locale chooses.
   std::optional<TextLanguage> Language;

@@ -3,12 +3,34 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QShowEvent>
 
 #include <exception>
 
 #include "Platform.h"
 
 namespace vantel {
+
+namespace {
+
+// Qt places a message box over its parent before the box has sized itself
+// to its text, so a box of several lines stands off the middle; this one
+// moves there once its size is known, before it is on the screen.
+class CentredMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    const QWidget* owner = parentWidget();
+    if (owner == nullptr || event->spontaneous()) return;
+    const QRect place = owner->window()->geometry();
+    move(place.center() - QPoint(width() / 2, height() / 2));
+  }
+};
+
+}  // namespace
 
 std::function<void(const QString& title, const QString& text)> ErrorBoxHook;
 
@@ -23,7 +45,7 @@ void ShowErrorBox(const QString& title, const QString& text) {
     ErrorBoxHook(title, text);
     return;
   }
-  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, FindMainWindow());
+  CentredMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, FindMainWindow());
   box.exec();
 }
 

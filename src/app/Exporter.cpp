@@ -63,6 +63,7 @@ TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent) {
   RBImage = new QRadioButton(tr("图像和倒影"), this);
   RBVantel = new QRadioButton(tr("只留有倒影"), this);
   RBImage->setChecked(true);
+  TabToCheckedButton({RBImage, RBVantel});
 
   Panel1 = new QFrame(this);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -88,6 +89,9 @@ TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent) {
   BtnOk->setDefault(true);
   connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // Enter on the default button confirms a typed count before the edit
+  // clamps it on leaving; the count shows what the export takes.
+  connect(this, &QDialog::accepted, this, [this] { SENO->SetValue(SENO->CheckValue(SENO->Value())); });
 
   setTabOrder(CmbExport, RBImage);
   setTabOrder(RBImage, RBVantel);

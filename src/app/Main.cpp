@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -57,7 +58,7 @@ void SetHint(QWidget* widget, const QString& hint) {
 }  // namespace
 
 TFrmVantel::TFrmVantel(QWidget* parent) : QMainWindow(parent) {
-  setWindowTitle(tr("Reflection generator"));
+  ShowCaption();
   setWindowIcon(ProgramIcon());
   resize(590, 452);
   setMinimumSize(kMinWidth, kMinHeight);
@@ -152,7 +153,11 @@ void TFrmVantel::OpenPicture(const std::string& fileName) {
   Timer->stop();
   std::string chosen = fileName;
   Bitmap picture;
-  if (!OpenImage(chosen, picture, {})) return;
+  // A kept folder that has gone leaves the dialog its own choice.
+  const QString startFolder = QFileInfo(OpenFolder).isDir() ? OpenFolder : QString();
+  const bool opened = OpenImage(chosen, picture, startFolder.toStdString());
+  if (!chosen.empty()) OpenFolder = QFileInfo(Utf8(chosen)).absolutePath();
+  if (!opened) return;
   if (!Animation.SetPicture(std::move(picture))) {
     // The mirror did not fit in memory: the old picture stays.
     ShowErrorBox(Utf8(LangError), Utf8(LoadErrorText(chosen)));
@@ -160,6 +165,7 @@ void TFrmVantel::OpenPicture(const std::string& fileName) {
   }
   FileName = chosen;
   ShowFileName();
+  ShowCaption();
   ViewPictureChanged = true;
   SizePreview();
   FichierExporter->setEnabled(true);
@@ -183,6 +189,15 @@ void TFrmVantel::NextFrame() {
 }
 
 void TFrmVantel::ShowFileName() { MessagePanel->setText(Utf8(FileName)); }
+
+void TFrmVantel::ShowCaption() {
+  const QString caption = tr("Reflection generator");
+  if (FileName.empty()) {
+    setWindowTitle(caption);
+  } else {
+    setWindowTitle(caption + QStringLiteral(" — ") + QFileInfo(Utf8(FileName)).fileName());
+  }
+}
 
 void TFrmVantel::ShowProgress(int frame) {
   MessagePanel->setText(tr("Exporting image %1").arg(frame));

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ViewScale.h"
 #include "render/ReflectionAnimation.h"
@@ -64,7 +66,7 @@ class TFrmVantel : public QMainWindow {
   QWidget* PnlImg;
 
   // The two panels: the size text, centred, then the file name or the
-  // progress of an export.
+  // progress of an export, elided to the panel's width (an ElidingLabel).
   QStatusBar* StatusBar;
   QLabel* SizePanel;
   QLabel* MessagePanel;
@@ -86,8 +88,12 @@ class TFrmVantel : public QMainWindow {
   QAction* OndeCourte;
   QAction* OndeMoyenne;
   QAction* OndeLongue;
-  // The view scale: 100 %, 50 %, 25 %, fit, zoom in and out.
+  // The view scale: 800 %, 400 %, 200 %, 100 %, 50 %, 25 %, fit, zoom in
+  // and out.
   QMenu* MenuView;
+  QAction* View800;
+  QAction* View400;
+  QAction* View200;
   QAction* View100;
   QAction* View50;
   QAction* View25;
@@ -108,6 +114,12 @@ class TFrmVantel : public QMainWindow {
   double ScaleFactor = 1.0;
   // Full path of the opened picture as OpenImage returned it.
   std::string FileName;
+  // Where the open dialog starts (the folder of the last picture named;
+  // empty for the dialog's own choice), and where the exports' folder and
+  // save dialogs start (the folder of the last export's target; empty for
+  // the picture's folder). Kept between runs.
+  QString OpenFolder;
+  QString ExportFolder;
 
   const Bitmap& MirrorBmp() const { return Animation.MirrorBmp(); }
   int FrameCount() const { return Animation.FrameCount(); }
@@ -134,6 +146,9 @@ class TFrmVantel : public QMainWindow {
   // returning, so that exports show every frame.
   void NextFrame();
   void ShowFileName();
+  // The title bar: the caption, then the opened picture's file name
+  // ("Reflection generator — landscape.png").
+  void ShowCaption();
   // Panel 1 := "Exporting image <frame>", painted at once.
   void ShowProgress(int frame);
   // Panel 1 := "Stopping the export…", painted at once, while the frames in
@@ -193,6 +208,8 @@ class TFrmVantel : public QMainWindow {
   void SetShortCuts();
   void FitScrollContent();
   void CreateViewMenu();
+  // The view menu's scale items with the scale each stands for.
+  std::vector<std::pair<QAction*, ViewScale>> ViewScaleItems() const;
   void CheckViewScale();
   // Places Image1, Preview and PnlImg at the view scale; keepCentre keeps
   // the middle of the view on the same spot of the picture.

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
@@ -64,11 +65,22 @@ void ShowStopped(TFrmVantel& window, const QString& notice) {
 }
 
 // Where the kind goes: a folder for numbered files, otherwise a file the
-// save dialog proposes with the picture's name; empty when cancelled.
-QString ChooseTarget(const TFrmVantel& window, const ExportKindTraits& kind) {
-  if (kind.IsSequence()) return SelectFolder(TFrmVantel::tr("Saving folder :"), QDir::currentPath());
-  const QString suffix = QString::fromUtf8(kind.Extension);
-  return ChooseSaveFile(ExportSaveSetup(RegisteredNameFilter(kind.Extension, kind.Name), suffix, window.FileName));
+// save dialog proposes with the picture's name; empty when cancelled. Both
+// dialogs start where the last export went, or in the picture's folder.
+QString ChooseTarget(TFrmVantel& window, const ExportKindTraits& kind) {
+  const QString folder = QFileInfo(window.ExportFolder).isDir() ? window.ExportFolder : QDir::currentPath();
+  QString target;
+  if (kind.IsSequence()) {
+    target = SelectFolder(TFrmVantel::tr("Saving folder :"), folder);
+    if (!target.isEmpty()) window.ExportFolder = target;
+  } else {
+    SaveDialogSetup setup =
+        ExportSaveSetup(RegisteredNameFilter(kind.Extension, kind.Name), QString::fromUtf8(kind.Extension), window.FileName);
+    setup.ProposedFile = QDir(folder).absoluteFilePath(QFileInfo(setup.ProposedFile).fileName());
+    target = ChooseSaveFile(setup);
+    if (!target.isEmpty()) window.ExportFolder = QFileInfo(target).absolutePath();
+  }
+  return target;
 }
 
 ExportRequest GatherRequest(const TFrmVantel& window, ExportKind kind, const QString& target) {

@@ -18,8 +18,10 @@
 
 #include "Artwork.h"
 #include "BmpImage.h"
+#include "ElidingLabel.h"
 #include "Main_Layout.h"
 #include "PictureArea.h"
+#include "RadioGroup.h"
 #include "Spin2.h"
 #include "support/Settings.h"
 
@@ -111,6 +113,7 @@ void TFrmVantel::CreateToolPanel() {
   RBPerspective = new QRadioButton(tr("透视图"), PnlOutils);
   RBRegul = new QRadioButton(tr("倒影图"), PnlOutils);
   RBPerspective->setChecked(true);
+  TabToCheckedButton({RBPerspective, RBRegul});
 
   connect(EditFrames, &QLineEdit::textChanged, this, [this] { EditFramesChange(EditFrames); });
   connect(EditPct, &QLineEdit::textChanged, this, [this] { EditPctChange(EditPct); });
@@ -188,7 +191,7 @@ void TFrmVantel::CreateStatusBar() {
   SizePanel = new QLabel(StatusBar);
   SizePanel->setFixedWidth(100);
   SizePanel->setAlignment(Qt::AlignCenter);
-  MessagePanel = new QLabel(StatusBar);
+  MessagePanel = new ElidingLabel(StatusBar);
   MessagePanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   StatusBar->addWidget(SizePanel);
   StatusBar->addWidget(MessagePanel, 1);

@@ -107,6 +107,9 @@ void TFrmVantel::CreateMenus() {
 
 void TFrmVantel::CreateViewMenu() {
   MenuView = menuBar()->addMenu(tr("视图(&V)"));
+  View800 = AddCheckItem(MenuView, tr("800%"));
+  View400 = AddCheckItem(MenuView, tr("400%"));
+  View200 = AddCheckItem(MenuView, tr("200%"));
   View100 = AddCheckItem(MenuView, tr("100%"));
   View50 = AddCheckItem(MenuView, tr("50%"));
   View25 = AddCheckItem(MenuView, tr("25%"));
@@ -114,9 +117,7 @@ void TFrmVantel::CreateViewMenu() {
   MenuView->addSeparator();
   ViewZoomIn = MenuView->addAction(tr("放大"));
   ViewZoomOut = MenuView->addAction(tr("缩小"));
-  const std::pair<QAction*, ViewScale> items[] = {
-      {View100, ViewScale::Full}, {View50, ViewScale::Half}, {View25, ViewScale::Quarter}, {ViewFit, ViewScale::Fit}};
-  for (const auto& [item, scale] : items) {
+  for (const auto& [item, scale] : ViewScaleItems()) {
     connect(item, &QAction::triggered, this, [this, scale = scale] { SetViewScale(scale); });
   }
   connect(ViewZoomIn, &QAction::triggered, this, [this] { ZoomBy(1); });

@@ -8,6 +8,9 @@
 #include <QRect>
 #include <QScrollBar>
 
+#include <utility>
+#include <vector>
+
 #include "BmpImage.h"
 #include "Main_Layout.h"
 #include "PictureArea.h"
@@ -22,11 +25,14 @@ void TFrmVantel::SetViewScale(ViewScale scale) {
 
 void TFrmVantel::ZoomBy(int steps) { SetViewScale(ZoomedScale(Scale, ScaleFactor, steps)); }
 
+std::vector<std::pair<QAction*, ViewScale>> TFrmVantel::ViewScaleItems() const {
+  return {{View800, ViewScale::Octuple}, {View400, ViewScale::Quadruple}, {View200, ViewScale::Double},
+          {View100, ViewScale::Full},    {View50, ViewScale::Half},       {View25, ViewScale::Quarter},
+          {ViewFit, ViewScale::Fit}};
+}
+
 void TFrmVantel::CheckViewScale() {
-  View100->setChecked(Scale == ViewScale::Full);
-  View50->setChecked(Scale == ViewScale::Half);
-  View25->setChecked(Scale == ViewScale::Quarter);
-  ViewFit->setChecked(Scale == ViewScale::Fit);
+  for (const auto& [item, scale] : ViewScaleItems()) item->setChecked(Scale == scale);
 }
 
 void TFrmVantel::ShowAtScale(bool keepCentre) {
@@ -47,13 +53,18 @@ void TFrmVantel::ShowAtScale(bool keepCentre) {
       CentreOfView(shown(), {ScrollBox->horizontalScrollBar()->value(), ScrollBox->verticalScrollBar()->value()},
                    ScrollBox->viewport()->size());
 
-  const int shownWidth = ShownLength(width, ScaleFactor, fit);
+  // Above 100 % the view is one to one and the images copy its pixels.
+  const int zoom = Magnification(Scale);
+  const double viewFactor = zoom > 1 ? 1.0 : ScaleFactor;
+  const int shownWidth = ShownLength(width, viewFactor, fit);
   if (ViewPictureChanged || View.Width() != shownWidth) View.SetPicture(Animation, shownWidth);
   ViewPictureChanged = false;
-  View.SetHeights(ShownLength(pictureHeight, ScaleFactor, fit), ShownLength(previewHeight, ScaleFactor, fit));
+  View.SetHeights(ShownLength(pictureHeight, viewFactor, fit), ShownLength(previewHeight, viewFactor, fit));
 
-  Image1->setGeometry(kPictureLeft, kPictureTop, View.Width(), View.PictureHeight());
-  Preview->setGeometry(Image1->x(), Image1->y() + Image1->height(), View.Width(), View.PreviewHeight());
+  Image1->SetMagnification(zoom);
+  Preview->SetMagnification(zoom);
+  Image1->setGeometry(kPictureLeft, kPictureTop, View.Width() * zoom, View.PictureHeight() * zoom);
+  Preview->setGeometry(Image1->x(), Image1->y() + Image1->height(), View.Width() * zoom, View.PreviewHeight() * zoom);
   PnlImg->move(Preview->x() + Preview->width(), Preview->y() + Preview->height());
   FitScrollContent();
   Image1->update();

@@ -94,10 +94,12 @@ bool OpenImage(std::string& fileName, Bitmap& destination, const std::string& in
     sincePoll.start();
     return !session.Poll();
   };
-  if (LoadGraphic(fileName, destination, stopRequested)) return true;
+  const FileResult loaded = LoadGraphic(fileName, destination, stopRequested);
+  if (loaded) return true;
   // A read the user stopped is no failure to report.
   if (session.StopRequested()) return false;
-  ShowErrorBox(QString::fromStdString(LangError), QString::fromStdString(LoadErrorText(fileName)));
+  ShowErrorBox(QString::fromStdString(LangError),
+               QString::fromStdString(LoadErrorText(fileName) + "\n") + CauseText(loaded.Cause()));
   return false;
 }
 

@@ -41,8 +41,8 @@ QStringList OpenDialogNameFilters();
 // Reads the file into destination and returns true with fileName the full
 // path; while it reads, Esc stops the read. Returns false when the user
 // cancels or stops the read (no message) or when reading fails: the
-// standard error box with LoadErrorText has been shown and destination is
-// unchanged.
+// standard error box with LoadErrorText and, on its next line, the reason
+// has been shown, and destination is unchanged.
 bool OpenImage(std::string& fileName, Bitmap& destination, const std::string& initialFolder);
 
 }  // namespace vantel

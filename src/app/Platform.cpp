@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QListView>
+#include <QScrollBar>
 #include <QMainWindow>
 
 namespace vantel {
@@ -38,7 +40,15 @@ void SetUpDialogLook(QFileDialog& dialog) {
     dialog.setFixedSize(dialog.sizeHint());
   }
   // Qt's own dialog names its places list "sidebar".
-  if (auto* places = dialog.findChild<QWidget*>(QStringLiteral("sidebar"))) places->setVisible(XPThemed);
+  auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+  if (places == nullptr) return;
+  places->setVisible(XPThemed);
+  // Qt gives the list a fixed share of the dialog, and a state it saved may
+  // make it narrower still: it gets room for its widest name and a scroll bar.
+  if (XPThemed) {
+    places->setMinimumWidth(places->sizeHintForColumn(0) + 2 * places->frameWidth() +
+                            places->verticalScrollBar()->sizeHint().width());
+  }
 }
 
 QWidget* FindMainWindow() {

@@ -9,6 +9,17 @@
 
 namespace vantel {
 
+void TabToCheckedButton(const QList<QRadioButton*>& buttons) {
+  const auto follow = [buttons] {
+    const bool anyChecked = std::any_of(buttons.begin(), buttons.end(), [](const QRadioButton* b) { return b->isChecked(); });
+    for (QRadioButton* button : buttons) {
+      button->setFocusPolicy(button->isChecked() || !anyChecked ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+  };
+  for (QRadioButton* button : buttons) QObject::connect(button, &QRadioButton::toggled, button, follow);
+  follow();
+}
+
 RadioGroup::RadioGroup(const QString& title, const QStringList& items, int columns, QWidget* parent)
     : QGroupBox(title, parent), ButtonGroup(new QButtonGroup(this)) {
   auto* grid = new QGridLayout(this);
@@ -22,6 +33,7 @@ RadioGroup::RadioGroup(const QString& title, const QStringList& items, int colum
     ItemButtons.push_back(button);
     grid->addWidget(button, i % rows, i / rows);
   }
+  TabToCheckedButton(ItemButtons);
 }
 
 int RadioGroup::ItemIndex() const { return ButtonGroup->checkedId(); }

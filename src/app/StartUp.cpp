@@ -3,8 +3,11 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #include "Application.h"
 #include "Apropos.h"
@@ -14,6 +17,7 @@
 #include "Language.h"
 #include "Main.h"
 #include "Platform.h"
+#include "Preferences.h"
 #include "imagefiles/BmpConvert.h"
 
 namespace vantel {
@@ -27,9 +31,46 @@ int AnswerOnTerminal(const CommandLine& commandLine) {
   return kExitUsage;
 }
 
+namespace {
+
+// Runs a task once the window is on the screen: a window manager places a
+// window only when it maps it, and a box opened before then centres itself
+// on a place where the window is not.
+class WhenExposed : public QObject {
+ public:
+  WhenExposed(QWidget& window, std::function<void()> task) : QObject(&window), Task(std::move(task)) {
+    QWindow* handle = window.windowHandle();
+    if (handle == nullptr || handle->isExposed()) {
+      Run();
+    } else {
+      handle->installEventFilter(this);
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+      watched->removeEventFilter(this);
+      Run();
+    }
+    return false;
+  }
+
+ private:
+  // From the event loop, after the window's first paint.
+  void Run() {
+    QTimer::singleShot(0, parent(), Task);
+    deleteLater();
+  }
+
+  std::function<void()> Task;
+};
+
+}  // namespace
+
 void OpenStartPicture(TFrmVantel& window, const QString& pictureFile) {
   if (pictureFile.isEmpty()) return;
-  QTimer::singleShot(0, &window, [&window, pictureFile] { window.OpenPicture(pictureFile.toStdString()); });
+  new WhenExposed(window, [&window, pictureFile] { window.OpenPicture(pictureFile.toStdString()); });
 }
 
 int RunProgram(int argc, char** argv, const std::function<void(TFrmVantel&)>& beforeShow) {
@@ -38,6 +79,8 @@ int RunProgram(int argc, char** argv, const std::function<void(TFrmVantel&)>& be
   // taken its own out.
   const CommandLine early = ParseCommandLine(ArgumentsOf(argc, argv), {});
   if (early.ShowHelp || early.ShowVersion) return AnswerOnTerminal(early);
+  // The settings are forgotten also where no window can be shown.
+  if (early.ResetSettings) ForgetPreferences();
   if (!DisplayNamed()) return ExitWithoutDisplay();
 
   RegisterImageFormats();
@@ -56,10 +99,13 @@ int RunProgram(int argc, char** argv, const std::function<void(TFrmVantel&)>& be
   AProposForm = &about;
   TFrmExport exportDialog(&window);
   FrmExport = &exportDialog;
+  RestorePreferences(window, exportDialog);
   if (beforeShow) beforeShow(window);
   window.show();
   OpenStartPicture(window, commandLine.PictureFile);
-  return VantelApplication::exec();
+  const int status = VantelApplication::exec();
+  KeepPreferences(window, exportDialog);
+  return status;
 }
 
 }  // namespace vantel

@@ -22,8 +22,9 @@ int AnswerOnTerminal(const CommandLine& commandLine);
 // the window just before it is shown (the measuring build's probes).
 int RunProgram(int argc, char** argv, const std::function<void(TFrmVantel&)>& beforeShow = {});
 
-// Opens pictureFile through the window's open path once the event loop
-// runs, so that a load error shows over the window; nothing when empty.
+// Opens pictureFile through the window's open path once the window is on
+// the screen and the event loop runs, so that a load error shows centred
+// over the window; nothing when empty.
 void OpenStartPicture(TFrmVantel& window, const QString& pictureFile);
 
 }  // namespace vantel

@@ -9,20 +9,42 @@ namespace vantel {
 
 namespace {
 // The fixed scales from the smallest to the largest.
-constexpr std::array<ViewScale, 3> kFixedScales = {ViewScale::Quarter, ViewScale::Half, ViewScale::Full};
+constexpr std::array<ViewScale, 6> kFixedScales = {ViewScale::Quarter, ViewScale::Half,      ViewScale::Full,
+                                                   ViewScale::Double,  ViewScale::Quadruple, ViewScale::Octuple};
 // Factors closer than this count as equal, so that rounding in a fit factor
 // does not make a zoom step land on the same size.
 constexpr double kSameFactor = 1e-9;
 }  // namespace
+
+QString ScaleWord(ViewScale scale) {
+  if (scale == ViewScale::Fit) return QStringLiteral("fit");
+  return QString::number(static_cast<int>(FixedFactor(scale) * 100));
+}
+
+std::optional<ViewScale> ScaleOfWord(const QString& word) {
+  for (ViewScale scale : kFixedScales) {
+    if (ScaleWord(scale) == word) return scale;
+  }
+  if (word == ScaleWord(ViewScale::Fit)) return ViewScale::Fit;
+  return std::nullopt;
+}
 
 double FixedFactor(ViewScale scale) {
   switch (scale) {
     case ViewScale::Full: return 1.0;
     case ViewScale::Half: return 0.5;
     case ViewScale::Quarter: return 0.25;
+    case ViewScale::Double: return 2.0;
+    case ViewScale::Quadruple: return 4.0;
+    case ViewScale::Octuple: return 8.0;
     case ViewScale::Fit: break;
   }
   return 0.0;
+}
+
+int Magnification(ViewScale scale) {
+  const double factor = FixedFactor(scale);
+  return factor > 1.0 ? static_cast<int>(factor) : 1;
 }
 
 ViewScale ZoomedScale(ViewScale scale, double factor, int steps) {

@@ -4,22 +4,34 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
+
+#include <optional>
 
 // How large the main window shows the picture and its reflection. The scale
 // changes only what is shown: the animation, its sizes and every export stay
 // as they are at 100 %.
 namespace vantel {
 
-enum class ViewScale { Full, Half, Quarter, Fit };
+enum class ViewScale { Full, Half, Quarter, Fit, Double, Quadruple, Octuple };
 
-// 1, 0.5 and 0.25 for the fixed scales; 0 for Fit, whose factor follows the
-// room it has (FitFactor).
+// The scale's word in the kept settings ("800" … "25", "fit"), and the
+// scale of a word; none for a word of no scale.
+QString ScaleWord(ViewScale scale);
+std::optional<ViewScale> ScaleOfWord(const QString& word);
+
+// 8, 4, 2, 1, 0.5 and 0.25 for the fixed scales; 0 for Fit, whose factor
+// follows the room it has (FitFactor).
 double FixedFactor(ViewScale scale);
 
+// How many screen pixels a side one picture pixel takes, copied (nearest
+// neighbour): 2, 4 or 8 above 100 %, 1 at 100 % and below.
+int Magnification(ViewScale scale);
+
 // The scale that steps of zooming in (steps > 0) or out (steps < 0) lead to
-// from a scale shown at factor: through the fixed scales 25, 50 and 100 %,
-// from Fit to the nearest fixed scale above or below its factor. Zooming
-// stops at 25 % and at 100 %.
+// from a scale shown at factor: through the fixed scales 25, 50, 100, 200,
+// 400 and 800 %, from Fit to the nearest fixed scale above or below its
+// factor. Zooming stops at 25 % and at 800 %.
 ViewScale ZoomedScale(ViewScale scale, double factor, int steps);
 
 // The largest factor, at most 1, at which content of the given size plus a

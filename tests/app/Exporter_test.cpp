@@ -147,7 +147,8 @@ TEST(ExporterTest, ChoicesAreWhatTheRequestTakes) {
 }
 
 // Enter confirms the dialog wherever the focus is, the repeat count
-// included, and a count typed past the range is taken as the highest.
+// included, and a count typed past the range is taken as the highest, which
+// the count then shows.
 TEST(ExporterTest, EnterInTheRepeatCountConfirmsTheDialog) {
   TFrmExport dialog;
   dialog.CmbExport->setCurrentIndex(kExportAvi);
@@ -162,6 +163,31 @@ TEST(ExporterTest, EnterInTheRepeatCountConfirmsTheDialog) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(MessageBeepCount(), beeps);
   EXPECT_EQ(dialog.Choices().RepeatCount, 100);
+  EXPECT_EQ(dialog.SENO->text(), QStringLiteral("100"));
+}
+
+// Tab and Shift+Tab enter a group of radio buttons on its checked button,
+// whichever it is and however often the dialog has been shown.
+TEST(ExporterTest, TabEntersEachRadioGroupOnItsCheckedButton) {
+  TFrmExport dialog;
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  const auto focusAfter = [&](QWidget* from, Qt::KeyboardModifiers modifiers) {
+    from->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(from, Qt::Key_Tab, modifiers);
+    return dialog.focusWidget();
+  };
+  for (QRadioButton* checked : {dialog.RBImage, dialog.RBVantel, dialog.RBImage}) {
+    checked->setChecked(true);
+    dialog.RGCouleurs->SetItemIndex(checked == dialog.RBImage ? 1 : 3);
+    QRadioButton* colours = dialog.RGCouleurs->Buttons()[dialog.RGCouleurs->ItemIndex()];
+    EXPECT_EQ(focusAfter(dialog.CmbExport, {}), checked) << checked->text().toStdString();
+    EXPECT_EQ(focusAfter(colours, Qt::ShiftModifier), checked) << checked->text().toStdString();
+    EXPECT_EQ(focusAfter(checked, {}), colours) << checked->text().toStdString();
+    dialog.hide();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  }
 }
 
 TEST(ExporterTest, TheFolderAndSaveDialogsAreSetUpAsTheExportsAsk) {

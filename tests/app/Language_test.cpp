@@ -165,7 +165,7 @@ TEST_F(LanguageWindowTest, TheDesignedLanguageShowsTheDesignedTextsExactly) {
       "动画", "保存按钮", "输出", "图像 :", "Number of images\nmaking up animation", "高度 (%) :",
       "Height of the reflection in proportion to\nthe height of the original image", "透视图", "倒影图",
       "文件(&F)", "选项(&O)", "视图(&V)", "关于(&A)", "打开...\tCtrl+O", "输出...\tCtrl+S", "退出\tCtrl+Q",
-      "动画\tEnter", "速度", "波纹类型", "慢速", "中等", "快速", "短波", "中波", "长波", "100%\tCtrl+0", "50%",
+      "动画\tEnter", "速度", "波纹类型", "慢速", "中等", "快速", "短波", "中波", "长波", "800%", "400%", "200%", "100%\tCtrl+0", "50%",
       "25%", "适合窗口", "放大\tCtrl++", "缩小\tCtrl+-", "官方网站", "关于 Vantel",
       // The About box
       "关于 Vantel", "Vantel", "Version 2.6", "确定",

@@ -236,6 +236,41 @@ TEST_F(MainExportTest, TheMenuTheToolButtonAndCtrlSOpenTheDialogAndCancelKeepsTh
   EXPECT_FALSE(Window->Timer->isActive());
 }
 
+// The folder and save dialogs start where the last export went; the open
+// dialog where the last picture came from.
+TEST_F(MainExportTest, TheDialogsStartInTheLastFolders) {
+  OpenPicture("sunset.png");
+  const fs::path frames = Folder / "frames";
+  const fs::path clips = Folder / "clips";
+  fs::create_directories(frames);
+  fs::create_directories(clips);
+  FolderAnswer = QString::fromStdString(frames.string());
+  Export({.Kind = kExportBmp});
+  SaveAnswer = QString::fromStdString((clips / "clip.avi").string());
+  Export({.Kind = kExportAvi});
+  FolderAnswer.clear();
+  Export({.Kind = kExportJpg});
+  SaveAnswer.clear();
+  Export({.Kind = kExportGif});
+
+  ASSERT_EQ(FolderSetups.size(), 2u);
+  EXPECT_EQ(FolderSetups[0].StartFolder, QDir::currentPath());
+  EXPECT_EQ(FolderSetups[1].StartFolder, QString::fromStdString(clips.string()));
+  ASSERT_EQ(SaveSetups.size(), 2u);
+  EXPECT_EQ(SaveSetups[0].ProposedFile, QString::fromStdString((frames / "sunset.avi").string()));
+  EXPECT_EQ(SaveSetups[1].ProposedFile, QString::fromStdString((clips / "sunset.gif").string()));
+  EXPECT_EQ(Window->ExportFolder, QString::fromStdString(clips.string()));
+
+  std::vector<OpenDialogSetup> opens;
+  ChooseOpenFile = [&opens](const OpenDialogSetup& setup) {
+    opens.push_back(setup);
+    return QString();
+  };
+  Window->OpenPicture();
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_EQ(QDir(opens[0].InitialFolder).canonicalPath(), QDir(QString::fromStdString(Folder.Path().string())).canonicalPath());
+}
+
 TEST_F(MainExportTest, CancelAtTheFileOrFolderDialogWritesNothingAndKeepsTheStatusBar) {
   OpenPicture("sunset.png");
   const QString status = Window->MessagePanel->text();

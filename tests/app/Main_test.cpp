@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "BmpImage.h"
+#include "ElidingLabel.h"
 #include "ErrorBox.h"
 #include "Language.h"
 #include "OpenImage.h"
@@ -116,7 +119,7 @@ class MainWindowTest : public ::testing::Test {
   // What the window shows of an open picture, to compare before and after.
   struct Shown {
     std::string FileName;
-    QString Panel0, Panel1;
+    QString Title, Panel0, Panel1;
     QRect PreviewGeometry;
     int MirrorWidth, MirrorHeight;
     bool ExportEnabled;
@@ -124,6 +127,7 @@ class MainWindowTest : public ::testing::Test {
   };
   Shown WhatIsShown() const {
     return {Window->FileName,
+            Window->windowTitle(),
             Window->SizePanel->text(),
             Window->MessagePanel->text(),
             Window->Preview->geometry(),
@@ -179,6 +183,7 @@ TEST_F(MainWindowTest, OpenShowsThePictureWithItsReflectionRightUnderIt) {
   ASSERT_TRUE(Errors.empty());
   EXPECT_EQ(Window->SizePanel->text(), "200x190");
   EXPECT_EQ(Window->MessagePanel->text(), path);
+  EXPECT_EQ(Window->windowTitle(), QString::fromUtf8("Reflection generator — picture.bmp"));
   EXPECT_EQ(Window->FileName, path.toStdString());
   EXPECT_EQ(Window->Image1->geometry(), QRect(8, 8, 200, 100));
   EXPECT_EQ(Window->Preview->geometry(), QRect(8, 108, 200, 90));
@@ -207,6 +212,61 @@ TEST_F(MainWindowTest, OpenShowsThePictureWithItsReflectionRightUnderIt) {
   EXPECT_EQ(part.pixelColor(19, 3), PictureColor(76, 93));
 }
 
+// A path too long for the status bar loses its first folders, never its
+// file name; the whole path is the panel's tip, and it does not widen the
+// window.
+TEST_F(MainWindowTest, ALongPathIsElidedBeforeItsLastFoldersWithTheWholePathAsTheTip) {
+  const QString folder = QStringLiteral("a folder with a name long enough to fill the status bar/holidays/photos");
+  ASSERT_TRUE(QDir(Dir.path()).mkpath(folder));
+  const QString path = WritePicture(folder + QStringLiteral("/landscape.bmp"));
+  Window->resize(600, 400);
+  Open(path);
+  QTest::qWait(0);
+  const auto* panel = qobject_cast<const ElidingLabel*>(Window->MessagePanel);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->text(), path);
+  const QString shown = panel->ShownText();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("…/"))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("/photos/landscape.bmp"))) << shown.toStdString();
+  EXPECT_LE(panel->fontMetrics().horizontalAdvance(shown), panel->contentsRect().width());
+  EXPECT_LE(Window->minimumSizeHint().width(), 600);
+  EXPECT_EQ(Window->width(), 600);
+
+  QHelpEvent tip(QEvent::ToolTip, panel->rect().center(), panel->mapToGlobal(panel->rect().center()));
+  QApplication::sendEvent(Window->MessagePanel, &tip);
+  EXPECT_EQ(QToolTip::text(), path);
+  QToolTip::hideText();
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+  // Wide enough for the whole path, the panel shows it and has no tip.
+  Window->resize(panel->fontMetrics().horizontalAdvance(path) + 300, 400);
+  QTest::qWait(0);
+  EXPECT_EQ(panel->ShownText(), path);
+  QApplication::sendEvent(Window->MessagePanel, &tip);
+  EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST(ElideText, KeepsTheFileNameAndAsManyOfTheLastFoldersAsFit) {
+  const QFontMetrics metrics(QApplication::font());
+  const QString path = QStringLiteral("/home/ann/pictures/photos/landscape.png");
+  for (const QString& shown : {path, QStringLiteral("…/ann/pictures/photos/landscape.png"),
+                               QStringLiteral("…/pictures/photos/landscape.png"),
+                               QStringLiteral("…/photos/landscape.png"), QStringLiteral("…/landscape.png")}) {
+    EXPECT_EQ(ElideText(path, metrics, metrics.horizontalAdvance(shown)), shown);
+    EXPECT_EQ(ElideText(path, metrics, metrics.horizontalAdvance(shown) + 1), shown);
+  }
+  // Narrower than the file name alone: the name is cut in its middle.
+  const int narrow = metrics.horizontalAdvance(QStringLiteral("…/lands…png"));
+  const QString tight = ElideText(path, metrics, narrow);
+  EXPECT_TRUE(tight.startsWith(QStringLiteral("…/l"))) << tight.toStdString();
+  EXPECT_TRUE(tight.endsWith(QStringLiteral("g"))) << tight.toStdString();
+  EXPECT_LE(metrics.horizontalAdvance(tight), narrow);
+  // A text that is no path is cut at its end.
+  const QString message = QStringLiteral("Exporting image 12");
+  EXPECT_EQ(ElideText(message, metrics, metrics.horizontalAdvance(message)), message);
+  const QString cut = ElideText(message, metrics, metrics.horizontalAdvance(message) / 2);
+  EXPECT_TRUE(cut.startsWith(QStringLiteral("Export")) && cut.endsWith(QStringLiteral("…"))) << cut.toStdString();
+}
+
 TEST_F(MainWindowTest, FailedOrCancelledOpenLeavesTheWindowAsItWasAndStopped) {
   const QString picture = WritePicture("picture.bmp");
   const QString notes = WriteText("notes.txt");
@@ -221,8 +281,10 @@ TEST_F(MainWindowTest, FailedOrCancelledOpenLeavesTheWindowAsItWasAndStopped) {
   };
   const std::vector<Case> cases = {
       {QString(), {}},
-      {notes, {QString::fromUtf8("Unable to load image in file \"") + notes + "\" !"}},
-      {Dir.filePath("missing.png"), {QString::fromUtf8("Unable to load image in file \"") + Dir.filePath("missing.png") + "\" !"}},
+      {notes, {QString::fromUtf8("Unable to load image in file \"") + notes + "\" !\n"}},
+      {Dir.filePath("missing.png"),
+       {QString::fromUtf8("Unable to load image in file \"") + Dir.filePath("missing.png") +
+        "\" !\nNo such file or directory"}},
   };
   for (const Case& c : cases) {
     Errors.clear();
@@ -235,7 +297,9 @@ TEST_F(MainWindowTest, FailedOrCancelledOpenLeavesTheWindowAsItWasAndStopped) {
     ASSERT_EQ(Errors.size(), c.errorTexts.size()) << c.chosen.toStdString();
     for (std::size_t i = 0; i < Errors.size(); ++i) {
       EXPECT_EQ(Errors[i].Title, "Erreur");
-      EXPECT_EQ(Errors[i].Text, c.errorTexts[i]);
+      // The designed text, and the reason on the next line.
+      EXPECT_TRUE(Errors[i].Text.startsWith(c.errorTexts[i])) << Errors[i].Text.toStdString();
+      EXPECT_FALSE(Errors[i].Text.endsWith(u'\n')) << Errors[i].Text.toStdString();
     }
   }
 }

@@ -111,7 +111,8 @@ TEST_F(OpenByNameTest, DragsWithoutAFileAreRefusedAndOpenNothing) {
 TEST_F(OpenByNameTest, ADroppedFileThatIsNoPictureShowsTheLoadErrorAndKeepsTheWindowEmpty) {
   EXPECT_TRUE(Drop({QUrl::fromLocalFile(Notes)}));
   ASSERT_EQ(Errors.size(), 1u);
-  EXPECT_EQ(Errors[0], QString::fromStdString(LoadErrorText(Notes.toStdString())));
+  EXPECT_TRUE(Errors[0].startsWith(QString::fromStdString(LoadErrorText(Notes.toStdString())) + u'\n'))
+      << Errors[0].toStdString();
   EXPECT_TRUE(Window->FileName.empty());
   EXPECT_FALSE(Window->FichierExporter->isEnabled());
 }
@@ -120,7 +121,7 @@ TEST_F(OpenByNameTest, TheCommandLinePictureOpensOnceTheEventLoopRuns) {
   ASSERT_TRUE(QDir::setCurrent(Dir.path()));
   OpenStartPicture(*Window, "picture.bmp");
   EXPECT_TRUE(Window->FileName.empty());
-  QApplication::processEvents();
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !Window->FileName.empty(); }));
   EXPECT_TRUE(Errors.empty());
   EXPECT_EQ(QString::fromStdString(Window->FileName), QDir(Dir.path()).canonicalPath() + "/picture.bmp");
   EXPECT_EQ(Window->Animation.Picture().Width(), 4);
@@ -129,9 +130,12 @@ TEST_F(OpenByNameTest, TheCommandLinePictureOpensOnceTheEventLoopRuns) {
 TEST_F(OpenByNameTest, AMissingCommandLinePictureShowsTheLoadErrorAndKeepsTheWindowEmpty) {
   const QString missing = Dir.filePath("missing.jpg");
   OpenStartPicture(*Window, missing);
-  QApplication::processEvents();
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !Errors.empty(); }));
   ASSERT_EQ(Errors.size(), 1u);
-  EXPECT_EQ(Errors[0], QString::fromStdString(LoadErrorText(missing.toStdString())));
+  // The reason on the line after the designed text, as the open command
+  // shows it.
+  EXPECT_EQ(Errors[0], QString::fromStdString(LoadErrorText(missing.toStdString())) +
+                           QStringLiteral("\nNo such file or directory"));
   EXPECT_TRUE(Window->FileName.empty());
   EXPECT_FALSE(Window->OptionAnimer->isEnabled());
 }

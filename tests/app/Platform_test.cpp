@@ -2,6 +2,9 @@
 #include "Platform.h"
 
 #include <QFileDialog>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -57,6 +60,33 @@ TEST_F(ThemedLookTest, FileDialogsAreResizableWithTheirPlacesOnlyInTheThemedLook
     const auto* places = dialog.findChild<QWidget*>(QStringLiteral("sidebar"));
     ASSERT_NE(places, nullptr);
     EXPECT_EQ(places->isVisibleTo(&dialog), themed);
+  }
+}
+
+// The places bar shows every place's name whole ("Computer", not "Com…").
+TEST_F(ThemedLookTest, ThePlacesBarOfTheThemedDialogsShowsItsNamesWhole) {
+  XPThemed = true;
+  QTemporaryDir parent;
+  ASSERT_TRUE(parent.isValid());
+  const QDir home(parent.filePath(QStringLiteral("Photographs of the summer holidays")));
+  ASSERT_TRUE(home.mkpath(QStringLiteral(".")));
+  for (const QFileDialog::FileMode mode : {QFileDialog::ExistingFile, QFileDialog::Directory, QFileDialog::AnyFile}) {
+    QFileDialog dialog;
+    dialog.setFileMode(mode);
+    // A home folder of a long name, as the places bar lists it.
+    dialog.setSidebarUrls({QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(home.path())});
+    SetUpDialogLook(dialog);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    ASSERT_NE(places, nullptr);
+    ASSERT_GT(places->model()->rowCount(), 0);
+    for (int row = 0; row < places->model()->rowCount(); ++row) {
+      const QModelIndex place = places->model()->index(row, 0);
+      const QString name = place.data().toString();
+      const int textWidth = places->fontMetrics().horizontalAdvance(name);
+      EXPECT_GE(places->viewport()->width(), places->iconSize().width() + textWidth) << name.toStdString();
+    }
   }
 }
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the program itself where no window can be shown.
 #include <QProcess>
+#include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -68,9 +71,13 @@ struct ProgramRun {
 };
 
 // The program with the environment's display variables replaced by
-// `display` (unset where empty) and QT_QPA_PLATFORM unset.
-ProgramRun RunProgram(const QStringList& arguments, const QString& display = {}, const QString& waylandDisplay = {}) {
+// `display` (unset where empty), QT_QPA_PLATFORM unset, and its settings in
+// config (a folder of the test's own unless given).
+ProgramRun RunProgram(const QStringList& arguments, const QString& display = {}, const QString& waylandDisplay = {},
+                      const QString& config = {}) {
+  const QTemporaryDir ownConfig;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_CONFIG_HOME", config.isEmpty() ? ownConfig.path() : config);
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VANTEL_THEMED"}) {
     environment.remove(QString::fromLatin1(name));
   }
@@ -115,7 +122,26 @@ TEST(Program, AnswersHelpAndVersionWithoutADisplay) {
   const ProgramRun help = RunProgram({"--help"});
   EXPECT_EQ(help.Status, 0);
   EXPECT_TRUE(help.Out.contains("--themed"));
+  EXPECT_TRUE(help.Out.contains("--reset-settings"));
   EXPECT_TRUE(help.Err.isEmpty());
+}
+
+// --reset-settings forgets the kept settings, also where no window can be
+// shown; other runs leave them.
+TEST(Program, ResetSettingsForgetsTheKeptSettings) {
+  const QTemporaryDir config;
+  ASSERT_TRUE(config.isValid());
+  const QString kept = config.filePath("vantel/vantel.conf");
+  ASSERT_TRUE(QDir(config.path()).mkpath("vantel"));
+  {
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Animation]\nFrames=12\n");
+  }
+  EXPECT_EQ(RunProgram({"picture.jpg"}, {}, {}, config.path()).Status, kExitNoDisplay);
+  EXPECT_TRUE(QFile::exists(kept));
+  EXPECT_EQ(RunProgram({"--reset-settings"}, {}, {}, config.path()).Status, kExitNoDisplay);
+  EXPECT_FALSE(QFile::exists(kept));
 }
 
 }  // namespace

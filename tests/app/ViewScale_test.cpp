@@ -40,11 +40,13 @@ TEST(ViewScale, ZoomStepsGoThroughTheFixedScalesAndStopAtTheEnds) {
   const std::vector<Case> cases = {
       {ViewScale::Full, 1.0, -1, ViewScale::Half},     {ViewScale::Half, 0.5, -1, ViewScale::Quarter},
       {ViewScale::Quarter, 0.25, -1, ViewScale::Quarter}, {ViewScale::Quarter, 0.25, 1, ViewScale::Half},
-      {ViewScale::Full, 1.0, 1, ViewScale::Full},      {ViewScale::Full, 1.0, -2, ViewScale::Quarter},
-      {ViewScale::Quarter, 0.25, 5, ViewScale::Full},  {ViewScale::Fit, 0.3, 1, ViewScale::Half},
+      {ViewScale::Full, 1.0, 1, ViewScale::Double},    {ViewScale::Full, 1.0, -2, ViewScale::Quarter},
+      {ViewScale::Double, 2.0, 1, ViewScale::Quadruple}, {ViewScale::Quadruple, 4.0, 1, ViewScale::Octuple},
+      {ViewScale::Octuple, 8.0, 1, ViewScale::Octuple}, {ViewScale::Octuple, 8.0, -3, ViewScale::Full},
+      {ViewScale::Quarter, 0.25, 9, ViewScale::Octuple}, {ViewScale::Fit, 0.3, 1, ViewScale::Half},
       {ViewScale::Fit, 0.3, -1, ViewScale::Quarter},   {ViewScale::Fit, 0.1, -1, ViewScale::Fit},
       {ViewScale::Fit, 0.1, 1, ViewScale::Quarter},    {ViewScale::Fit, 0.5, 1, ViewScale::Full},
-      {ViewScale::Fit, 0.5, -1, ViewScale::Quarter},   {ViewScale::Fit, 1.0, 1, ViewScale::Fit},
+      {ViewScale::Fit, 0.5, -1, ViewScale::Quarter},   {ViewScale::Fit, 1.0, 1, ViewScale::Double},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ZoomedScale(c.from, c.factor, c.steps), c.to) << static_cast<int>(c.from) << " " << c.factor << " "
@@ -144,6 +146,53 @@ class ViewScaleWindowTest : public ::testing::Test {
   std::unique_ptr<TFrmVantel> Window;
   decltype(ChooseFolder) SavedChooseFolder = ChooseFolder;
 };
+
+// Above 100 % each pixel of the picture and of the current frame is a
+// square of copies, nothing blended; zooming in goes on past 100 %.
+TEST_F(ViewScaleWindowTest, AboveFullSizeEachPixelIsShownAsASquareOfCopies) {
+  Window->OpenPicture(WriteBusyPicture(Dir.filePath("small.bmp"), 13, 7).toStdString());
+  for (int tick = 0; tick < 2; ++tick) Window->TimerTimer(Window->Timer);
+  QTest::keyClick(Window.get(), Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(Window->Scale, ViewScale::Double);
+  EXPECT_TRUE(Window->View200->isChecked());
+  Window->ZoomBy(2);
+  EXPECT_EQ(Window->Scale, ViewScale::Octuple);
+  Window->ZoomBy(1);
+  EXPECT_EQ(Window->Scale, ViewScale::Octuple);
+
+  const Bitmap& picture = Window->Animation.Picture();
+  const std::vector<int>& frameRows = Window->Animation.ShownRows();
+  ASSERT_EQ(frameRows.size(), 6u);  // 90 % of 7 rows
+  for (const auto& [item, zoom] : {std::pair{Window->View400, 4}, std::pair{Window->View800, 8}, std::pair{Window->View200, 2}}) {
+    item->trigger();
+    EXPECT_EQ(Window->Image1->geometry(), QRect(8, 8, 13 * zoom, 7 * zoom)) << zoom;
+    EXPECT_EQ(Window->Preview->geometry(), QRect(8, 8 + 7 * zoom, 13 * zoom, 6 * zoom)) << zoom;
+    EXPECT_EQ(Window->SizePanel->text(), "13x13") << zoom;
+    const QImage top = Window->Image1->grab().toImage();
+    const QImage under = Window->Preview->grab().toImage();
+    const auto colourAt = [&picture](int x, int y) {
+      const std::uint8_t* pixel = picture.Row(y) + 3 * x;
+      return QColor(pixel[2], pixel[1], pixel[0]);
+    };
+    for (int y = 0; y < 7 * zoom; ++y) {
+      for (int x = 0; x < 13 * zoom; ++x) {
+        ASSERT_EQ(top.pixelColor(x, y), colourAt(x / zoom, y / zoom)) << zoom << ": " << x << ", " << y;
+        if (y >= 6 * zoom) continue;
+        // The frame's mirror row m is the picture's row 6 - m.
+        const int mirrorRow = frameRows[static_cast<std::size_t>(y / zoom)];
+        ASSERT_GE(mirrorRow, 0);
+        ASSERT_EQ(under.pixelColor(x, y), colourAt(x / zoom, 6 - mirrorRow)) << zoom << ": " << x << ", " << y;
+      }
+    }
+  }
+  // A part painted alone, as after scrolling, starts inside a square.
+  Window->View400->trigger();
+  const QImage part = Window->Image1->grab(QRect(10, 6, 9, 9)).toImage();
+  EXPECT_EQ(part.pixelColor(0, 0), QColor(Window->Image1->grab().toImage().pixelColor(10, 6)));
+  EXPECT_EQ(part.pixelColor(8, 8), QColor(Window->Image1->grab().toImage().pixelColor(18, 14)));
+  QTest::keyClick(Window.get(), Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(Window->Image1->geometry(), QRect(8, 8, 13, 7));
+}
 
 TEST_F(ViewScaleWindowTest, AtFitAWholeCameraPhotoAndItsReflectionLieInsideTheScrollArea) {
   Window->OpenPicture(WriteBusyPicture(Dir.filePath("photo.bmp"), 6000, 4000).toStdString());

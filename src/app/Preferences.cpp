@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Preferences.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTimer>
+#include <QVariant>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+#include "Exporter.h"
+#include "Main.h"
+#include "RadioGroup.h"
+#include "Spin2.h"
+#include "support/Settings.h"
+
+namespace vantel {
+
+namespace {
+
+// One kept setting: its key, the value the windows have now, and how a kept
+// value goes back into them (a value they cannot take is passed over).
+struct KeptSetting {
+  QString Key;
+  std::function<QVariant()> Read;
+  std::function<void(const QVariant&)> Give;
+};
+
+std::optional<int> IntOf(const QVariant& value) {
+  bool ok = false;
+  const int number = value.toInt(&ok);
+  return ok ? std::optional<int>(number) : std::nullopt;
+}
+
+// A spin edit's value, clamped to its range on the way back.
+KeptSetting Spin(const char* key, TSpinEdit2& edit) {
+  return {QString::fromLatin1(key), [&edit] { return QVariant(edit.CheckValue(edit.Value())); },
+          [&edit](const QVariant& value) {
+            if (const std::optional<int> number = IntOf(value)) edit.SetValue(*number);
+          }};
+}
+
+// Which of two radio buttons is checked: true for the first.
+KeptSetting Checked(const char* key, QRadioButton& first, QRadioButton& second) {
+  return {QString::fromLatin1(key), [&first] { return QVariant(first.isChecked()); },
+          [&first, &second](const QVariant& value) {
+            if (value.canConvert<bool>()) (value.toBool() ? first : second).setChecked(true);
+          }};
+}
+
+// The value of a choice from the settings' table whose items stand for its
+// values in the table's order; choose is handed the item of a kept value.
+template <class Item>
+KeptSetting Choice(const char* key, const ChoiceSetting& setting, std::vector<Item*> items,
+                   std::function<int()> current, std::function<void(Item*)> choose) {
+  return {QString::fromLatin1(key), [current] { return QVariant(current()); },
+          [setting, items, choose](const QVariant& value) {
+            const std::optional<int> number = IntOf(value);
+            for (std::size_t i = 0; number && i < setting.Values.size() && i < items.size(); ++i) {
+              if (setting.Values[i].Value == *number) choose(items[i]);
+            }
+          }};
+}
+
+// A text, such as a folder.
+KeptSetting Text(const char* key, QString& text) {
+  return {QString::fromLatin1(key), [&text] { return QVariant(text); },
+          [&text](const QVariant& value) { text = value.toString(); }};
+}
+
+// Every kept setting, one a line. A new one is a line here.
+std::vector<KeptSetting> KeptSettings(TFrmVantel& w, TFrmExport& e) {
+  const auto colourItems = [&e] {
+    std::vector<QRadioButton*> items;
+    for (QRadioButton* button : e.RGCouleurs->Buttons()) items.push_back(button);
+    return items;
+  };
+  return {
+      Spin("Animation/Frames", *w.EditFrames),
+      Spin("Animation/HeightPercent", *w.EditPct),
+      Checked("Animation/Perspective", *w.RBPerspective, *w.RBRegul),
+      Choice<QAction>("Animation/SpeedMs", kSpeedSetting, {w.VitesseLente, w.VitesseMoyenne, w.VitesseRapide},
+                      [&w] { return w.Timer->interval(); }, [&w](QAction* item) { w.VitesseClick(item); }),
+      Choice<QAction>("Animation/RippleLength", kRippleLengthSetting, {w.OndeCourte, w.OndeMoyenne, w.OndeLongue},
+                      [&w] { return w.WaveLength(); }, [&w](QAction* item) { w.OndeClick(item); }),
+      {QStringLiteral("View/Scale"), [&w] { return QVariant(ScaleWord(w.Scale)); },
+       [&w](const QVariant& value) {
+         if (const std::optional<ViewScale> scale = ScaleOfWord(value.toString())) w.SetViewScale(*scale);
+       }},
+      {QStringLiteral("Export/Kind"),
+       [&e] { return QVariant(e.Kind() ? QString::fromLatin1(TraitsOf(*e.Kind()).Word) : QString()); },
+       [&e](const QVariant& value) {
+         if (const std::optional<ExportKind> kind = ExportKindOfWord(value.toString().toStdString())) {
+           e.CmbExport->setCurrentIndex(static_cast<int>(*kind));
+         }
+       }},
+      Checked("Export/WithPicture", *e.RBImage, *e.RBVantel),
+      Choice<QRadioButton>("Export/Colors", kColorCountSetting, colourItems(), [&e] { return e.Choices().ColorCount; },
+                           [](QRadioButton* item) { item->setChecked(true); }),
+      Spin("Export/Repeat", *e.SENO),
+      Text("Folders/Open", w.OpenFolder),
+      Text("Folders/Export", w.ExportFolder),
+  };
+}
+
+QSettings Stored() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("vantel"), QStringLiteral("vantel"));
+}
+
+}  // namespace
+
+void RestorePreferences(TFrmVantel& window, TFrmExport& exportDialog) {
+  const QSettings stored = Stored();
+  for (const KeptSetting& setting : KeptSettings(window, exportDialog)) {
+    if (stored.contains(setting.Key)) setting.Give(stored.value(setting.Key));
+  }
+}
+
+void KeepPreferences(TFrmVantel& window, TFrmExport& exportDialog) {
+  QSettings stored = Stored();
+  for (const KeptSetting& setting : KeptSettings(window, exportDialog)) stored.setValue(setting.Key, setting.Read());
+  stored.sync();
+}
+
+void ForgetPreferences() {
+  QSettings stored = Stored();
+  stored.clear();
+  stored.sync();
+  QFile::remove(stored.fileName());
+}
+
+QString PreferencesFile() { return Stored().fileName(); }
+
+}  // namespace vantel

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Preferences.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Exporter.h"
+#include "Main.h"
+#include "RadioGroup.h"
+#include "Spin2.h"
+#include "support/LibLang.h"
+
+namespace vantel {
+namespace {
+
+// What the kept settings cover, as the windows show it.
+struct Shown {
+  int Frames, Height;
+  bool Perspective;
+  int SpeedMs, RippleLength;
+  ViewScale Scale;
+  std::optional<ExportKind> Kind;
+  bool WithPicture;
+  int Colors, Repeat;
+  QString OpenFolder, ExportFolder;
+  friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+// A main window and an export dialog as start-up makes them; the settings
+// are those of the test run's own folder (the widget tests' main points
+// XDG_CONFIG_HOME there).
+struct Windows {
+  Windows() : Window(std::make_unique<TFrmVantel>()), Export(new TFrmExport(Window.get())) {}
+  Shown What() const {
+    return {Window->EditFrames->Value(), Window->EditPct->Value(), Window->RBPerspective->isChecked(),
+            Window->Timer->interval(),   Window->WaveLength(),     Window->Scale,
+            Export->Kind(),              Export->RBImage->isChecked(), Export->Choices().ColorCount,
+            Export->SENO->Value(),       Window->OpenFolder,       Window->ExportFolder};
+  }
+  std::unique_ptr<TFrmVantel> Window;
+  TFrmExport* Export;
+};
+
+class PreferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RestoreDefaultTexts();
+    ForgetPreferences();
+  }
+  void TearDown() override { ForgetPreferences(); }
+};
+
+TEST_F(PreferencesTest, AreKeptInTheTestsOwnConfigFolder) {
+  const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  ASSERT_FALSE(config.isEmpty());
+  EXPECT_NE(QDir(config).canonicalPath(), QDir(QDir::homePath() + "/.config").canonicalPath());
+  EXPECT_EQ(PreferencesFile(), config + "/vantel/vantel.conf");
+}
+
+TEST_F(PreferencesTest, TheFirstRunHasTheDesignedSettingsAndALaterRunTheKeptOnes) {
+  const Shown designed{5, 90, true, 120, 2, ViewScale::Full, ExportKind::Gif, true, 256, 1, {}, {}};
+  Windows first;
+  RestorePreferences(*first.Window, *first.Export);
+  EXPECT_TRUE(first.What() == designed);
+  EXPECT_FALSE(QFile::exists(PreferencesFile()));
+
+  first.Window->EditFrames->SetValue(12);
+  first.Window->EditPct->SetValue(55);
+  first.Window->RBRegul->setChecked(true);
+  first.Window->VitesseClick(first.Window->VitesseRapide);
+  first.Window->OndeClick(first.Window->OndeLongue);
+  first.Window->SetViewScale(ViewScale::Quarter);
+  first.Export->CmbExport->setCurrentIndex(kExportWebM);
+  first.Export->RBVantel->setChecked(true);
+  first.Export->RGCouleurs->SetItemIndex(1);
+  first.Export->SENO->SetValue(40);
+  first.Window->OpenFolder = QStringLiteral("/pictures");
+  first.Window->ExportFolder = QStringLiteral("/exports");
+  KeepPreferences(*first.Window, *first.Export);
+  const Shown kept = first.What();
+  ASSERT_TRUE(QFile::exists(PreferencesFile()));
+
+  Windows later;
+  RestorePreferences(*later.Window, *later.Export);
+  EXPECT_TRUE(later.What() == kept);
+  EXPECT_EQ(later.Window->FrameCount(), 12);
+  EXPECT_TRUE(later.Window->VitesseRapide->isChecked());
+  EXPECT_FALSE(later.Window->VitesseMoyenne->isChecked());
+  EXPECT_TRUE(later.Window->OndeLongue->isChecked());
+  EXPECT_TRUE(later.Window->View25->isChecked());
+  // The kind's own controls are shown: the repeat count for a video.
+  EXPECT_FALSE(later.Export->PnlNO->isHidden());
+  EXPECT_TRUE(later.Export->RGCouleurs->isHidden());
+
+  ForgetPreferences();
+  EXPECT_FALSE(QFile::exists(PreferencesFile()));
+  Windows afterForgetting;
+  RestorePreferences(*afterForgetting.Window, *afterForgetting.Export);
+  EXPECT_TRUE(afterForgetting.What() == designed);
+}
+
+// A kept value the windows cannot take (edited by hand, or from a version
+// with other kinds or scales) leaves the designed value, or the nearest
+// limit for a count.
+TEST_F(PreferencesTest, AKeptValueTheWindowsCannotTakeIsPassedOver) {
+  {
+    QSettings stored(PreferencesFile(), QSettings::NativeFormat);
+    stored.setValue("Animation/Frames", 999);
+    stored.setValue("Animation/HeightPercent", "many");
+    stored.setValue("Animation/SpeedMs", 77);
+    stored.setValue("Animation/RippleLength", 9);
+    stored.setValue("View/Scale", "1000");
+    stored.setValue("Export/Kind", "tiff");
+    stored.setValue("Export/Colors", 128);
+    stored.setValue("Export/Repeat", -5);
+  }
+  Windows windows;
+  RestorePreferences(*windows.Window, *windows.Export);
+  const Shown expected{30, 90, true, 120, 2, ViewScale::Full, ExportKind::Gif, true, 256, 1, {}, {}};
+  EXPECT_TRUE(windows.What() == expected);
+  EXPECT_TRUE(windows.Window->VitesseMoyenne->isChecked());
+}
+
+}  // namespace
+}  // namespace vantel
