@@ -196,7 +196,7 @@ The folder does not exist.</translation>
     </message>
     <message>
         <source>输出格式 :</source>
-        <translation>Output format:</translation>
+        <translation>Export format:</translation>
     </message>
     <message>
         <source>图像和倒影</source>
@@ -395,7 +395,7 @@ with 16, 32 or 64 colours</translation>
     </message>
     <message>
         <source>Export stopped: %1 of %2 images written</source>
-        <translation>Export stopped: %1 of %2 images written</translation>
+        <translation>Export stopped: %1 of %2 frames written</translation>
     </message>
     <message>
         <source>Export stopped: no file was written</source>

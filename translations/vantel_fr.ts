@@ -196,7 +196,7 @@ Le dossier n&apos;existe pas.</translation>
     </message>
     <message>
         <source>输出格式 :</source>
-        <translation>Format de sortie :</translation>
+        <translation>Format d&apos;exportation :</translation>
     </message>
     <message>
         <source>图像和倒影</source>
@@ -395,7 +395,7 @@ en 16, 32 ou 64 couleurs</translation>
     </message>
     <message>
         <source>Export stopped: %1 of %2 images written</source>
-        <translation>Exportation arrêtée : %1 images écrites sur %2</translation>
+        <translation>Exportation arrêtée : %1 sur %2 images écrites</translation>
     </message>
     <message>
         <source>Export stopped: no file was written</source>

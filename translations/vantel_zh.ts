@@ -47,11 +47,11 @@
     <name>Failures</name>
     <message>
         <source>this is the picture itself</source>
-        <translation>这就是图片本身</translation>
+        <translation>这就是原图本身</translation>
     </message>
     <message>
         <source>the test page would replace the picture</source>
-        <translation>测试网页会覆盖图片</translation>
+        <translation>测试网页会覆盖原图</translation>
     </message>
     <message>
         <source>the test page would replace the exported file</source>

@@ -131,7 +131,7 @@ void TFrmExport::PlaceControls() {
   SENO->setGeometry(8, std::max(24, Bottom(Label3) + 3), senoWidth, senoHeight);
   PnlNO->setGeometry(168, 96, std::max({105, Right(Label3), Right(SENO)}), std::max(65, Bottom(SENO)));
 
-  const int leftColumn = std::max({Right(CmbExport), Right(RBVantel), Right(RBImage)});
+  const int leftColumn = std::max({Right(Label1), Right(CmbExport), Right(RBVantel), Right(RBImage)});
   Label2->setGeometry(Fit(Label2, 12, 12, 147, 39));
   Panel1->setGeometry(std::max(176, leftColumn + 2 * kGap), 16, std::max(185, Right(Label2) + 12),
                       std::max(65, Bottom(Label2) + 12));

@@ -93,9 +93,9 @@ const std::array<EntryTexts, 37> kTable = {{
     {&LangMB, "Mo", "MB", "MB", true},
     {&LangGB, "Go", "GB", "GB", true},
     {&LangLoadError, "Impossible d'ouvrir l'image dans le fichier \"%s\"", "无法打开文件“%s”中的图像！",
-     "Unable to load the image in the file \"%s\"."},
+     "Unable to load the image from the file \"%s\"."},
     {&LangSaveError, "Impossible d'enregistrer l'image dans le fichier \"%s\"", "无法将图像保存到文件“%s”中！",
-     "Unable to save the image in the file \"%s\"."},
+     "Unable to save the image to the file \"%s\"."},
     {&LangTestPageTitle, "Test de %s", "测试 %s", "Test of %s", true},
     {&LangPixels, "pixels", "像素", "pixels", true},
 }};
