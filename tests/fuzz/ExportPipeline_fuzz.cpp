@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.Animation.FrameCount = settings.Frames;
   request.Animation.HeightPercent = settings.HeightPercent;
   request.Animation.Mode = settings.Regular ? vantel::RippleMode::Regular : vantel::RippleMode::Perspective;
-  request.Animation.WaveLength = settings.WaveLength;
+  request.Animation.Water.WavelengthRows = vantel::RipplePeriodRows(settings.WaveLength);
   request.Animation.IntervalMs = settings.IntervalMs;
   request.Options.WithPicture = settings.WithPicture;
   request.Options.ColorCount = settings.Colors;

@@ -73,14 +73,15 @@ int ExportFrameTotal(const ExportRequest& request) { return request.Animation.Fr
 
 std::filesystem::path TestPageOf(const ExportRequest& request) { return TestPagePath(AbsolutePath(request.Target)); }
 
-void ApplyAnimationSettings(ReflectionAnimation& animation, const AnimationSettings& settings) {
+bool ApplyAnimationSettings(ReflectionAnimation& animation, const AnimationSettings& settings) {
   if (animation.FrameCount() != settings.FrameCount) animation.SetFrameCount(settings.FrameCount);
   animation.SetMode(settings.Mode);
-  animation.SetWaveLength(settings.WaveLength);
-  const int height = ReflectionAnimation::PreviewHeightFor(animation.Picture().Height(), settings.HeightPercent);
-  if (animation.Preview().Height() != height || animation.Preview().Width() != animation.Picture().Width()) {
+  if (animation.Water() != settings.Water && !animation.SetWater(settings.Water)) return false;
+  if (animation.HeightPercent() != settings.HeightPercent ||
+      animation.Preview().Width() != animation.Picture().Width()) {
     animation.SizePreview(settings.HeightPercent);
   }
+  return animation.Water() == settings.Water;
 }
 
 ExportResult CheckExportRequest(const ExportRequest& request) {
@@ -113,7 +114,11 @@ ExportResult CheckExportRequest(const ExportRequest& request) {
 ExportResult RunExportRequest(ReflectionAnimation& animation, const ExportRequest& request,
                               const ExportCallbacks& callbacks) {
   if (ExportResult checked = CheckExportRequest(request); checked.Refused() || !checked.Failure) return checked;
-  ApplyAnimationSettings(animation, request.Animation);
+  if (!ApplyAnimationSettings(animation, request.Animation)) {
+    ExportResult result;
+    result.Failure = FileResult::Failed(request.Target, "not enough memory for the water's fade or overlay");
+    return result;
+  }
   ExportResult result = RunPipeline(animation, request, callbacks);
   const ExportKindTraits& kind = TraitsOf(request.Kind);
   if (!result.Completed || !kind.TestPage || request.TestPage == TestPageWish::No) return result;
