@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace vantel::cli {
 struct CliOptions {
   ExportRequest Request;
   bool Quiet = false;
+  // The overlay's file, read with the picture into the request's water;
+  // empty for none.
+  std::filesystem::path OverlayFile;
 };
 
 struct ParseResult {
