@@ -65,10 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (waterBytes.Overlay) {
       auto overlay = std::make_shared<vantel::OverlayPicture>();
       if (!overlay->Allocate(waterBytes.OverlayWidth, waterBytes.OverlayHeight)) std::abort();
-      std::size_t next = 0;
+      std::size_t taken = 0;
       for (int y = 0; y < overlay->Height(); ++y) {
         std::uint8_t* row = overlay->Row(y);
-        for (std::size_t i = 0; i < overlay->RowBytes() && next < size; ++i) row[i] = data[next++];
+        for (std::size_t i = 0; i < overlay->RowBytes() && taken < size; ++i) row[i] = data[taken++];
       }
       water.Overlay = std::move(overlay);
     }
