@@ -2,7 +2,7 @@
 // The cost of one animation frame of a 1920 x 1080 picture, next to a plain
 // copy of the same number of bytes: the reflection at 100 %, and whole
 // frames with the designed water against a water line at 60 % with the
-// picture's own water, fade and an overlay.
+// picture's own water, fade and an overlay, composed or read row by row.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -101,6 +101,28 @@ BENCHMARK_CAPTURE(BM_Frame, reflection_designed, false, false)->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_Frame, reflection_shore, false, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, whole_designed, true, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, whole_shore, true, true)->Unit(benchmark::kMicrosecond);
+
+// What the exports that read a frame row by row (the GIF's later frames,
+// JPEG and plain BMP files) take from the animation: every row of the frame
+// through FrameRow, copied out as a writer would.
+void BM_FrameRows(benchmark::State& state, bool shore) {
+  vantel::ReflectionAnimation animation;
+  Prepare(animation, vantel::RippleMode::Perspective, vantel::kHeightPercentSetting.Default,
+          shore ? ShoreWater() : vantel::WaterSettings{});
+  vantel::FrameRowScratch scratch;
+  std::vector<std::uint8_t> out(animation.Picture().RowBytes());
+  int index = 0;
+  for (auto _ : state) {
+    animation.BeginFrameRows(index, scratch);
+    for (int y = 0; y < animation.FrameHeight(); ++y) std::memcpy(out.data(), animation.FrameRow(y, scratch), out.size());
+    index = (index + 1) % animation.FrameCount();
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["rows"] = animation.FrameHeight();
+}
+BENCHMARK_CAPTURE(BM_FrameRows, designed, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FrameRows, shore, true)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainCopy(benchmark::State& state) {
   const vantel::Bitmap source = Photo(kWidth, kHeight);

@@ -417,5 +417,99 @@ with 16, 32 or 64 colours</translation>
         <source>200%</source>
         <translation>200%</translation>
     </message>
+    <message>
+        <source>水面(&amp;W)</source>
+        <translation>&amp;Water</translation>
+    </message>
+    <message>
+        <source>水面设置...</source>
+        <translation>Water settings...</translation>
+    </message>
+    <message>
+        <source>没有足够的内存用于淡出或前景图。</source>
+        <translation>Not enough memory for the fade or the overlay.</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::WaterDialog</name>
+    <message>
+        <source>水面颜色</source>
+        <translation>Water colour</translation>
+    </message>
+    <message>
+        <source>打开前景图</source>
+        <translation>Open an overlay</translation>
+    </message>
+    <message>
+        <source>PNG 图像 (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>水面设置</source>
+        <translation>Water settings</translation>
+    </message>
+    <message>
+        <source>水位线 (行) :</source>
+        <translation>Water line (rows):</translation>
+    </message>
+    <message>
+        <source>倒影</source>
+        <translation>Reflection</translation>
+    </message>
+    <message>
+        <source>原有水面</source>
+        <translation>The picture&apos;s own water</translation>
+    </message>
+    <message>
+        <source>水面 :</source>
+        <translation>Water:</translation>
+    </message>
+    <message>
+        <source>强度 (%) :</source>
+        <translation>Strength (%):</translation>
+    </message>
+    <message>
+        <source>波长 (行) :</source>
+        <translation>Wavelength (rows):</translation>
+    </message>
+    <message>
+        <source>淡出 (%) :</source>
+        <translation>Fade (%):</translation>
+    </message>
+    <message>
+        <source>颜色 :</source>
+        <translation>Colour:</translation>
+    </message>
+    <message>
+        <source>打开...</source>
+        <translation>Open...</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>前景图 :</source>
+        <translation>Overlay:</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>Restore defaults</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>(无)</source>
+        <translation>(none)</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::WaterLineMark</name>
+    <message>
+        <source>拖动水位线</source>
+        <translation>Drag the water line</translation>
+    </message>
 </context>
 </TS>

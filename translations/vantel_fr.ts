@@ -417,5 +417,99 @@ en 16, 32 ou 64 couleurs</translation>
         <source>200%</source>
         <translation>200 %</translation>
     </message>
+    <message>
+        <source>水面(&amp;W)</source>
+        <translation>&amp;Eau</translation>
+    </message>
+    <message>
+        <source>水面设置...</source>
+        <translation>Réglages de l&apos;eau...</translation>
+    </message>
+    <message>
+        <source>没有足够的内存用于淡出或前景图。</source>
+        <translation>Pas assez de mémoire pour le fondu ou l&apos;avant-plan.</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::WaterDialog</name>
+    <message>
+        <source>水面颜色</source>
+        <translation>Couleur de l&apos;eau</translation>
+    </message>
+    <message>
+        <source>打开前景图</source>
+        <translation>Ouvrir un avant-plan</translation>
+    </message>
+    <message>
+        <source>PNG 图像 (*.png)</source>
+        <translation>Images PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>水面设置</source>
+        <translation>Réglages de l&apos;eau</translation>
+    </message>
+    <message>
+        <source>水位线 (行) :</source>
+        <translation>Niveau de l&apos;eau (lignes) :</translation>
+    </message>
+    <message>
+        <source>倒影</source>
+        <translation>Reflet</translation>
+    </message>
+    <message>
+        <source>原有水面</source>
+        <translation>L&apos;eau de l&apos;image</translation>
+    </message>
+    <message>
+        <source>水面 :</source>
+        <translation>Eau :</translation>
+    </message>
+    <message>
+        <source>强度 (%) :</source>
+        <translation>Intensité (%) :</translation>
+    </message>
+    <message>
+        <source>波长 (行) :</source>
+        <translation>Longueur d&apos;onde (lignes) :</translation>
+    </message>
+    <message>
+        <source>淡出 (%) :</source>
+        <translation>Fondu (%) :</translation>
+    </message>
+    <message>
+        <source>颜色 :</source>
+        <translation>Couleur :</translation>
+    </message>
+    <message>
+        <source>打开...</source>
+        <translation>Ouvrir...</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>前景图 :</source>
+        <translation>Avant-plan :</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>Valeurs par défaut</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>(无)</source>
+        <translation>(aucun)</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::WaterLineMark</name>
+    <message>
+        <source>拖动水位线</source>
+        <translation>Faites glisser le niveau de l&apos;eau</translation>
+    </message>
 </context>
 </TS>

@@ -417,5 +417,99 @@ The folder does not exist.</source>
         <source>200%</source>
         <translation>200%</translation>
     </message>
+    <message>
+        <source>水面(&amp;W)</source>
+        <translation>水面(&amp;W)</translation>
+    </message>
+    <message>
+        <source>水面设置...</source>
+        <translation>水面设置...</translation>
+    </message>
+    <message>
+        <source>没有足够的内存用于淡出或前景图。</source>
+        <translation>没有足够的内存用于淡出或前景图。</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::WaterDialog</name>
+    <message>
+        <source>水面颜色</source>
+        <translation>水面颜色</translation>
+    </message>
+    <message>
+        <source>打开前景图</source>
+        <translation>打开前景图</translation>
+    </message>
+    <message>
+        <source>PNG 图像 (*.png)</source>
+        <translation>PNG 图像 (*.png)</translation>
+    </message>
+    <message>
+        <source>水面设置</source>
+        <translation>水面设置</translation>
+    </message>
+    <message>
+        <source>水位线 (行) :</source>
+        <translation>水位线 (行) :</translation>
+    </message>
+    <message>
+        <source>倒影</source>
+        <translation>倒影</translation>
+    </message>
+    <message>
+        <source>原有水面</source>
+        <translation>原有水面</translation>
+    </message>
+    <message>
+        <source>水面 :</source>
+        <translation>水面 :</translation>
+    </message>
+    <message>
+        <source>强度 (%) :</source>
+        <translation>强度 (%) :</translation>
+    </message>
+    <message>
+        <source>波长 (行) :</source>
+        <translation>波长 (行) :</translation>
+    </message>
+    <message>
+        <source>淡出 (%) :</source>
+        <translation>淡出 (%) :</translation>
+    </message>
+    <message>
+        <source>颜色 :</source>
+        <translation>颜色 :</translation>
+    </message>
+    <message>
+        <source>打开...</source>
+        <translation>打开...</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>前景图 :</source>
+        <translation>前景图 :</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>(无)</source>
+        <translation>(无)</translation>
+    </message>
+</context>
+<context>
+    <name>vantel::WaterLineMark</name>
+    <message>
+        <source>拖动水位线</source>
+        <translation>拖动水位线</translation>
+    </message>
 </context>
 </TS>

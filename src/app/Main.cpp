@@ -172,6 +172,8 @@ void TFrmVantel::OpenPicture(const std::string& fileName) {
   OptionAnimer->setEnabled(true);
   BtnAnimation->setEnabled(true);
   BtnSauve->setEnabled(true);
+  WaterSetup->setEnabled(true);
+  ShowWaterSettings();
 }
 
 void TFrmVantel::SizePreview() {

@@ -27,6 +27,8 @@ namespace vantel {
 class PictureArea;
 class TBmpImage;
 class TSpinEdit2;
+class WaterDialog;
+class WaterLineMark;
 
 // The main window: the opened picture with its reflection preview under it,
 // the animation settings, menus, tool bar, status bar and the animation
@@ -100,6 +102,12 @@ class TFrmVantel : public QMainWindow {
   QAction* ViewFit;
   QAction* ViewZoomIn;
   QAction* ViewZoomOut;
+  // The water: its menu's one item opens WaterBox, made on first use; the
+  // water line shows across the view (WaterMark) while WaterBox is open.
+  QMenu* MenuWater;
+  QAction* WaterSetup;
+  WaterDialog* WaterBox = nullptr;
+  WaterLineMark* WaterMark;
   QMenu* MenuAide;
   QAction* MenuWeb;
   QAction* MenuAPropos;
@@ -184,6 +192,16 @@ class TFrmVantel : public QMainWindow {
   void SetViewScale(ViewScale scale);
   // Zooms in (steps > 0) or out through the fixed scales.
   void ZoomBy(int steps);
+  // Opens the water dialog, which stays open beside the window.
+  void WaterSetupClick(QObject* sender);
+  // Brings the animation to the water settings, and the view, the status
+  // bar, the height setting (greyed out for existing water), the ripple
+  // menu and the water dialog with it. Refused, the dialog going back to
+  // the settings in use, while an export runs.
+  void SetWater(const WaterSettings& water);
+  // Moves the water line to the row of the picture under row y of the
+  // scroll area's content, as a drag of WaterMark does.
+  void DragWaterLine(int y);
   // Shows the About box modally; it may open while the animation runs.
   void MenuAProposClick(QObject* sender);
   // Opens the project's home page in the browser.
@@ -210,6 +228,14 @@ class TFrmVantel : public QMainWindow {
   void CreateViewMenu();
   // The view menu's scale items with the scale each stands for.
   std::vector<std::pair<QAction*, ViewScale>> ViewScaleItems() const;
+  // The water menu and the water line across the view.
+  void CreateWater();
+  // The ripple menu's check mark for the wavelength, on none for a
+  // wavelength of no ripple length.
+  void CheckRippleLength();
+  // Brings the water dialog, when there is one, to the animation's water.
+  void ShowWaterSettings();
+  void PlaceWaterMark();
   void CheckViewScale();
   // Places Image1, Preview and PnlImg at the view scale; keepCentre keeps
   // the middle of the view on the same spot of the picture.

@@ -88,8 +88,8 @@ ExportRequest GatherRequest(const TFrmVantel& window, ExportKind kind, const QSt
   request.Animation.FrameCount = window.EditFrames->Value();
   request.Animation.HeightPercent = window.EditPct->Value();
   request.Animation.Mode = window.RBPerspective->isChecked() ? RippleMode::Perspective : RippleMode::Regular;
-  request.Animation.WaveLength = window.WaveLength();
   request.Animation.IntervalMs = window.Timer->interval();
+  request.Animation.Water = window.Animation.Water();
   request.Options = FrmExport->Choices();
   request.Kind = kind;
   request.Picture = window.FileName;

@@ -78,6 +78,7 @@ void TFrmVantel::CreateMenus() {
   CheckChoice(kRippleLengthSetting, {OndeCourte, OndeMoyenne, OndeLongue}, kRippleLengthSetting.Default);
 
   CreateViewMenu();
+  CreateWater();
 
   MenuAide = menuBar()->addMenu(tr("关于(&A)"));
   MenuWeb = MenuAide->addAction(tr("官方网站"));
@@ -153,6 +154,11 @@ void TFrmVantel::VitesseClick(QObject* sender) {
 
 void TFrmVantel::OndeClick(QObject* sender) {
   Animation.SetWaveLength(ChoiceOf(kRippleLengthSetting, {OndeCourte, OndeMoyenne, OndeLongue}, sender));
+  CheckRippleLength();
+  ShowWaterSettings();
+}
+
+void TFrmVantel::CheckRippleLength() {
   CheckChoice(kRippleLengthSetting, {OndeCourte, OndeMoyenne, OndeLongue}, WaveLength());
 }
 

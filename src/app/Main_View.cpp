@@ -14,6 +14,7 @@
 #include "BmpImage.h"
 #include "Main_Layout.h"
 #include "PictureArea.h"
+#include "WaterLineMark.h"
 
 namespace vantel {
 
@@ -38,13 +39,16 @@ void TFrmVantel::CheckViewScale() {
 void TFrmVantel::ShowAtScale(bool keepCentre) {
   if (!Animation.HasPicture()) return;
   const int width = Animation.Picture().Width();
-  const int pictureHeight = Animation.Picture().Height();
+  // The rows above the water line, then the water.
+  const int pictureHeight = Animation.WaterLine();
   const int previewHeight = static_cast<int>(Animation.ShownRows().size());
   const bool fit = Scale == ViewScale::Fit;
-  ScaleFactor = fit ? FitFactor({width, pictureHeight + previewHeight},
-                                {kPictureLeft + kSpacerWidth, kPictureTop + kSpacerHeight},
-                                ScrollBox->maximumViewportSize())
-                    : FixedFactor(Scale);
+  if (!fit || !WaterMark->Dragging()) {
+    ScaleFactor = fit ? FitFactor({width, pictureHeight + previewHeight},
+                                  {kPictureLeft + kSpacerWidth, kPictureTop + kSpacerHeight},
+                                  ScrollBox->maximumViewportSize())
+                      : FixedFactor(Scale);
+  }
   // The content shown: the picture and its reflection under it.
   const auto shown = [this] {
     return QRect(kPictureLeft, kPictureTop, Image1->width(), Image1->height() + Preview->height());
@@ -66,6 +70,7 @@ void TFrmVantel::ShowAtScale(bool keepCentre) {
   Image1->setGeometry(kPictureLeft, kPictureTop, View.Width() * zoom, View.PictureHeight() * zoom);
   Preview->setGeometry(Image1->x(), Image1->y() + Image1->height(), View.Width() * zoom, View.PreviewHeight() * zoom);
   PnlImg->move(Preview->x() + Preview->width(), Preview->y() + Preview->height());
+  PlaceWaterMark();
   FitScrollContent();
   Image1->update();
   Preview->update();

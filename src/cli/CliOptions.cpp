@@ -6,6 +6,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <span>
@@ -93,6 +96,48 @@ CLI::Validator OneOf(std::span<const NamedValue> values) {
       "");
 }
 
+// "N%", a share of the picture's height, or a whole number of rows from 1
+// (held to the picture's height once it is read).
+std::optional<WaterLine> ReadWaterLine(std::string_view text) {
+  const bool percent = !text.empty() && text.back() == '%';
+  if (percent) text.remove_suffix(1);
+  if (!IsPlainWholeNumber(text)) return std::nullopt;
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || value < 1) return std::nullopt;
+  if (percent && value > kWaterLinePercentSetting.Max) return std::nullopt;
+  return WaterLine{percent ? WaterLineUnit::Percent : WaterLineUnit::Rows, value};
+}
+
+// "#RRGGBB" in either case.
+std::optional<Color> ReadColor(std::string_view text) {
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  unsigned value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data() + 1, end, value, 16);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return MakeColor(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+                   static_cast<std::uint8_t>(value));
+}
+
+std::string ColorText(Color color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", ColorRed(color), ColorGreen(color), ColorBlue(color));
+  return text;
+}
+
+// Takes the texts that read gives a value for.
+template <class Read>
+CLI::Validator Readable(Read read, std::string what) {
+  return CLI::Validator(
+      [read, what](std::string& text) -> std::string {
+        if (read(text)) return {};
+        return "takes " + what + ", not \"" + text + "\"";
+      },
+      "");
+}
+
 void AddNumber(CLI::App& app, const std::string& name, int& target, const NumberSetting& setting,
                const std::string& what) {
   target = setting.Default;
@@ -140,7 +185,58 @@ struct Declared {
   int Language = static_cast<int>(TextLanguage::Design);
   CLI::Option* FormatOption = nullptr;
   CLI::Option* QualityOption = nullptr;
+  int Ripple = kRippleLengthSetting.Default;
+  std::string WaterLine;
+  int WaterKind = kWaterKindSetting.Default;
+  std::string Tint;
+  std::string Overlay;
 };
+
+void DeclareWater(Declared& d, WaterSettings& water) {
+  CLI::App& app = d.App;
+  app.add_option("--water-line", d.WaterLine,
+                 "rows of the picture above the water, or N % of its height; default: all of it (100%)")
+      ->type_name("ROWS|N%")
+      ->check(Readable(ReadWaterLine, "ROWS (a whole number from 1) or N% (N from 1 to 100)"));
+  AddChoice(app, "--water", d.WaterKind, kWaterKindSetting,
+            "mirror: the rows above the water line, mirrored under it; existing: the picture stays whole and its "
+            "own rows under the line ripple in place (--height does not apply)");
+  AddNumber(app, "--strength", water.StrengthPercent, kStrengthSetting,
+            "the ripple's shift in % of the designed one, 0 for still water");
+  AddNumber(app, "--wavelength", water.WavelengthRows, kWavelengthSetting,
+            "the ripple's period in rows with --mode regular, in place of --ripple (whose short, medium and "
+            "long are " +
+                std::to_string(RipplePeriodRows(1)) + ", " + std::to_string(RipplePeriodRows(2)) + " and " +
+                std::to_string(RipplePeriodRows(3)) + " rows)");
+  AddNumber(app, "--fade", water.FadePercent, kFadeSetting,
+            "% by which the water's last row is blended toward --tint, the rows nearer the line less");
+  app.add_option("--tint", d.Tint, "the colour of the fade, default " + ColorText(kDefaultTint))
+      ->type_name("#RRGGBB")
+      ->check(Readable(ReadColor, "a colour #RRGGBB"));
+  app.add_option("--overlay", d.Overlay,
+                 "a PNG picture with transparency, drawn unrippled over every frame from its top-left corner (a "
+                 "boat, a pier); what lies outside the frame is cut off. Default: none")
+      ->type_name("FILE");
+}
+
+// The water options once they are read: into the request, or why they
+// cannot be.
+std::string TakeWater(const Declared& d, CliOptions& options) {
+  const CLI::App& app = d.App;
+  WaterSettings& water = options.Request.Animation.Water;
+  if (const std::optional<WaterLine> line = ReadWaterLine(d.WaterLine)) water.Line = *line;
+  water.Kind = static_cast<WaterKind>(d.WaterKind);
+  if (const std::optional<Color> tint = ReadColor(d.Tint)) water.Tint = *tint;
+  if (app.count("--wavelength") > 0) {
+    if (app.count("--ripple") > 0) return "--wavelength and --ripple both set the ripple's period: give one of them";
+    if (options.Request.Animation.Mode != RippleMode::Regular) return "--wavelength applies to --mode regular only";
+  } else {
+    water.WavelengthRows = RipplePeriodRows(d.Ripple);
+  }
+  if (app.count("--overlay") > 0 && d.Overlay.empty()) return "--overlay is an empty name";
+  options.OverlayFile = d.Overlay;
+  return {};
+}
 
 // "mp4 CRF 0-51 (default 23, lower is better), ...": the quality of each
 // kind that has one.
@@ -196,12 +292,13 @@ void Declare(Declared& d, ExportRequest& request, bool& quiet, bool& durable) {
   AddNumber(app, "--frames", animation.FrameCount, kFrameCountSetting, "frames of the animation");
   AddNumber(app, "--height", animation.HeightPercent, kHeightPercentSetting, "reflection height in % of the picture");
   AddChoice(app, "--mode", d.Mode, kModeWords, "ripple mode, default perspective");
-  AddChoice(app, "--ripple", animation.WaveLength, kRippleLengthSetting, "ripple length (regular mode only)");
+  AddChoice(app, "--ripple", d.Ripple, kRippleLengthSetting, "ripple length (regular mode only)");
   std::string speeds;
   for (const NamedValue& speed : kSpeedSetting.Values) {
     speeds += (speeds.empty() ? "" : ", ") + std::string(speed.Word) + " " + std::to_string(speed.Value);
   }
   AddChoice(app, "--speed", animation.IntervalMs, kSpeedSetting, "milliseconds a frame: " + speeds);
+  DeclareWater(d, animation.Water);
   AddChoice(app, "--colors", options.ColorCount, kColorCountSetting,
             "colours of the " + ListOfKinds([](const ExportKindTraits& kind) { return kind.TakesColorCount; }, NameOf,
                                            "and"));
@@ -270,6 +367,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   request.Options.WithPicture = !declared.ReflectionOnly;
   request.TestPage = declared.Html ? TestPageWish::Yes : TestPageWish::No;
   result.Options.PageLanguage = static_cast<TextLanguage>(declared.Language);
+  result.Text = TakeWater(declared, result.Options);
+  if (!result.Text.empty()) return result;
   if (declared.Picture.empty() || declared.Output.empty()) {
     result.Text = std::string(declared.Picture.empty() ? "PICTURE" : "OUTPUT") + " is an empty name";
     return result;

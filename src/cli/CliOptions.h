@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct CliOptions {
   TextLanguage PageLanguage = TextLanguage::Design;
   // Every file written is on the disk under its name when the tool ends.
   bool Durable = false;
+  // The overlay's file, read with the picture into the request's water;
+  // empty for none.
+  std::filesystem::path OverlayFile;
 };
 
 struct ParseResult {

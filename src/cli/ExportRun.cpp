@@ -4,11 +4,14 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "export/ExportRequest.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/AtomicFile.h"
+#include "imagefiles/PngReader.h"
+#include "render/WaterFrame.h"
 #include "support/FoncUtils.h"
 #include "support/LibLang.h"
 #include "support/Settings.h"
@@ -96,19 +99,42 @@ int Refused(const ExportResult& result) {
   return kExitUsage;
 }
 
-// A picture so low that the reflection at this height has no rows, and the
-// lowest height that gives it one.
+// Rows above the water so few that the reflection at this height has no
+// rows, and the lowest height that gives it one; or a water line with no
+// existing water under it.
 std::string NoReflectionText(const ExportRequest& request, int pictureHeight) {
+  const WaterSettings& water = request.Animation.Water;
+  const int line = WaterLineRows(water.Line, pictureHeight);
+  if (water.Kind == WaterKind::Existing) {
+    return request.Picture.string() + ": --water existing needs rows under the water line, and the line lies at " +
+           "the bottom of the picture, " + std::to_string(pictureHeight) + " rows high; give a --water-line above it";
+  }
   const int percent = request.Animation.HeightPercent;
+  const std::string rows =
+      line == pictureHeight
+          ? "a picture " + std::to_string(pictureHeight) + (pictureHeight == 1 ? " pixel" : " pixels") + " high"
+          : "the " + std::to_string(line) + (line == 1 ? " row" : " rows") + " above the water line";
   std::string text = request.Picture.string() + ": the reflection has no rows at " + std::to_string(percent) +
-                     " % of a picture " + std::to_string(pictureHeight) + (pictureHeight == 1 ? " pixel" : " pixels") +
-                     " high";
+                     " % of " + rows;
   for (int higher = percent; higher <= kHeightPercentSetting.Max; ++higher) {
-    if (ReflectionAnimation::PreviewHeightFor(pictureHeight, higher) > 0) {
-      return text + "; --height " + std::to_string(higher) + " gives one";
-    }
+    if (PercentOfRows(line, higher) > 0) return text + "; --height " + std::to_string(higher) + " gives one";
   }
   return text;
+}
+
+// A water line given in rows must lie in the picture.
+std::string WaterLineError(const WaterLine& line, int pictureHeight) {
+  if (line.Unit != WaterLineUnit::Rows || line.Value <= pictureHeight) return {};
+  return "--water-line " + std::to_string(line.Value) + ": the picture is only " + std::to_string(pictureHeight) +
+         (pictureHeight == 1 ? " row" : " rows") + " high";
+}
+
+// Reads the overlay into the water settings.
+FileResult ReadOverlay(const std::filesystem::path& file, WaterSettings& water) {
+  auto overlay = std::make_shared<OverlayPicture>();
+  if (FileResult read = ReadPngOverlay(file, *overlay); !read) return read;
+  water.Overlay = std::move(overlay);
+  return {};
 }
 
 // What the result of a finished run says on stderr, and the exit status.
@@ -160,10 +186,16 @@ int RunExport(const CliOptions& options, bool showProgress) {
   UseNumberFormatOf(options.PageLanguage);
   RegisterImageFormats();
   SetDurability(options.Durable ? Durability::Durable : Durability::Consistent);
-  const ExportRequest& request = options.Request;
+  ExportRequest request = options.Request;
   // What must hold before the picture is even read.
   if (const ExportResult checked = CheckExportRequest(request); checked.Refused() || !checked.Failure) {
     return Present(request, checked);
+  }
+  if (!options.OverlayFile.empty()) {
+    if (const FileResult read = ReadOverlay(options.OverlayFile, request.Animation.Water); !read) {
+      Report("--overlay " + read.Reason());
+      return kExitFailure;
+    }
   }
 
   Bitmap picture;
@@ -182,7 +214,11 @@ int RunExport(const CliOptions& options, bool showProgress) {
     return kExitFailure;
   }
   const int pictureHeight = animation.Picture().Height();
-  if (ReflectionAnimation::PreviewHeightFor(pictureHeight, request.Animation.HeightPercent) == 0) {
+  if (const std::string wrong = WaterLineError(request.Animation.Water.Line, pictureHeight); !wrong.empty()) {
+    Report(wrong);
+    return kExitUsage;
+  }
+  if (WaterRowsFor(pictureHeight, request.Animation.HeightPercent, request.Animation.Water) == 0) {
     Report(NoReflectionText(request, pictureHeight));
     return kExitFailure;
   }

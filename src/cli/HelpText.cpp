@@ -97,7 +97,7 @@ std::string HelpFooter() {
          "\n"
          "Exit status:\n" +
          Status(0, "the output was written") +
-         Status(kExitFailure, "the picture could not be read or an output could not be written") +
+         Status(kExitFailure, "the picture or the overlay could not be read or an output could not be written") +
          Status(kExitUsage, "a usage error: an unknown, repeated, contradicting or out-of-range") +
          "       option, a missing argument, or OUTPUT naming PICTURE itself\n" +
          Status(kExitSignalBase + SIGHUP, "stopped by SIGHUP") +
@@ -113,7 +113,11 @@ std::string HelpFooter() {
          SequenceFileName("photo", 29, "jpg") + ", in the folder frames.\n"
          "\n"
          "  $ vantel-export --repeat 10 --speed fast --quality 28 photo.jpg clip.mp4\n"
-         "  An H.264 video of the animation played 10 times at the fast speed, at CRF 28.\n";
+         "  An H.264 video of the animation played 10 times at the fast speed, at CRF 28.\n"
+         "\n"
+         "  $ vantel-export --water-line 60% --water existing --fade 40 --overlay boat.png lake.jpg lake.gif\n"
+         "  The lake already in the lower 40 % of the photo ripples and darkens toward the deep\n"
+         "  water's colour; the boat of boat.png stays still in front of it.\n";
 }
 
 }  // namespace vantel::cli

@@ -167,6 +167,8 @@ TEST_F(LanguageWindowTest, TheDesignedLanguageShowsTheDesignedTextsExactly) {
       "文件(&F)", "选项(&O)", "视图(&V)", "关于(&A)", "打开...\tCtrl+O", "输出...\tCtrl+S", "退出\tCtrl+Q",
       "动画\tEnter", "速度", "波纹类型", "慢速", "中等", "快速", "短波", "中波", "长波", "800%", "400%", "200%", "100%\tCtrl+0", "50%",
       "25%", "适合窗口", "放大\tCtrl++", "缩小\tCtrl+-", "官方网站", "关于 Vantel",
+      // The water menu and the hint of the water line across the view
+      "水面(&W)", "水面设置...", "拖动水位线",
       // The About box
       "关于 Vantel", "Vantel", "Version 2.6", "确定",
       // The export dialog

@@ -40,6 +40,7 @@
 #include "Spin2.h"
 #include "TestFiles.h"
 #include "TextScripts.h"
+#include "WaterDialog.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/LibLang.h"
 
@@ -96,6 +97,16 @@ void Choose(TFrmExport& dialog, const Choice& choice) {
   dialog.RGCouleurs->SetItemIndex(choice.ColorItem);
   dialog.SENO->SetValue(choice.Repeat);
 }
+
+// One export from the window and the tool's run for it: the kind and
+// choices, the tool's options for them, the output and, for a sequence, the
+// files to compare in the folder (none: Output is the file).
+struct ParityCase {
+  Choice Chosen;
+  std::vector<std::string> ToolOptions;
+  std::string Output;
+  std::vector<std::string> Files;
+};
 
 class MainExportTest : public ::testing::Test {
  protected:
@@ -182,6 +193,11 @@ class MainExportTest : public ::testing::Test {
   }
 
   std::string ReadAll(const fs::path& path) const { return ReadText(path); }
+
+  // Exports each case from the window and runs the tool on the picture with
+  // the common options and the case's own, then compares the files.
+  void ExpectTheToolsBytes(const fs::path& picture, const std::vector<std::string>& common,
+                           const std::vector<ParityCase>& cases);
 
   TempFolder Folder;
   QString SavedCurrent = QDir::currentPath();
@@ -312,37 +328,10 @@ TEST_F(MainExportTest, ChoicesCarryOverToTheNextExport) {
   EXPECT_TRUE(Answers.AllUsed());
 }
 
-// The window and the batch tool write the same bytes for the same picture
-// and choices; the window starts at frame 0 whatever its preview showed.
-TEST_F(MainExportTest, TheWindowWritesWhatTheToolWrites) {
-  const fs::path picture = OpenPicture("sunset.png");
-  Window->EditFrames->SetValue(7);
-  Window->EditPct->SetValue(60);
-  Window->RBRegul->setChecked(true);
-  Window->OndeClick(Window->OndeCourte);
-  Window->VitesseClick(Window->VitesseRapide);
-  for (int i = 0; i < 3; ++i) Window->NextFrame();
-  const std::vector<std::string> common = {"--quiet", "--frames", "7", "--height", "60", "--mode", "regular",
-                                           "--ripple", "short", "--speed", "fast"};
-  struct Case {
-    Choice Chosen;
-    std::vector<std::string> ToolOptions;
-    std::string Output;  // a file, or a folder for the sequences
-    std::vector<std::string> Files;  // in the folder; none: Output is the file
-  };
-  const Case cases[] = {
-      {{.Kind = kExportBmp}, {"--format", "bmp"}, "bmp", {"sunset00.bmp", "sunset03.bmp", "sunset06.bmp"}},
-      {{.Kind = kExportJpg, .WithPicture = false}, {"--format", "jpg", "--reflection-only"}, "jpg",
-       {"sunset00.jpg", "sunset06.jpg"}},
-      {{.Kind = kExportGif, .WithPicture = false, .ColorItem = 2}, {"--colors", "64", "--reflection-only"},
-       "sunset.gif", {}},
-      {{.Kind = kExportAvi, .Repeat = 3}, {"--repeat", "3"}, "sunset.avi", {}},
-      {{.Kind = kExportMp4, .Repeat = 2}, {"--repeat", "2"}, "sunset.mp4", {}},
-      {{.Kind = kExportWebM, .WithPicture = false}, {"--reflection-only"}, "sunset.webm", {}},
-      {{.Kind = kExportWebP}, {}, "sunset.webp", {}},
-      {{.Kind = kExportApng, .WithPicture = false}, {"--reflection-only"}, "sunset.apng", {}},
-  };
-  for (const Case& c : cases) {
+
+void MainExportTest::ExpectTheToolsBytes(const fs::path& picture, const std::vector<std::string>& common,
+                                         const std::vector<ParityCase>& cases) {
+  for (const ParityCase& c : cases) {
     SCOPED_TRACE(c.Output);
     const fs::path fromWindow = Folder / "window" / c.Output;
     const fs::path fromTool = Folder / "tool" / c.Output;
@@ -454,6 +443,92 @@ TEST_F(MainExportTest, AnExportSpeaksTheWindowsLanguageAndWritesItsPage) {
   }
   UseLanguage(TextLanguage::Design);
   EXPECT_TRUE(Answers.AllUsed());
+}
+
+// The window and the batch tool write the same bytes for the same picture
+// and choices; the window starts at frame 0 whatever its preview showed.
+TEST_F(MainExportTest, TheWindowWritesWhatTheToolWrites) {
+  const fs::path picture = OpenPicture("sunset.png");
+  Window->EditFrames->SetValue(7);
+  Window->EditPct->SetValue(60);
+  Window->RBRegul->setChecked(true);
+  Window->OndeClick(Window->OndeCourte);
+  Window->VitesseClick(Window->VitesseRapide);
+  for (int i = 0; i < 3; ++i) Window->NextFrame();
+  const std::vector<std::string> common = {"--quiet", "--frames", "7", "--height", "60", "--mode", "regular",
+                                           "--ripple", "short", "--speed", "fast"};
+  ExpectTheToolsBytes(picture, common,
+                      {
+                          {{.Kind = kExportBmp}, {"--format", "bmp"}, "bmp", {"sunset00.bmp", "sunset03.bmp", "sunset06.bmp"}},
+                          {{.Kind = kExportJpg, .WithPicture = false}, {"--format", "jpg", "--reflection-only"}, "jpg",
+                           {"sunset00.jpg", "sunset06.jpg"}},
+                          {{.Kind = kExportGif, .WithPicture = false, .ColorItem = 2}, {"--colors", "64", "--reflection-only"},
+                           "sunset.gif", {}},
+                          {{.Kind = kExportAvi, .Repeat = 3}, {"--repeat", "3"}, "sunset.avi", {}},
+                          {{.Kind = kExportMp4, .Repeat = 2}, {"--repeat", "2"}, "sunset.mp4", {}},
+                          {{.Kind = kExportWebM, .WithPicture = false}, {"--reflection-only"}, "sunset.webm", {}},
+                          {{.Kind = kExportWebP}, {}, "sunset.webp", {}},
+                          {{.Kind = kExportApng, .WithPicture = false}, {"--reflection-only"}, "sunset.apng", {}},
+                      });
+}
+
+// The same with the water set in the water dialog, its overlay included.
+TEST_F(MainExportTest, TheWindowWritesWhatTheToolWritesWithTheWaterSettings) {
+  const fs::path picture = OpenPicture("shore.png", 24, 30);
+  QImage boat(24, 30, QImage::Format_ARGB32);
+  boat.fill(Qt::transparent);
+  for (int y = 8; y < 26; ++y) {
+    for (int x = 3; x < 12; ++x) boat.setPixelColor(x, y, QColor(120, 60, 20, x < 8 ? 255 : 140));
+  }
+  const fs::path overlay = Folder / "boat.png";
+  ASSERT_TRUE(boat.save(QString::fromStdString(overlay.string())));
+  const auto saved = std::make_tuple(ChooseOverlayFile, ChooseTintColor);
+  ChooseOverlayFile = [&overlay](QWidget*) { return QString::fromStdString(overlay.string()); };
+  ChooseTintColor = [](const QColor&, QWidget*) { return QColor(0x20, 0x40, 0xA0); };
+  Window->EditFrames->SetValue(6);
+  Window->RBRegul->setChecked(true);
+  Window->WaterSetup->trigger();
+  WaterDialog& water = *Window->WaterBox;
+  water.EditLine->SetValue(12);
+  water.RBExisting->click();
+  water.EditStrength->SetValue(250);
+  water.EditWavelength->SetValue(9);
+  water.SliderFade->setValue(45);
+  water.BtnTint->click();
+  water.BtnOverlayOpen->click();
+  for (int i = 0; i < 2; ++i) Window->NextFrame();
+  const std::vector<std::string> existing = {"--quiet",  "--frames",  "6",  "--mode",    "regular",  "--water-line",
+                                             "12",       "--water",   "existing", "--strength", "250", "--wavelength",
+                                             "9",        "--fade",    "45", "--tint",    "#2040A0", "--overlay",
+                                             overlay.string()};
+  const std::vector<ParityCase> kinds = {
+      {{.Kind = kExportBmp}, {"--format", "bmp"}, "bmp", {"shore00.bmp", "shore03.bmp", "shore05.bmp"}},
+      {{.Kind = kExportJpg, .WithPicture = false}, {"--format", "jpg", "--reflection-only"}, "jpg",
+       {"shore00.jpg", "shore05.jpg"}},
+      {{.Kind = kExportGif}, {}, "shore.gif", {}},
+      {{.Kind = kExportGif, .WithPicture = false, .ColorItem = 1}, {"--colors", "32", "--reflection-only"},
+       "shore-water.gif", {}},
+      {{.Kind = kExportAvi, .Repeat = 2}, {"--repeat", "2"}, "shore.avi", {}},
+      {{.Kind = kExportMp4, .WithPicture = false}, {"--reflection-only"}, "shore.mp4", {}},
+  };
+  ExpectTheToolsBytes(picture, existing, kinds);
+
+  // Plain mirrored water under a line at row 16, in the perspective mode:
+  // the tool writes the sequence straight from the rows the frames show.
+  Window->RBPerspective->setChecked(true);
+  Window->EditPct->SetValue(70);
+  water.RBMirror->click();
+  water.EditLine->SetValue(16);
+  water.EditStrength->SetValue(60);
+  water.SliderFade->setValue(0);
+  water.BtnOverlayClear->click();
+  ASSERT_TRUE(Window->Animation.PlainWater());
+  const std::vector<std::string> mirror = {"--quiet", "--frames", "6", "--height", "70", "--water-line", "16",
+                                           "--strength", "60"};
+  ExpectTheToolsBytes(picture, mirror,
+                      {{{.Kind = kExportBmp}, {"--format", "bmp"}, "mirror-bmp", {"shore00.bmp", "shore04.bmp"}},
+                       {{.Kind = kExportGif, .ColorItem = 2}, {"--colors", "64"}, "mirror.gif", {}}});
+  std::tie(ChooseOverlayFile, ChooseTintColor) = saved;
 }
 
 TEST_F(MainExportTest, TheTestPageIsWrittenAndOpenedOnlyWhenAskedFor) {

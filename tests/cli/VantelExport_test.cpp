@@ -23,6 +23,7 @@
 #include "core/gif/GifTestSupport.h"
 #include "TestFiles.h"
 #include "core/avi/RiffReader.h"
+#include "core/imagefiles/ImageFixtures.h"
 #include "core/video/MediaTools.h"
 #include "imagefiles/BmpConvert.h"
 
@@ -114,6 +115,21 @@ TEST_F(VantelExportTest, UsageErrorsExitWithTwoAndSayWhatIsValid) {
       {{"--quality", "9", "a", "b.apng"}, "not apng"},
       {{"--lang", "de", "a", "b.gif"}, "design|zh|en|fr"},
       {{"--lang", "fr", "--lang", "en", "a", "b.gif"}, "--lang"},
+      {{"--water-line", "0", "a", "b.gif"}, "--water-line: takes ROWS (a whole number from 1) or N% (N from 1 to 100)"},
+      {{"--water-line", "101%", "a", "b.gif"}, "--water-line: takes ROWS"},
+      {{"--water-line", "40px", "a", "b.gif"}, "--water-line: takes ROWS"},
+      {{"--water-line", "010", "a", "b.gif"}, "--water-line: takes ROWS"},
+      {{"--water-line", "5", "--water-line", "6", "a", "b.gif"}, "--water-line"},
+      {{"--water", "lake", "a", "b.gif"}, "--water: takes mirror|existing, not \"lake\""},
+      {{"--strength", "401", "a", "b.gif"}, "--strength: takes a whole number from 0 to 400"},
+      {{"--wavelength", "3", "--mode", "regular", "a", "b.gif"}, "--wavelength: takes a whole number from 4 to 400"},
+      {{"--wavelength", "20", "a", "b.gif"}, "--wavelength applies to --mode regular only"},
+      {{"--mode", "regular", "--ripple", "long", "--wavelength", "20", "a", "b.gif"},
+       "--wavelength and --ripple both set the ripple's period"},
+      {{"--fade", "101", "a", "b.gif"}, "--fade: takes a whole number from 0 to 100"},
+      {{"--tint", "1E3246", "a", "b.gif"}, "--tint: takes a colour #RRGGBB, not \"1E3246\""},
+      {{"--tint", "#1E32", "a", "b.gif"}, "--tint: takes a colour #RRGGBB"},
+      {{"--overlay", "", "a", "b.gif"}, "--overlay is an empty name"},
   };
   for (const Case& c : cases) {
     const ToolRun run = Tool(c.Arguments);
@@ -136,7 +152,7 @@ TEST_F(VantelExportTest, UsageErrorsNameTheArgumentAtFault) {
       {{"-frames", "5", "photo.png", "a.gif"}, "unknown option '-frames' (did you mean --frames?)"},
       {{"--frame", "5", "photo.png", "a.gif"}, "unknown option '--frame' (did you mean --frames?)"},
       {{"--qualty", "5", "photo.png", "a.mp4"}, "unknown option '--qualty' (did you mean --quality?)"},
-      {{"-f", "gif", "photo.png", "a.gif"}, "unknown option '-f' (did you mean --format or --frames?)"},
+      {{"-f", "gif", "photo.png", "a.gif"}, "unknown option '-f' (did you mean --format, --frames or --fade?)"},
       {{"photo.png", "-o.gif"}, "unknown option '-o.gif'"},
       {{"--frames=", "photo.png", "a.gif"}, "--frames= needs a value"},
       {{"--mode=", "photo.png", "a.gif"}, "--mode= needs a value"},
@@ -187,7 +203,10 @@ TEST_F(VantelExportTest, HelpListsEveryOption) {
   EXPECT_EQ(run.Status, 0);
   for (const char* option : {"--format", "--frames", "--height", "--mode", "--ripple", "--speed", "--colors",
                              "--reflection-only", "--repeat", "--quality", "--html", "--lang", "--quiet", "--jobs", "--version",
-                             "mp4|webm|webp|apng", "default 23", "default 31", "default 75", "padded"}) {
+                             "mp4|webm|webp|apng", "default 23", "default 31", "default 75", "padded",
+                             "--water-line ROWS|N%", "--water mirror|existing", "--strength N (0-400)",
+                             "--wavelength N (4-400)", "--fade N (0-100)", "--tint #RRGGBB", "default #1E3246",
+                             "--overlay FILE", "cut off"}) {
     EXPECT_NE(run.Out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(Tool({"--version"}).Status, 0);
@@ -361,6 +380,65 @@ TEST_F(VantelExportTest, AReflectionWithoutRowsIsReportedOnceBeforeAnyFile) {
   }
   EXPECT_FALSE(fs::exists(Out("line.gif")));
   EXPECT_FALSE(fs::exists(Out("frames")));
+}
+
+// The water options that need the picture or the overlay's file: refused
+// before anything is written, naming the option or the file.
+TEST_F(VantelExportTest, WaterThatThePictureCannotHaveIsRefusedBeforeAnyFile) {
+  const fs::path text = Folder.Path() / "boat.png";
+  std::ofstream(text) << "not a picture";
+  const fs::path opaque = Folder.Path() / "opaque.png";
+  fixtures::WriteMagick(Magick::Image(Magick::Geometry(4, 4), Magick::Color("red")), "PNG24", opaque);
+  struct Case {
+    std::vector<std::string> Options;
+    int Status;
+    std::string Says;
+  };
+  const Case cases[] = {
+      {{"--water-line", "11"}, 2, "--water-line 11: the picture is only 10 rows high"},
+      {{"--overlay", Out("no-boat.png")}, 1, "--overlay " + Out("no-boat.png") + ": No such file"},
+      {{"--overlay", text.string()}, 1, "--overlay " + text.string() + ": not a PNG file"},
+      {{"--overlay", opaque.string()}, 1, "--overlay " + opaque.string() + ": the picture has no alpha channel"},
+      {{"--water", "existing"}, 1, "--water existing needs rows under the water line"},
+      {{"--water-line", "1", "--height", "30"}, 1,
+       "the reflection has no rows at 30 % of the 1 row above the water line; --height 51 gives one"},
+  };
+  for (const Case& c : cases) {
+    for (const char* output : {"w.gif", "frames"}) {
+      std::vector<std::string> arguments = c.Options;
+      if (std::string(output) == "frames") arguments.insert(arguments.end(), {"--format", "bmp"});
+      arguments.insert(arguments.end(), {Picture.string(), Out(output)});
+      const ToolRun run = Tool(arguments);
+      EXPECT_EQ(run.Status, c.Status) << c.Says;
+      EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+      EXPECT_FALSE(fs::exists(Out(output))) << c.Says;
+    }
+  }
+}
+
+// The water options reach the frames: existing water keeps the picture's
+// height, and the GIF's later frames start at the water line.
+TEST_F(VantelExportTest, WaterOptionsShapeTheFrames) {
+  const fs::path boat = Folder.Path() / "boat.png";
+  Magick::Image hull(Magick::Geometry(6, 8), Magick::Color("#00000000"));
+  hull.fillColor(Magick::Color("#ff000080"));
+  hull.draw(Magick::DrawableRectangle(1, 5, 4, 7));
+  fixtures::WriteMagick(hull, "PNG32", boat);
+  const ToolRun run = Tool({"--water-line", "40%", "--water", "existing", "--strength", "250", "--fade", "50",
+                            "--tint", "#102030", "--overlay", boat.string(), Picture.string(), Out("lake.gif")});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const test::DecodedGif gif = test::DecodeWithGiflib(test::ReadBytes(Out("lake.gif")));
+  EXPECT_EQ(gif.Height, 10);
+  ASSERT_EQ(gif.Frames.size(), 5u);
+  EXPECT_EQ(gif.Frames[1].Top, 4);
+  EXPECT_EQ(gif.Frames[1].Height, 6);
+
+  const ToolRun mirror = Tool({"--water-line", "6", "--height", "50", "--mode", "regular", "--wavelength", "7",
+                               "--format", "bmp", Picture.string(), Out("frames")});
+  ASSERT_EQ(mirror.Status, 0) << mirror.Err;
+  Bitmap frame;
+  ASSERT_TRUE(LoadGraphic(Folder.Path() / "frames" / "sunset00.bmp", frame));
+  EXPECT_EQ(frame.Height(), 6 + 3);
 }
 
 // Whether the process has handlers for SIGINT, SIGTERM and SIGHUP, from the

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -22,6 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const vantel::fuzz::ExportSettings settings = vantel::fuzz::ReadExportSettings(data);
   data += vantel::fuzz::kExportSettingsBytes;
   size -= vantel::fuzz::kExportSettingsBytes;
+  vantel::fuzz::WaterBytes waterBytes;
+  if (settings.Water) {
+    if (size < vantel::fuzz::kWaterBytes) return 0;
+    waterBytes = vantel::fuzz::ReadWaterBytes(data);
+    data += vantel::fuzz::kWaterBytes;
+    size -= vantel::fuzz::kWaterBytes;
+  }
 
   vantel::Bitmap picture(settings.Width, settings.Height, vantel::PixelFormat::Bits24);
   std::size_t next = 0;
@@ -43,7 +51,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.Animation.FrameCount = settings.Frames;
   request.Animation.HeightPercent = settings.HeightPercent;
   request.Animation.Mode = settings.Regular ? vantel::RippleMode::Regular : vantel::RippleMode::Perspective;
-  request.Animation.WaveLength = settings.WaveLength;
+  request.Animation.Water.WavelengthRows = vantel::RipplePeriodRows(settings.WaveLength);
+  if (settings.Water) {
+    vantel::WaterSettings& water = request.Animation.Water;
+    water.Line = {waterBytes.LineInPercent ? vantel::WaterLineUnit::Percent : vantel::WaterLineUnit::Rows,
+                  waterBytes.Line};
+    water.Kind = waterBytes.Existing ? vantel::WaterKind::Existing : vantel::WaterKind::Mirror;
+    water.StrengthPercent = waterBytes.StrengthPercent;
+    water.WavelengthRows = waterBytes.WavelengthRows;
+    water.FadePercent = waterBytes.FadePercent;
+    water.Tint = vantel::MakeColor(static_cast<std::uint8_t>(waterBytes.Line), static_cast<std::uint8_t>(size),
+                                   static_cast<std::uint8_t>(waterBytes.FadePercent * 2));
+    if (waterBytes.Overlay) {
+      auto overlay = std::make_shared<vantel::OverlayPicture>();
+      if (!overlay->Allocate(waterBytes.OverlayWidth, waterBytes.OverlayHeight)) std::abort();
+      std::size_t taken = 0;
+      for (int y = 0; y < overlay->Height(); ++y) {
+        std::uint8_t* row = overlay->Row(y);
+        for (std::size_t i = 0; i < overlay->RowBytes() && taken < size; ++i) row[i] = data[taken++];
+      }
+      water.Overlay = std::move(overlay);
+    }
+  }
   request.Animation.IntervalMs = settings.IntervalMs;
   request.Options.WithPicture = settings.WithPicture;
   request.Options.ColorCount = settings.Colors;

@@ -36,9 +36,43 @@ struct ExportSettings {
   int Repeat = 1;         // 1 to 3
   int IntervalMs = 200;   // 200, 120 or 50
   int Jobs = 1;           // threads, 1 or 2
+  // Bit 6 of the height byte: the water settings bytes follow.
+  bool Water = false;
 };
 
 inline constexpr std::size_t kExportSettingsBytes = 6;
+
+// The water's bytes, after the settings when ExportSettings::Water is set:
+// the line, the kind and strength, the wavelength, the fade, the overlay.
+struct WaterBytes {
+  bool LineInPercent = false;  // else in rows
+  int Line = 1;                // 1 to 256 rows, or 1 to 100 %
+  bool Existing = false;
+  int StrengthPercent = 100;   // 0 to 400
+  int WavelengthRows = 12;     // 4 to 400
+  int FadePercent = 0;         // 0 to 100
+  // An overlay of OverlayWidth x OverlayHeight (1 to 32 each) pixels when
+  // set, its blue, green, red and alpha bytes taken from the picture's.
+  bool Overlay = false;
+  int OverlayWidth = 1;
+  int OverlayHeight = 1;
+};
+
+inline constexpr std::size_t kWaterBytes = 5;
+
+inline WaterBytes ReadWaterBytes(const std::uint8_t* data) {
+  WaterBytes w;
+  w.LineInPercent = (data[1] & 1) != 0;
+  w.Line = w.LineInPercent ? 1 + data[0] % 100 : 1 + data[0];
+  w.Existing = (data[1] & 2) != 0;
+  w.StrengthPercent = (data[1] >> 2) * 400 / 63;
+  w.WavelengthRows = 4 + data[2] * 396 / 255;
+  w.FadePercent = data[3] % 101;
+  w.Overlay = (data[4] & 1) != 0;
+  w.OverlayWidth = 1 + (data[4] >> 1 & 15) * 2;
+  w.OverlayHeight = 1 + (data[4] >> 5) * 4;
+  return w;
+}
 
 inline ExportSettings ReadExportSettings(const std::uint8_t* data) {
   static constexpr int kColors[] = {16, 32, 64, 256};
@@ -58,6 +92,7 @@ inline ExportSettings ReadExportSettings(const std::uint8_t* data) {
   // Width and height take the low four bits of their bytes; the high ones
   // choose the threads and, rarely, a compressed animation.
   s.Jobs = 1 + (data[1] >> 4 & 1);
+  s.Water = (data[1] & 0x40) != 0;
   s.Video = (data[0] >> 4) == 0xF;
   return s;
 }

@@ -167,6 +167,14 @@ void ExportSeeds(const fs::path& folder) {
   Export(folder, "video-webm", {0xF5, 0x13, 0, 30, 0x40, 1}, 6 * 4 * 3);
   Export(folder, "video-webp", {0xF4, 0x04, 2, 60, 0x88, 4}, 5 * 5 * 3);
   Export(folder, "video-apng", {0xF6, 0x12, 1, 20, 0xC9, 8}, 7 * 3 * 3);
+  // The water settings (bit 6 of the height byte), then the line, the kind
+  // and strength, the wavelength, the fade and the overlay (see
+  // ReadWaterBytes): existing water at 50 %, faded, under a 9 x 13 overlay;
+  // a mirror under row 7, reflection only; the regular mode at a period of
+  // 39 rows under row 5, with an overlay of the dry rows only.
+  Export(folder, "water-gif-existing", {9, 0x4B, 3, 50, 0x09, 0, 49, 0x87, 30, 60, 0x69}, 10 * 12 * 3);
+  Export(folder, "water-bmp-mirror-reflection-only", {6, 0x4D, 2, 40, 0x80, 0, 6, 0xF0, 0, 0, 0x00}, 7 * 14 * 3);
+  Export(folder, "water-avi-regular", {11, 0x49, 1, 70, 0x49, 1, 4, 0x40, 23, 25, 0x25}, 12 * 10 * 3);
   // Found by the fuzzer: libswscale read past the last row of a small MP4
   // frame (it faults only where the frame ends at an unmapped page).
   WriteSeed(folder / "repro-video-scaler-overread",

@@ -12,11 +12,9 @@ namespace vantel {
 ExportFrame::ExportFrame(const ReflectionAnimation& animation, bool withPicture) {
   const Bitmap& picture = animation.Picture();
   const int reflectionRows = animation.Preview().Height();
-  ReflectionTop_ = withPicture ? picture.Height() : 0;
+  ReflectionTop_ = withPicture ? animation.WaterLine() : 0;
   Frame_ = Bitmap(picture.Width(), ReflectionTop_ + reflectionRows, PixelFormat::Bits24);
-  if (withPicture) {
-    for (int y = 0; y < picture.Height(); ++y) std::memcpy(Frame_.Row(y), picture.Row(y), picture.RowBytes());
-  }
+  for (int y = 0; y < ReflectionTop_; ++y) std::memcpy(Frame_.Row(y), animation.DryRow(y), picture.RowBytes());
 }
 
 void ExportFrame::DrawReflection(const Bitmap& preview) {

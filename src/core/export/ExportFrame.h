@@ -12,9 +12,9 @@
 namespace vantel {
 
 // The one 24-bit frame bitmap of an export. With the picture, it is the
-// picture's width by the picture's height plus the reflection's, the
-// picture drawn once at the top and each reflection below it; without, it
-// is the reflection alone.
+// picture's width by the rows above the water line plus the reflection's,
+// those dry rows (with the overlay over them) drawn once at the top and each
+// reflection below them; without, it is the reflection alone.
 class ExportFrame {
  public:
   // Throws std::length_error or std::bad_alloc when the frame cannot be had.

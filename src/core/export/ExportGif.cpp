@@ -39,14 +39,14 @@ ExportResult ExportGifFile(ReflectionAnimation& animation, const ExportRequest& 
     // Frames 2 to n carry only the reflection rows. Workers render, reduce
     // and pack them; the calling thread shows and writes them in order.
     // Unless a frame is shown, it is mapped onto the palette straight from
-    // the mirror rows it shows, without a 24-bit copy of its own.
+    // the rows it shows, without a 24-bit copy of its own.
     struct Slot {
       Bitmap Reflection;
       BackgroundRow Row;
-      std::vector<int> Rows;
+      FrameRowScratch Rows;
       TGIFItem Item;
     };
-    const Bitmap& mirror = animation.MirrorBmp();
+    const int waterLine = animation.WaterLine();
     const int width = animation.Preview().Width();
     const int height = animation.Preview().Height();
     const bool showEach = ShowsEachFrame(callbacks);
@@ -72,15 +72,10 @@ ExportResult ExportGifFile(ReflectionAnimation& animation, const ExportRequest& 
             slot.Item = PackGifItem(reduced);
             return;
           }
-          animation.FrameRows(number - 1, slot.Rows);
-          FillBackgroundRow(slot.Row, animation.BackgroundColor(), width);
+          animation.BeginFrameRows(number - 1, slot.Rows);
           const Bitmap reduced = MapRowsOntoPalette(
-              width, height,
-              [&](int y) {
-                const int shown = slot.Rows[static_cast<std::size_t>(y)];
-                return shown >= 0 ? mirror.Row(shown) : slot.Row.Bytes.data();
-              },
-              reduction, true, shared);
+              width, height, [&](int y) { return animation.FrameRow(waterLine + y, slot.Rows); }, reduction, true,
+              shared);
           slot.Item = PackGifItem(reduced);
         },
         [&](int index, int number) {

@@ -5,6 +5,7 @@
 
 #include "export/ExportFrame.h"
 #include "export/ExportPipelines.h"
+#include "render/WaterFrame.h"
 #include "support/AtomicFile.h"
 #include "support/FilePaths.h"
 #include "support/Translatable.h"
@@ -79,14 +80,15 @@ int ExportFrameTotal(const ExportRequest& request) { return request.Animation.Fr
 
 std::filesystem::path TestPageOf(const ExportRequest& request) { return TestPagePath(AbsolutePath(request.Target)); }
 
-void ApplyAnimationSettings(ReflectionAnimation& animation, const AnimationSettings& settings) {
+bool ApplyAnimationSettings(ReflectionAnimation& animation, const AnimationSettings& settings) {
   if (animation.FrameCount() != settings.FrameCount) animation.SetFrameCount(settings.FrameCount);
   animation.SetMode(settings.Mode);
-  animation.SetWaveLength(settings.WaveLength);
-  const int height = ReflectionAnimation::PreviewHeightFor(animation.Picture().Height(), settings.HeightPercent);
-  if (animation.Preview().Height() != height || animation.Preview().Width() != animation.Picture().Width()) {
+  if (animation.Water() != settings.Water && !animation.SetWater(settings.Water)) return false;
+  if (animation.HeightPercent() != settings.HeightPercent ||
+      animation.Preview().Width() != animation.Picture().Width()) {
     animation.SizePreview(settings.HeightPercent);
   }
+  return animation.Water() == settings.Water;
 }
 
 namespace {
@@ -94,8 +96,9 @@ namespace {
 // The frame the request makes of the picture, against the kind's limit.
 ExportResult CheckFrameSize(const ExportRequest& request, const PictureSize& picture) {
   ExportResult result;
-  const int pictureRows = request.Options.WithPicture ? picture.Height : 0;
-  const int reflectionRows = ReflectionAnimation::PreviewHeightFor(picture.Height, request.Animation.HeightPercent);
+  const WaterSettings& water = request.Animation.Water;
+  const int pictureRows = request.Options.WithPicture ? WaterLineRows(water.Line, picture.Height) : 0;
+  const int reflectionRows = WaterRowsFor(picture.Height, request.Animation.HeightPercent, water);
   const std::string tooLarge = FrameTooLargeText(TraitsOf(request.Kind), picture.Width, pictureRows, reflectionRows);
   if (tooLarge.empty()) return result;
   result.Refusal = ExportRefusal::FrameTooLarge;
@@ -151,7 +154,11 @@ ExportResult RunExportRequest(ReflectionAnimation& animation, const ExportReques
   if (ExportResult checked = CheckExportRequest(request, picture); checked.Refused() || !checked.Failure) {
     return checked;
   }
-  ApplyAnimationSettings(animation, request.Animation);
+  if (!ApplyAnimationSettings(animation, request.Animation)) {
+    ExportResult result;
+    result.Failure = FileResult::Failed(request.Target, "not enough memory for the water's fade or overlay");
+    return result;
+  }
   ExportResult result = RunPipeline(animation, request, callbacks);
   const ExportKindTraits& kind = TraitsOf(request.Kind);
   if (!result.Completed || !kind.TestPage || request.TestPage == TestPageWish::No) return result;

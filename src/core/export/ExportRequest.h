@@ -23,11 +23,13 @@ struct AnimationSettings {
   // The reflection's height in % of the picture's.
   int HeightPercent = kHeightPercentSetting.Default;
   RippleMode Mode = RippleMode::Perspective;
-  // 1 short, 2 medium, 3 long; only the regular mode uses it.
-  int WaveLength = kRippleLengthSetting.Default;
   // Milliseconds a frame, one of kSpeedSetting's: the GIF's delay, the
   // frame rate of the AVI and the videos.
   int IntervalMs = kSpeedSetting.Default;
+  // The water line, the water's kind, the ripple's strength and its period
+  // in the regular mode (the ripple lengths short, medium and long are the
+  // periods RipplePeriodRows gives), the fade, the tint and the overlay.
+  WaterSettings Water;
 };
 
 // The choices of the export itself.
@@ -139,8 +141,9 @@ std::filesystem::path TestPageOf(const ExportRequest& request);
 
 // Brings the animation to the settings. What already matches is left as it
 // is, so that the window's own animation, kept at its settings, is not
-// touched.
-void ApplyAnimationSettings(ReflectionAnimation& animation, const AnimationSettings& settings);
+// touched. Returns false when the memory for the water's fade or overlay
+// could not be had; the animation then has the water without them.
+bool ApplyAnimationSettings(ReflectionAnimation& animation, const AnimationSettings& settings);
 
 // The size of the request's picture, once it is read.
 struct PictureSize {

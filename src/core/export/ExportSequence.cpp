@@ -45,16 +45,19 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
     struct Slot {
       Bitmap Reflection;
       BackgroundRow Row;
-      std::vector<int> Rows;
+      FrameRowScratch Rows;
       FileResult Saved;
     };
     const bool showEach = ShowsEachFrame(callbacks);
-    // SaveImageRows writes BMP and JPEG files straight from rows.
-    const bool byRows = !showEach && (extension == "bmp" || extension == "jpg");
+    // SaveImageRows writes BMP and JPEG files straight from rows. The BMP
+    // writer hands all the rows to the system at once, so they must stay
+    // where they lie: faded or overlaid water, composed one row at a time,
+    // goes through a frame bitmap.
+    const bool byRows = !showEach && (extension == "jpg" || (extension == "bmp" && animation.PlainWater()));
     const Bitmap& picture = animation.Picture();
-    const Bitmap& mirror = animation.MirrorBmp();
-    const int reflectionTop = options.WithPicture ? picture.Height() : 0;
-    const int frameHeight = reflectionTop + animation.Preview().Height();
+    // Frame row y of the file is row y + firstRow of the animation's frame.
+    const int firstRow = options.WithPicture ? 0 : animation.WaterLine();
+    const int frameHeight = animation.FrameHeight() - firstRow;
     const int threads = ExportThreads(options.Jobs);
     std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
     tbb::enumerable_thread_specific<ExportFrame> frames([&] { return ExportFrame(animation, options.WithPicture); });
@@ -78,13 +81,9 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
           const std::filesystem::path file = SequenceFile(request, number - 1);
           const DeferFolderFlush deferred;
           if (byRows) {
-            animation.FrameRows(number - 1, slot.Rows);
-            FillBackgroundRow(slot.Row, animation.BackgroundColor(), picture.Width());
-            const PictureRows rows{picture.Width(), frameHeight, [&](int y) {
-                                     if (y < reflectionTop) return picture.Row(y);
-                                     const int shown = slot.Rows[static_cast<std::size_t>(y - reflectionTop)];
-                                     return shown >= 0 ? mirror.Row(shown) : slot.Row.Bytes.data();
-                                   }};
+            animation.BeginFrameRows(number - 1, slot.Rows);
+            const PictureRows rows{picture.Width(), frameHeight,
+                                   [&](int y) { return animation.FrameRow(y + firstRow, slot.Rows); }};
             slot.Saved = SaveImageRows(file, rows);
             if (slot.Saved) ++written;
             return;

@@ -117,10 +117,60 @@ struct PngBuffers {
   std::vector<png_bytep> Rows;
 };
 
+// The picture as the program shows it: transparent parts over white.
+bool ReadPixels(png_structp png, int passes, bool alpha, std::uint32_t width, std::uint32_t height,
+                PngBuffers& buffers, Bitmap& picture, std::string& reason) {
+  if (!picture.Allocate(static_cast<int>(width), static_cast<int>(height), PixelFormat::Bits24)) {
+    reason = "not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+             " pixels";
+    return false;
+  }
+  if (!alpha) {
+    // Straight into the picture's rows.
+    buffers.Rows.resize(height);
+    for (std::uint32_t y = 0; y < height; ++y) buffers.Rows[y] = picture.Row(static_cast<int>(y));
+    png_read_image(png, buffers.Rows.data());
+  } else if (passes == 1) {
+    // Through one row to blend.
+    buffers.Pixels.resize(std::size_t{4} * width);
+    for (std::uint32_t y = 0; y < height; ++y) {
+      png_read_row(png, buffers.Pixels.data(), nullptr);
+      CompositeRow(buffers.Pixels.data(), picture.Row(static_cast<int>(y)), width);
+    }
+  } else {
+    // An interlaced picture with transparency is read whole before blending.
+    buffers.Pixels.resize(std::size_t{4} * width * height);
+    buffers.Rows.resize(height);
+    for (std::uint32_t y = 0; y < height; ++y) buffers.Rows[y] = buffers.Pixels.data() + std::size_t{4} * width * y;
+    png_read_image(png, buffers.Rows.data());
+    for (std::uint32_t y = 0; y < height; ++y) CompositeRow(buffers.Rows[y], picture.Row(static_cast<int>(y)), width);
+  }
+  return true;
+}
+
+// An overlay keeps its alpha; a picture without one is refused.
+bool ReadPixels(png_structp png, int /*passes*/, bool alpha, std::uint32_t width, std::uint32_t height,
+                PngBuffers& buffers, OverlayPicture& overlay, std::string& reason) {
+  if (!alpha) {
+    reason = "the picture has no alpha channel (no transparent parts)";
+    return false;
+  }
+  if (!overlay.Allocate(static_cast<int>(width), static_cast<int>(height))) {
+    reason = "not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+             " pixels";
+    return false;
+  }
+  buffers.Rows.resize(height);
+  for (std::uint32_t y = 0; y < height; ++y) buffers.Rows[y] = overlay.Row(static_cast<int>(y));
+  png_read_image(png, buffers.Rows.data());
+  return true;
+}
+
 // Only trivially destructible locals between the setjmp and the codec
 // calls, so the jump skips no destructor.
+template <class Picture>
 bool RunDecoder(PngInput& input, std::uint32_t width, std::uint32_t height, png_fixed_point fileGamma,
-                PngBuffers& buffers, Bitmap& picture, std::string& reason) {
+                PngBuffers& buffers, Picture& picture, std::string& reason) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, OnPngError, OnPngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -155,38 +205,17 @@ bool RunDecoder(PngInput& input, std::uint32_t width, std::uint32_t height, png_
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   const bool alpha = png_get_channels(png, info) == 4;
-  if (!picture.Allocate(static_cast<int>(width), static_cast<int>(height), PixelFormat::Bits24)) {
+  if (!ReadPixels(png, passes, alpha, width, height, buffers, picture, reason)) {
     png_destroy_read_struct(&png, &info, nullptr);
-    reason = "not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-             " pixels";
     return false;
-  }
-  if (!alpha) {
-    // Straight into the picture's rows.
-    buffers.Rows.resize(height);
-    for (std::uint32_t y = 0; y < height; ++y) buffers.Rows[y] = picture.Row(static_cast<int>(y));
-    png_read_image(png, buffers.Rows.data());
-  } else if (passes == 1) {
-    // Through one row to blend.
-    buffers.Pixels.resize(std::size_t{4} * width);
-    for (std::uint32_t y = 0; y < height; ++y) {
-      png_read_row(png, buffers.Pixels.data(), nullptr);
-      CompositeRow(buffers.Pixels.data(), picture.Row(static_cast<int>(y)), width);
-    }
-  } else {
-    // An interlaced picture with transparency is read whole before blending.
-    buffers.Pixels.resize(std::size_t{4} * width * height);
-    buffers.Rows.resize(height);
-    for (std::uint32_t y = 0; y < height; ++y) buffers.Rows[y] = buffers.Pixels.data() + std::size_t{4} * width * y;
-    png_read_image(png, buffers.Rows.data());
-    for (std::uint32_t y = 0; y < height; ++y) CompositeRow(buffers.Rows[y], picture.Row(static_cast<int>(y)), width);
   }
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
 
-bool Decode(const std::vector<std::uint8_t>& data, Bitmap& destination, std::string& reason,
+template <class Picture>
+bool Decode(const std::vector<std::uint8_t>& data, Picture& destination, std::string& reason,
             const std::function<bool()>& stopRequested) {
   if (data.empty()) {
     reason = "the file is empty";
@@ -214,7 +243,7 @@ bool Decode(const std::vector<std::uint8_t>& data, Bitmap& destination, std::str
   }
   PngInput input{data.data(), data.size(), 0, &stopRequested, {}};
   PngBuffers buffers;
-  Bitmap picture;
+  Picture picture;
   if (!RunDecoder(input, width, height, GammaWithoutColourSpace(data), buffers, picture, reason)) return false;
   destination = std::move(picture);
   return true;
@@ -234,6 +263,14 @@ FileResult ReadPngFile(const std::filesystem::path& fileName, Bitmap& destinatio
   std::vector<std::uint8_t> data;
   if (FileResult read = ReadFileBytes(fileName, data); !read) return read;
   return DecodePng(data, fileName, destination, stopRequested);
+}
+
+FileResult ReadPngOverlay(const std::filesystem::path& fileName, OverlayPicture& destination) {
+  std::vector<std::uint8_t> data;
+  if (FileResult read = ReadFileBytes(fileName, data); !read) return read;
+  std::string cause;
+  if (!Decode(data, destination, cause, {})) return FileResult::Failed(fileName, cause);
+  return {};
 }
 
 }  // namespace vantel

@@ -9,6 +9,7 @@
 
 #include "support/Bitmap.h"
 #include "support/FileResult.h"
+#include "support/OverlayPicture.h"
 
 namespace vantel {
 
@@ -31,5 +32,11 @@ FileResult ReadPngFile(const std::filesystem::path& fileName, Bitmap& destinatio
 // The same for the bytes of the PNG file fileName already in memory.
 FileResult DecodePng(const std::vector<std::uint8_t>& data, const std::filesystem::path& fileName,
                      Bitmap& destination, const std::function<bool()>& stopRequested = {});
+
+// Reads a PNG file with an alpha channel (or a transparent colour, tRNS) as
+// an overlay, under the same checks, its alpha kept as it is. A picture
+// without transparency is refused. The destination is left alone on
+// failure.
+FileResult ReadPngOverlay(const std::filesystem::path& fileName, OverlayPicture& destination);
 
 }  // namespace vantel

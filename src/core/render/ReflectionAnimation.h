@@ -125,6 +125,8 @@ class ReflectionAnimation {
   bool PlainWater() const { return Layout_.PlainWater(); }
   int FrameCount() const { return FrameCount_; }
   int FrameIndex() const { return FrameIndex_; }
+  // The reflection's height in % as SizePreview last took it.
+  int HeightPercent() const { return HeightPercent_; }
   // The ripple length whose period is the wavelength, or 0 for none.
   int WaveLength() const;
   RippleMode Mode() const { return Mode_; }

@@ -86,6 +86,12 @@ int WaterLineRows(const WaterLine& line, int pictureHeight) {
   return std::clamp(rows, 1, pictureHeight);
 }
 
+int WaterRowsFor(int pictureHeight, int heightPercent, const WaterSettings& water) {
+  const int line = WaterLineRows(water.Line, pictureHeight);
+  if (water.Kind == WaterKind::Existing) return pictureHeight - line;
+  return std::clamp(PercentOfRows(line, heightPercent), 0, line);
+}
+
 void WaterFrame::Reset() {
   FadeWeights_.clear();
   TintRow_.clear();
@@ -108,14 +114,13 @@ bool WaterFrame::Make(const Bitmap& picture, int heightPercent, const WaterSetti
     // setting has nothing to say here.
     SourceTop_ = WaterLine_;
     SourceHeight_ = height - WaterLine_;
-    ReflectionHeight_ = SourceHeight_;
   } else {
     // Mirror row m is picture row height - 1 - m, so the mirror of the
     // rows above the line is the mirror's last WaterLine_ rows.
     SourceTop_ = height - WaterLine_;
     SourceHeight_ = WaterLine_;
-    ReflectionHeight_ = std::clamp(PercentOfRows(WaterLine_, heightPercent), 0, WaterLine_);
   }
+  ReflectionHeight_ = WaterRowsFor(height, heightPercent, water);
   try {
     if (MakeLayers(picture, water)) return true;
   } catch (const std::bad_alloc&) {

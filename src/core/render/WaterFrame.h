@@ -19,6 +19,11 @@ int PercentOfRows(int rows, int percent);
 // 1 to pictureHeight (0 without rows), whatever the line asks for.
 int WaterLineRows(const WaterLine& line, int pictureHeight);
 
+// The frame's rows of water under the line: for mirrored water
+// heightPercent % of the rows above it (rounded as PercentOfRows does), for
+// existing water the picture's rows below it.
+int WaterRowsFor(int pictureHeight, int heightPercent, const WaterSettings& water);
+
 // How the frames of one picture are made up for a reflection height and the
 // water settings. A frame is WaterLine() rows of the picture (the dry rows,
 // the overlay drawn over them), then ReflectionHeight() rows of water. Each

@@ -25,6 +25,8 @@ std::uint8_t Rounded(std::uint32_t sum) {
   return static_cast<std::uint8_t>((sum + (kBoxOne >> 1)) >> kBoxShift);
 }
 
+}  // namespace
+
 void ScaleRowAcross(const std::uint8_t* from, const BoxTaps& columns, std::uint32_t* to) {
   const auto width = static_cast<std::size_t>(columns.TargetLength());
   for (std::size_t x = 0; x < width; ++x) {
@@ -39,8 +41,6 @@ void ScaleRowAcross(const std::uint8_t* from, const BoxTaps& columns, std::uint3
     to[x] = ScreenPixel(Rounded(blue), Rounded(green), Rounded(red));
   }
 }
-
-}  // namespace
 
 BoxTaps MakeBoxTaps(int sourceLength, int targetLength) {
   BoxTaps taps;
@@ -72,11 +72,21 @@ BoxTaps MakeBoxTaps(int sourceLength, int targetLength) {
 
 bool ScaleDown(const Bitmap& source, const BoxTaps& columns, const BoxTaps& rows,
                std::vector<std::uint32_t>& destination) {
+  if (source.Format() != PixelFormat::Bits24) {
+    destination.clear();
+    return false;
+  }
+  return ScaleDownRows([&source](int y) { return source.Row(y); }, source.Width(), source.Height(), columns, rows,
+                       destination);
+}
+
+bool ScaleDownRows(const std::function<const std::uint8_t*(int y)>& rowAt, int sourceWidth, int sourceHeight,
+                   const BoxTaps& columns, const BoxTaps& rows, std::vector<std::uint32_t>& destination) {
   destination.clear();
   const int width = columns.TargetLength();
   const int height = rows.TargetLength();
-  if (source.Format() != PixelFormat::Bits24 || width < 1 || height < 1 || source.Empty() ||
-      columns.Source.back() >= source.Width() || rows.Source.back() >= source.Height()) {
+  if (width < 1 || height < 1 || sourceWidth < 1 || sourceHeight < 1 || columns.Source.back() >= sourceWidth ||
+      rows.Source.back() >= sourceHeight) {
     return false;
   }
   const auto rowPixels = static_cast<std::size_t>(width);
@@ -103,7 +113,7 @@ bool ScaleDown(const Bitmap& source, const BoxTaps& columns, const BoxTaps& rows
     const auto first = static_cast<std::size_t>(rows.First[t]);
     const auto count = static_cast<std::size_t>(rows.First[t + 1]) - first;
     next = std::max(next, rows.Source[first]);
-    for (; next <= rows.Source[first + count - 1]; ++next) ScaleRowAcross(source.Row(next), columns, slot(next));
+    for (; next <= rows.Source[first + count - 1]; ++next) ScaleRowAcross(rowAt(next), columns, slot(next));
     for (std::size_t i = 0; i < count; ++i) blended[i] = slot(rows.Source[first + i]);
     BlendRows(blended.data(), rows.Weight.data() + first, static_cast<int>(count), 0, width,
               destination.data() + t * rowPixels, sums);

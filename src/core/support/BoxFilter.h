@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "support/Bitmap.h"
@@ -44,6 +45,15 @@ inline std::uint32_t ScreenPixel(std::uint8_t blue, std::uint8_t green, std::uin
 // taps do not fit its size, or memory fails.
 bool ScaleDown(const Bitmap& source, const BoxTaps& columns, const BoxTaps& rows,
                std::vector<std::uint32_t>& destination);
+// The same for a 24-bit picture given row by row: rowAt(y) gives row y (0 to
+// sourceHeight - 1) of sourceWidth pixels, and is asked for each row at
+// most once, in order.
+bool ScaleDownRows(const std::function<const std::uint8_t*(int y)>& rowAt, int sourceWidth, int sourceHeight,
+                   const BoxTaps& columns, const BoxTaps& rows, std::vector<std::uint32_t>& destination);
+
+// One row of 24-bit pixels scaled across to the taps' target width, as
+// screen pixels to whole channel values.
+void ScaleRowAcross(const std::uint8_t* from, const BoxTaps& columns, std::uint32_t* to);
 
 // One target row from rows of screen pixels: the sum of rows[i] weighted by
 // weights[i] (i < count; the weights add up to kBoxOne), for the pixels

@@ -86,6 +86,8 @@ enum class WaterLineUnit { Rows, Percent };
 struct WaterLine {
   WaterLineUnit Unit = WaterLineUnit::Percent;
   int Value = kWaterLinePercentSetting.Default;
+
+  bool operator==(const WaterLine&) const = default;
 };
 
 // Every setting of the water, as one value that a request or a window holds.
@@ -99,6 +101,9 @@ struct WaterSettings {
   // Drawn over every frame with its top-left corner on the frame's; the
   // part outside the frame is left out. None by default.
   std::shared_ptr<const OverlayPicture> Overlay;
+
+  // The same overlay is the same picture object.
+  bool operator==(const WaterSettings&) const = default;
 };
 
 }  // namespace vantel

@@ -17,6 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include <Magick++.h>
+
+#include "TestFiles.h"
 #include "imagefiles/MagickReader.h"
 
 namespace vantel {
@@ -142,6 +145,65 @@ TEST(PngReader, EveryLayoutDecodesAsImageMagickDecodesIt) {
       ASSERT_EQ(std::memcmp(ours.Row(y), theirs.Row(y), ours.RowBytes()), 0) << "row " << y;
     }
   }
+}
+
+// An overlay keeps each pixel's alpha as ImageMagick reads it, a
+// transparent colour (tRNS) included; a picture without transparency, or a
+// file that is no PNG, is refused and the overlay left as it was.
+TEST(PngReader, OverlaysKeepTheirAlphaAndNeedOne) {
+  InitialiseMagick();
+  const test::TempFolder folder;
+  const std::filesystem::path file = folder / "overlay.png";
+  const Variant kept[] = {
+      {"rgba8", PNG_COLOR_TYPE_RGBA, 8, false, false},
+      {"rgba16", PNG_COLOR_TYPE_RGBA, 16, false, false},
+      {"grey-alpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false},
+      {"grey16 keyed", PNG_COLOR_TYPE_GRAY, 16, false, true},
+      {"palette8 with tRNS", PNG_COLOR_TYPE_PALETTE, 8, false, true},
+      {"interlaced rgba8", PNG_COLOR_TYPE_RGBA, 8, true, false},
+  };
+  for (const Variant& v : kept) {
+    SCOPED_TRACE(v.Name);
+    const std::vector<std::uint8_t> bytes = MakePng(v);
+    test::WriteBytes(file, bytes);
+    OverlayPicture overlay;
+    const FileResult read = ReadPngOverlay(file, overlay);
+    ASSERT_TRUE(read) << read.Reason();
+    ASSERT_EQ(overlay.Width(), static_cast<int>(kWidth));
+    ASSERT_EQ(overlay.Height(), static_cast<int>(kHeight));
+    Magick::Image reference;
+    reference.magick("PNG");
+    reference.read(Magick::Blob(bytes.data(), bytes.size()));
+    reference.colorSpace(MagickCore::sRGBColorspace);
+    std::vector<std::uint8_t> row(overlay.RowBytes());
+    for (int y = 0; y < overlay.Height(); ++y) {
+      reference.write(0, y, kWidth, 1, "BGRA", Magick::CharPixel, row.data());
+      ASSERT_EQ(std::memcmp(overlay.Row(y), row.data(), row.size()), 0) << "row " << y;
+    }
+  }
+
+  struct Refused {
+    const char* Name;
+    std::vector<std::uint8_t> Bytes;
+    const char* Says;
+  };
+  const Refused refused[] = {
+      {"rgb8", MakePng({"rgb8", PNG_COLOR_TYPE_RGB, 8, false, false}), "no alpha channel"},
+      {"grey8", MakePng({"grey8", PNG_COLOR_TYPE_GRAY, 8, false, false}), "no alpha channel"},
+      {"palette4", MakePng({"palette4", PNG_COLOR_TYPE_PALETTE, 4, false, false}), "no alpha channel"},
+      {"text", {'b', 'o', 'a', 't'}, "not a PNG file"},
+  };
+  for (const Refused& c : refused) {
+    test::WriteBytes(file, c.Bytes);
+    OverlayPicture overlay;
+    ASSERT_TRUE(overlay.Allocate(2, 3));
+    const FileResult read = ReadPngOverlay(file, overlay);
+    EXPECT_EQ(read.File(), file) << c.Name;
+    EXPECT_NE(read.Cause().find(c.Says), std::string::npos) << c.Name << ": " << read.Reason();
+    EXPECT_EQ(overlay.Height(), 3) << c.Name;
+  }
+  OverlayPicture missing;
+  EXPECT_EQ(ReadPngOverlay(folder / "no-such.png", missing).File(), folder / "no-such.png");
 }
 
 TEST(PngReader, SixteenBitSamplesRoundToTheNearest) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,98 @@ TEST_F(ReflectionViewTest, AtItsOwnSizeShowsTheFrameExactly) {
       const std::uint8_t* p = frame.Row(y) + 3 * x;
       const std::uint32_t expected = 0xFF000000u | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
       ASSERT_EQ(shown[static_cast<std::size_t>(y * 64 + x)], expected) << x << ", " << y;
+    }
+  }
+}
+
+// Rows [first, first + count) of rows given one by one, as a bitmap.
+template <typename RowAt>
+Bitmap RowsOf(int width, int first, int count, const RowAt& rowAt) {
+  Bitmap rows(width, count, PixelFormat::Bits24);
+  for (int y = 0; y < count; ++y) std::memcpy(rows.Row(y), rowAt(first + y), rows.RowBytes());
+  return rows;
+}
+
+// With a water line, existing water, a fade or an overlay the view shows
+// the frame's dry rows, overlay included, and its water: one to one as
+// the animation composes them; scaled down, the dry rows by area averaging,
+// plain water rippling the scaled rows it shows (the picture above the line,
+// or under it) and composed water row by row, each scaled across.
+TEST(ReflectionView, TheWaterShowsAsTheFrameHasIt) {
+  auto overlay = std::make_shared<OverlayPicture>();
+  ASSERT_TRUE(overlay->Allocate(70, 30));
+  for (int y = 4; y < 30; ++y) {
+    for (int x = 10; x < 40; ++x) {
+      std::uint8_t* o = overlay->Row(y) + 4 * x;
+      o[0] = 0x10, o[1] = 0xE0, o[2] = 0x70, o[3] = static_cast<std::uint8_t>(x < 25 ? 255 : 100);
+    }
+  }
+  struct Case {
+    const char* Name;
+    WaterKind Kind;
+    int Line, Fade;
+    bool Overlaid;
+    int Strength;
+  };
+  const Case cases[] = {{"mirror at 30, overlay above the line", WaterKind::Mirror, 30, 0, true, 200},
+                        {"existing at 15", WaterKind::Existing, 15, 0, false, 100},
+                        {"existing at 12, faded and overlaid", WaterKind::Existing, 12, 50, true, 150},
+                        {"mirror at 25, faded", WaterKind::Mirror, 25, 80, false, 100}};
+  for (const Case& c : cases) {
+    ReflectionAnimation animation;
+    ASSERT_TRUE(animation.SetPicture(Busy(61, 37)));
+    WaterSettings water;
+    water.Line = {WaterLineUnit::Rows, c.Line};
+    water.Kind = c.Kind;
+    water.FadePercent = c.Fade;
+    water.StrengthPercent = c.Strength;
+    if (c.Overlaid) water.Overlay = overlay;
+    ASSERT_TRUE(animation.SetWater(water));
+    animation.SizePreview(90);
+    animation.AdvanceFrame();
+    animation.AdvanceFrame();
+    const int waterRows = static_cast<int>(animation.ShownRows().size());
+    const Bitmap dry = RowsOf(61, 0, c.Line, [&](int y) { return animation.DryRow(y); });
+    const bool mirror = c.Kind == WaterKind::Mirror;
+    const Bitmap sourceRows = RowsOf(61, mirror ? 0 : c.Line, mirror ? c.Line : 37 - c.Line,
+                                     [&](int y) { return animation.Picture().Row(y); });
+    Bitmap frame;
+    FrameRowScratch scratch;
+    animation.ComposeFrame(1, frame, scratch);
+    const Color background = animation.BackgroundColor();
+    const int backgrounds[3] = {ColorBlue(background), ColorGreen(background), ColorRed(background)};
+
+    struct Size {
+      int Width, DryHeight, WaterHeight;
+    };
+    for (const Size size : {Size{61, c.Line, waterRows}, Size{30, c.Line / 2, waterRows / 2}, Size{13, 5, 4}}) {
+      SCOPED_TRACE(std::string(c.Name) + " at " + std::to_string(size.Width));
+      ReflectionView view;
+      ASSERT_TRUE(view.SetPicture(animation, size.Width));
+      ASSERT_TRUE(view.SetHeights(size.DryHeight, size.WaterHeight));
+      std::vector<std::uint32_t> shown(static_cast<std::size_t>(size.Width * size.DryHeight));
+      view.PictureRows(0, size.DryHeight, 0, size.Width, shown.data(), size.Width);
+      EXPECT_EQ(CompareShown(shown, size.Width, dry, size.Width, size.DryHeight, 0, size.DryHeight, 0, size.Width),
+                "");
+
+      shown.assign(static_cast<std::size_t>(size.Width * size.WaterHeight), 0);
+      view.ReflectionRows(0, size.WaterHeight, 0, size.Width, shown.data(), size.Width);
+      const std::vector<int>& rows = animation.ShownRows();
+      EXPECT_EQ(CompareArea(shown, size.Width, 0, size.WaterHeight, 0, size.Width,
+                            [&](int tx, int ty, int channel) {
+                              const int middle = (2 * ty + 1) * waterRows / (2 * size.WaterHeight);
+                              if (!animation.PlainWater()) {
+                                const Bitmap row = RowsOf(61, c.Line + middle, 1, [&](int y) { return frame.Row(y); });
+                                return Averaged(row, size.Width, 1, tx, 0, channel);
+                              }
+                              const int sourceRow = rows[static_cast<std::size_t>(middle)];
+                              if (sourceRow < 0) return static_cast<double>(backgrounds[channel]);
+                              const int index = mirror ? 36 - sourceRow : sourceRow - c.Line;
+                              const int scaledHeight = mirror ? size.DryHeight : size.WaterHeight;
+                              const int scaledRow = (2 * index + 1) * scaledHeight / (2 * sourceRows.Height());
+                              return Averaged(sourceRows, size.Width, scaledHeight, tx, scaledRow, channel);
+                            }),
+                "");
     }
   }
 }
