@@ -81,6 +81,14 @@
         <source>Invalid image dimensions</source>
         <translation>Invalid image dimensions</translation>
     </message>
+    <message>
+        <source>this is the overlay picture itself</source>
+        <translation>this is the overlay picture itself</translation>
+    </message>
+    <message>
+        <source>the test page would replace the overlay picture</source>
+        <translation>the test page would replace the overlay picture</translation>
+    </message>
 </context>
 <context>
     <name>ImageFormats</name>

@@ -81,6 +81,14 @@
         <source>Invalid image dimensions</source>
         <translation>Dimensions d&apos;image non valides</translation>
     </message>
+    <message>
+        <source>this is the overlay picture itself</source>
+        <translation>c&apos;est l&apos;image d&apos;avant-plan elle-même</translation>
+    </message>
+    <message>
+        <source>the test page would replace the overlay picture</source>
+        <translation>la page de test remplacerait l&apos;image d&apos;avant-plan</translation>
+    </message>
 </context>
 <context>
     <name>ImageFormats</name>

@@ -81,6 +81,14 @@
         <source>Invalid image dimensions</source>
         <translation>图像尺寸无效</translation>
     </message>
+    <message>
+        <source>this is the overlay picture itself</source>
+        <translation>这就是前景图本身</translation>
+    </message>
+    <message>
+        <source>the test page would replace the overlay picture</source>
+        <translation>测试网页会覆盖前景图</translation>
+    </message>
 </context>
 <context>
     <name>ImageFormats</name>

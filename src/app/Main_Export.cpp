@@ -139,7 +139,7 @@ std::optional<ExportResult> Run(TFrmVantel& window, const ExportRequest& request
 
 void Present(TFrmVantel& window, const ExportRequest& request, const ExportResult& result) {
   const ExportKindTraits& kind = TraitsOf(request.Kind);
-  if (result.Refusal == ExportRefusal::TargetIsPicture) {
+  if (result.Refusal == ExportRefusal::TargetIsPicture || result.Refusal == ExportRefusal::TargetIsOverlay) {
     // The save dialog proposes the picture's own name when it already has
     // the kind's extension; a sequence's frame file may be a link to it.
     const QString failure = FailureText(result.Failure);

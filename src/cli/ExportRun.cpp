@@ -85,10 +85,16 @@ int Refused(const ExportResult& result) {
     case ExportRefusal::TargetIsPicture:
       Report("PICTURE and OUTPUT are the same file: " + result.Failure.File().string());
       break;
+    case ExportRefusal::TargetIsOverlay:
+      Report("--overlay and OUTPUT are the same file: " + result.Failure.File().string());
+      break;
     case ExportRefusal::PageIsTarget:
     case ExportRefusal::PageIsPicture:
+    case ExportRefusal::PageIsOverlay:
       Report("--html would write the test page " + result.Failure.File().string() + " over " +
-             (result.Refusal == ExportRefusal::PageIsPicture ? "PICTURE" : "OUTPUT"));
+             (result.Refusal == ExportRefusal::PageIsPicture   ? "PICTURE"
+              : result.Refusal == ExportRefusal::PageIsOverlay ? "the --overlay picture"
+                                                               : "OUTPUT"));
       break;
     case ExportRefusal::FrameTooLarge:
       // The picture and the options together: the output cannot be written.
@@ -187,15 +193,15 @@ int RunExport(const CliOptions& options, bool showProgress) {
   RegisterImageFormats();
   SetDurability(options.Durable ? Durability::Durable : Durability::Consistent);
   ExportRequest request = options.Request;
-  // What must hold before the picture is even read.
-  if (const ExportResult checked = CheckExportRequest(request); checked.Refused() || !checked.Failure) {
-    return Present(request, checked);
-  }
   if (!options.OverlayFile.empty()) {
     if (const FileResult read = ReadOverlay(options.OverlayFile, request.Animation.Water); !read) {
       Report("--overlay " + read.Reason());
       return kExitFailure;
     }
+  }
+  // What must hold before the picture is even read.
+  if (const ExportResult checked = CheckExportRequest(request); checked.Refused() || !checked.Failure) {
+    return Present(request, checked);
   }
 
   Bitmap picture;

@@ -416,6 +416,41 @@ TEST_F(VantelExportTest, WaterThatThePictureCannotHaveIsRefusedBeforeAnyFile) {
   }
 }
 
+// The overlay is read, never written: an OUTPUT, a test page or a frame
+// file that leads to it is refused before anything is written.
+TEST_F(VantelExportTest, NoFileIsWrittenOverTheOverlay) {
+  Magick::Image hull(Magick::Geometry(6, 8), Magick::Color("#00000000"));
+  hull.fillColor(Magick::Color("#ff000080"));
+  hull.draw(Magick::DrawableRectangle(1, 5, 4, 7));
+  const fs::path boat = Folder.Path() / "boat.png";
+  fixtures::WriteMagick(hull, "PNG32", boat);
+  // The same PNG under a frame file's name, and a page name that leads to it.
+  fs::create_directories(Folder.Path() / "seq");
+  fs::copy_file(boat, Folder.Path() / "seq" / "sunset02.bmp");
+  fs::create_symlink(boat, Folder.Path() / "web.htm");
+  const std::string kept = ReadText(boat);
+  struct Case {
+    std::vector<std::string> Arguments;
+    std::string Says;
+  };
+  const Case cases[] = {
+      {{"--format", "apng", "--overlay", boat.string(), Picture.string(), boat.string()},
+       "--overlay and OUTPUT are the same file: " + boat.string()},
+      {{"--html", "--overlay", boat.string(), Picture.string(), Out("web.gif")},
+       "--html would write the test page " + Out("web.htm") + " over the --overlay picture"},
+      {{"--format", "bmp", "--overlay", Out("seq/sunset02.bmp"), Picture.string(), Out("seq")},
+       "--overlay and OUTPUT are the same file: " + Out("seq/sunset02.bmp")},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool(c.Arguments);
+    EXPECT_EQ(run.Status, 2) << run.Err;
+    EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+  }
+  EXPECT_EQ(ReadText(boat), kept);
+  EXPECT_FALSE(fs::exists(Out("web.gif")));
+  EXPECT_FALSE(fs::exists(Out("seq/sunset00.bmp")));
+}
+
 // The water options reach the frames: existing water keeps the picture's
 // height, and the GIF's later frames start at the water line.
 TEST_F(VantelExportTest, WaterOptionsShapeTheFrames) {

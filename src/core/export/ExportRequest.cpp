@@ -14,9 +14,23 @@ namespace vantel {
 
 namespace {
 
-// Whether the page at path would replace the picture or the exported file.
+// Whether writing file would replace one of the files the export reads:
+// TargetIsPicture or TargetIsOverlay, or None.
+ExportRefusal InputAt(const ExportRequest& request, const std::filesystem::path& file) {
+  if (IsSameFile(file, request.Picture)) return ExportRefusal::TargetIsPicture;
+  const std::shared_ptr<const OverlayPicture>& overlay = request.Animation.Water.Overlay;
+  if (overlay && !overlay->File().empty() && IsSameFile(file, overlay->File())) return ExportRefusal::TargetIsOverlay;
+  return ExportRefusal::None;
+}
+
+// Whether the page at path would replace the picture, the overlay or the
+// exported file.
 ExportRefusal PageRefusal(const ExportRequest& request, const std::filesystem::path& page) {
-  if (IsSameFile(page, request.Picture)) return ExportRefusal::PageIsPicture;
+  switch (InputAt(request, page)) {
+    case ExportRefusal::TargetIsPicture: return ExportRefusal::PageIsPicture;
+    case ExportRefusal::TargetIsOverlay: return ExportRefusal::PageIsOverlay;
+    default: break;
+  }
   if (IsSameFile(page, request.Target)) return ExportRefusal::PageIsTarget;
   return ExportRefusal::None;
 }
@@ -29,6 +43,10 @@ FileResult Refused(ExportRefusal refusal, const std::filesystem::path& file) {
       return FileResult::Failed(file, VANTEL_TRANSLATABLE("Failures", "the test page would replace the picture"));
     case ExportRefusal::PageIsTarget:
       return FileResult::Failed(file, VANTEL_TRANSLATABLE("Failures", "the test page would replace the exported file"));
+    case ExportRefusal::TargetIsOverlay:
+      return FileResult::Failed(file, VANTEL_TRANSLATABLE("Failures", "this is the overlay picture itself"));
+    case ExportRefusal::PageIsOverlay:
+      return FileResult::Failed(file, VANTEL_TRANSLATABLE("Failures", "the test page would replace the overlay picture"));
     // Its text names the sizes (CheckFrameSize).
     case ExportRefusal::FrameTooLarge:
     case ExportRefusal::None: break;
@@ -112,19 +130,19 @@ ExportResult CheckExportRequest(const ExportRequest& request, std::optional<Pict
   ExportResult result;
   const ExportKindTraits& kind = TraitsOf(request.Kind);
   // A sequence goes into a folder, under names of its own, none of which
-  // may lead to the picture.
+  // may lead to the picture or the overlay.
   if (kind.IsSequence()) {
     for (int frame = 0; frame < request.Animation.FrameCount; ++frame) {
       const std::filesystem::path file = SequenceFile(request, frame);
-      if (!IsSameFile(file, request.Picture)) continue;
-      result.Refusal = ExportRefusal::TargetIsPicture;
+      result.Refusal = InputAt(request, file);
+      if (!result.Refused()) continue;
       result.Failure = Refused(result.Refusal, file);
       return result;
     }
     return picture ? CheckFrameSize(request, *picture) : result;
   }
-  if (IsSameFile(request.Target, request.Picture)) {
-    result.Refusal = ExportRefusal::TargetIsPicture;
+  result.Refusal = InputAt(request, request.Target);
+  if (result.Refused()) {
     result.Failure = Refused(result.Refusal, request.Target);
     return result;
   }

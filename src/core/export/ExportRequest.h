@@ -95,7 +95,17 @@ struct ExportCallbacks {
 // Why a request was refused before anything was written; the failure then
 // names the refused file. FrameTooLarge: the picture's frame is larger than
 // the kind holds (FrameTooLargeText).
-enum class ExportRefusal { None, TargetIsPicture, PageIsTarget, PageIsPicture, FrameTooLarge };
+// The files an export reads (the picture, the water's overlay) are never
+// written over, nor is the exported file by its test page.
+enum class ExportRefusal {
+  None,
+  TargetIsPicture,
+  TargetIsOverlay,
+  PageIsTarget,
+  PageIsPicture,
+  PageIsOverlay,
+  FrameTooLarge
+};
 
 struct ExportResult {
   // True when the export ran to its end (for sequences: every frame was

@@ -270,6 +270,7 @@ FileResult ReadPngOverlay(const std::filesystem::path& fileName, OverlayPicture&
   if (FileResult read = ReadFileBytes(fileName, data); !read) return read;
   std::string cause;
   if (!Decode(data, destination, cause, {})) return FileResult::Failed(fileName, cause);
+  destination.SetFile(fileName);
   return {};
 }
 

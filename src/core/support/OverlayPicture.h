@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace vantel {
@@ -26,10 +28,16 @@ class OverlayPicture {
   const std::uint8_t* Row(int y) const { return Pixels_.data() + static_cast<std::size_t>(y) * RowBytes(); }
   std::size_t RowBytes() const { return 4 * static_cast<std::size_t>(Width_); }
 
+  // The file the picture was read from, which no export may write over;
+  // empty for one made in memory.
+  const std::filesystem::path& File() const { return File_; }
+  void SetFile(std::filesystem::path file) { File_ = std::move(file); }
+
  private:
   int Width_ = 0;
   int Height_ = 0;
   std::vector<std::uint8_t> Pixels_;
+  std::filesystem::path File_;
 };
 
 }  // namespace vantel
