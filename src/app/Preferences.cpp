@@ -68,6 +68,28 @@ KeptSetting Choice(const char* key, const ChoiceSetting& setting, std::vector<It
           }};
 }
 
+// A setting of the window's water, read and given as a whole number; give
+// turns a kept number into the water's setting, or says it cannot.
+KeptSetting Water(const char* key, TFrmVantel& w, std::function<int(const WaterSettings&)> read,
+                  std::function<bool(int, WaterSettings&)> give) {
+  return {QString::fromLatin1(key), [&w, read] { return QVariant(read(w.Animation.Water())); },
+          [&w, give](const QVariant& value) {
+            WaterSettings water = w.Animation.Water();
+            if (const std::optional<int> number = IntOf(value); number && give(*number, water)) w.SetWater(water);
+          }};
+}
+
+// A number of the water, within its range.
+KeptSetting WaterNumber(const char* key, TFrmVantel& w, int WaterSettings::*field, const NumberSetting& range) {
+  return Water(
+      key, w, [field](const WaterSettings& water) { return water.*field; },
+      [field, range](int number, WaterSettings& water) {
+        if (number < range.Min || number > range.Max) return false;
+        water.*field = number;
+        return true;
+      });
+}
+
 // A text, such as a folder.
 KeptSetting Text(const char* key, QString& text) {
   return {QString::fromLatin1(key), [&text] { return QVariant(text); },
@@ -104,6 +126,23 @@ std::vector<KeptSetting> KeptSettings(TFrmVantel& w, TFrmExport& e) {
       Choice<QRadioButton>("Export/Colors", kColorCountSetting, colourItems(), [&e] { return e.Choices().ColorCount; },
                            [](QRadioButton* item) { item->setChecked(true); }),
       Spin("Export/Repeat", *e.SENO),
+      // The water's look; its line and overlay belong to one photo.
+      Water("Water/Kind", w, [](const WaterSettings& water) { return static_cast<int>(water.Kind); },
+            [](int number, WaterSettings& water) {
+              for (const NamedValue& kind : kWaterKindSetting.Values) {
+                if (kind.Value == number) water.Kind = static_cast<WaterKind>(number);
+              }
+              return true;
+            }),
+      WaterNumber("Water/StrengthPercent", w, &WaterSettings::StrengthPercent, kStrengthSetting),
+      WaterNumber("Water/WavelengthRows", w, &WaterSettings::WavelengthRows, kWavelengthSetting),
+      WaterNumber("Water/FadePercent", w, &WaterSettings::FadePercent, kFadeSetting),
+      Water("Water/Tint", w, [](const WaterSettings& water) { return static_cast<int>(water.Tint); },
+            [](int number, WaterSettings& water) {
+              if (number < 0 || number > 0xFFFFFF) return false;
+              water.Tint = static_cast<Color>(number);
+              return true;
+            }),
       Text("Folders/Open", w.OpenFolder),
       Text("Folders/Export", w.ExportFolder),
   };

@@ -131,5 +131,43 @@ TEST_F(PreferencesTest, AKeptValueTheWindowsCannotTakeIsPassedOver) {
   EXPECT_TRUE(windows.Window->VitesseMoyenne->isChecked());
 }
 
+// The water's look is kept; its line and overlay belong to one photo and
+// start as designed. A kept value out of its range is passed over.
+TEST_F(PreferencesTest, TheWatersLookIsKeptButNotItsLineOrOverlay) {
+  Windows first;
+  WaterSettings water;
+  water.Line = {WaterLineUnit::Rows, 40};
+  water.Kind = WaterKind::Existing;
+  water.StrengthPercent = 150;
+  water.WavelengthRows = 9;
+  water.FadePercent = 40;
+  water.Tint = MakeColor(0x10, 0x20, 0x30);
+  auto overlay = std::make_shared<OverlayPicture>();
+  ASSERT_TRUE(overlay->Allocate(4, 4));
+  water.Overlay = overlay;
+  first.Window->SetWater(water);
+  KeepPreferences(*first.Window, *first.Export);
+
+  Windows later;
+  RestorePreferences(*later.Window, *later.Export);
+  WaterSettings expected = water;
+  expected.Line = WaterSettings().Line;
+  expected.Overlay = nullptr;
+  EXPECT_TRUE(later.Window->Animation.Water() == expected);
+
+  {
+    QSettings stored(PreferencesFile(), QSettings::NativeFormat);
+    stored.setValue("Water/StrengthPercent", 999);
+    stored.setValue("Water/Kind", 7);
+    stored.setValue("Water/Tint", -1);
+  }
+  Windows edited;
+  RestorePreferences(*edited.Window, *edited.Export);
+  expected.StrengthPercent = kStrengthSetting.Default;
+  expected.Kind = WaterKind::Mirror;
+  expected.Tint = kDefaultTint;
+  EXPECT_TRUE(edited.Window->Animation.Water() == expected);
+}
+
 }  // namespace
 }  // namespace vantel
