@@ -155,7 +155,13 @@ std::string ListOfKinds(const std::function<bool(const ExportKindTraits&)>& keep
   }
   std::string list;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) list += i + 1 == items.size() ? " " + std::string(last) + " " : std::string(", ");
+    // Appended piece by piece: a temporary of "literal" + string leads
+    // GCC 12's -O3 to a false -Wstringop-overflow.
+    if (i > 0 && i + 1 == items.size()) {
+      list.append(" ").append(last).append(" ");
+    } else if (i > 0) {
+      list.append(", ");
+    }
     list += items[i];
   }
   return list;
