@@ -14,6 +14,7 @@
 #include "export/ExportPipelines.h"
 #include "export/WriteTestPage.h"
 #include "imagefiles/BmpConvert.h"
+#include "support/WrapText.h"
 
 namespace vantel::cli {
 
