@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ExportProbe.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "Exporter.h"
+#include "Main.h"
+#include "MyMsgDlg.h"
+#include "SaveDialog.h"
+#include "SelDir.h"
+#include "Spin2.h"
+#include "export/ExportKind.h"
+
+namespace vantel {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The process's resident memory in MB, from /proc.
+long ResidentMb() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong() / 1024;
+  }
+  return -1;
+}
+
+long long EpochMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// Answers the export dialog with the kind and the repeat count, and the
+// test-page question with No, from inside their own event loops.
+class DialogAnswers : public QObject {
+ public:
+  DialogAnswers(int item, int repeat) : Item(item), Repeat(repeat) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    if (auto* dialog = qobject_cast<TFrmExport*>(watched)) {
+      QTimer::singleShot(0, dialog, [this, dialog] {
+        dialog->CmbExport->setCurrentIndex(Item);
+        dialog->SENO->SetValue(Repeat);
+        dialog->BtnOk->click();
+      });
+    } else if (auto* question = qobject_cast<TMsgDlgForm*>(watched)) {
+      QTimer::singleShot(0, question, [question] { question->BtnNo->click(); });
+    }
+    return false;
+  }
+
+ private:
+  int Item;
+  int Repeat;
+};
+
+// The longest time between two ticks of a 2 ms timer: how long the window
+// went without handling its events. Also notes when the status bar first
+// says that the export stopped.
+class EventGaps : public QObject {
+ public:
+  explicit EventGaps(const QLabel& status) : Status(status) {
+    Timer.setInterval(2);
+    connect(&Timer, &QTimer::timeout, this, [this] { Tick(); });
+  }
+  void Start() {
+    Last = Clock::now();
+    Timer.start();
+  }
+  void Tick() {
+    const Clock::time_point now = Clock::now();
+    Longest = std::max(Longest, MsBetween(Last, now));
+    Last = now;
+    if (!Stopped && Status.text().startsWith(QStringLiteral("Export stopped"))) Stopped = now;
+  }
+
+  double Longest = 0;
+  std::optional<Clock::time_point> Stopped;
+
+ private:
+  const QLabel& Status;
+  QTimer Timer;
+  Clock::time_point Last;
+};
+
+}  // namespace
+
+void RunExportProbe(TFrmVantel& window, const QString& kindWord) {
+  const std::optional<ExportKind> kind = ExportKindOfWord(kindWord.toStdString());
+  const QString target = qEnvironmentVariable("VANTEL_PROBE_TARGET");
+  if (!kind || target.isEmpty()) {
+    std::fprintf(stderr, "vantel-probe: VANTEL_PROBE_EXPORT needs a kind word and VANTEL_PROBE_TARGET\n");
+    QApplication::exit(1);
+    return;
+  }
+  const bool sequence = TraitsOf(*kind).IsSequence();
+  if (!sequence) {
+    QFile older(target);
+    if (older.open(QIODevice::WriteOnly | QIODevice::Truncate)) older.write("older file");
+  }
+  ChooseSaveFile = [target](const SaveDialogSetup&) { return target; };
+  ChooseFolder = [target](const FolderDialogSetup&) { return target; };
+  const int repeat = std::max(1, qEnvironmentVariableIntValue("VANTEL_PROBE_REPEAT"));
+  const bool escape = qEnvironmentVariableIsSet("VANTEL_PROBE_ESC_MS");
+  const int escapeMs = qEnvironmentVariableIntValue("VANTEL_PROBE_ESC_MS");
+
+  auto answers = std::make_unique<DialogAnswers>(static_cast<int>(*kind), repeat);
+  qApp->installEventFilter(answers.get());
+  EventGaps gaps(*window.MessagePanel);
+  std::optional<Clock::time_point> escapeAt;
+  const Clock::time_point start = Clock::now();
+  if (escape) {
+    // The key as a user presses it at that moment: it reaches the window as
+    // soon as the window handles its events again.
+    QTimer::singleShot(escapeMs, &window, [&window, &escapeAt, start, escapeMs] {
+      escapeAt = start + std::chrono::milliseconds(escapeMs);
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(&window, &press);
+    });
+  }
+  gaps.Start();
+  window.ExportAnimation();
+  const Clock::time_point end = Clock::now();
+  gaps.Tick();
+  qApp->removeEventFilter(answers.get());
+
+  QFile older(target);
+  const bool olderKept = !sequence && older.open(QIODevice::ReadOnly) && older.readAll() == "older file";
+  std::printf("%s %s: export %.0f ms", kindWord.toUtf8().constData(), window.SizePanel->text().toUtf8().constData(),
+              MsBetween(start, end));
+  if (escapeAt) {
+    std::printf(", Esc at %d ms, stopped %.0f ms after Esc", escapeMs,
+                gaps.Stopped ? MsBetween(*escapeAt, *gaps.Stopped) : -1.0);
+  }
+  std::printf(", longest time without events %.0f ms, older file %s, %ld MB resident after; status \"%s\"\n",
+              gaps.Longest, sequence ? "-" : (olderKept ? "kept" : "replaced"), ResidentMb(),
+              window.MessagePanel->text().toUtf8().constData());
+  // The time the window is asked to close, for a caller that times how long
+  // the process takes to end after it.
+  std::printf("closing at %lld ms\n", EpochMs());
+  std::fflush(stdout);
+  window.close();
+}
+
+}  // namespace vantel

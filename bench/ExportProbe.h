@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace vantel {
+
+class TFrmVantel;
+
+// One export from the window as a user runs it, through the export dialog
+// (answered by the probe), with the save or folder dialog answered with
+// VANTEL_PROBE_TARGET (an older file of that name is made first) and the
+// test-page question answered No:
+//   VANTEL_PROBE_EXPORT=<kind>   the tool's --format word (gif, avi, mp4, ...)
+//   VANTEL_PROBE_REPEAT=<n>      the repeat count (1 unless given)
+//   VANTEL_PROBE_ESC_MS=<ms>     Esc that long after the export began (none
+//                                unless given)
+// Prints one line: the export's time, the time from Esc to "Export stopped",
+// the longest time the window handled no event, whether the older file is
+// still there, and how long the window took to close afterwards; then quits.
+void RunExportProbe(TFrmVantel& window, const QString& kindWord);
+
+}  // namespace vantel
