@@ -99,10 +99,12 @@ AtomicFile::AtomicFile(std::filesystem::path target, Temporary temporary)
 
 AtomicFile::~AtomicFile() { Abandon(); }
 
-bool AtomicFile::Fail(const std::string& what, int error) { return FailWith(what + ": " + std::strerror(error)); }
+bool AtomicFile::Fail(const std::string& what, int error) {
+  return FailWith(what + ": " + std::strerror(error), error);
+}
 
-bool AtomicFile::FailWith(const std::string& why) {
-  if (Failure_.Ok()) Failure_ = FileResult::Failed(Target_, why);
+bool AtomicFile::FailWith(const std::string& why, int error) {
+  if (Failure_.Ok()) Failure_ = FileResult::Failed(Target_, why, error);
   return false;
 }
 
@@ -129,6 +131,7 @@ bool AtomicFile::Open() {
   if (exists) KeepOwnerAndMode(Descriptor_, existing);
   Size_ = 0;
   WrittenBack_ = 0;
+  Flushed_ = false;
   return true;
 }
 
@@ -180,6 +183,7 @@ bool AtomicFile::Write(iovec* parts, std::size_t count) {
     }
     if (written == 0) return Fail("write failed", EIO);
     Size_ += static_cast<std::uint64_t>(written);
+    Flushed_ = false;
     StartWriteBack();
     auto left = static_cast<std::size_t>(written);
     while (count > 0 && left >= parts->iov_len) {
@@ -205,6 +209,7 @@ bool AtomicFile::WriteAt(std::uint64_t offset, const void* data, std::size_t siz
       return Fail("write failed", errno);
     }
     if (written == 0) return Fail("write failed", EIO);
+    Flushed_ = false;
     bytes += written;
     size -= static_cast<std::size_t>(written);
     offset += static_cast<std::uint64_t>(written);
@@ -275,11 +280,18 @@ bool AtomicFile::MoveIntoPlace() {
   return true;
 }
 
+bool AtomicFile::Flush() {
+  if (!IsOpen()) return Fail("write failed", EBADF);
+  if (::fsync(Descriptor_) != 0) return Fail("write failed", errno);
+  Flushed_ = true;
+  return true;
+}
+
 bool AtomicFile::Commit(const std::function<bool()>& stopRequested) {
   if (!IsOpen()) return Fail("cannot complete the file", EBADF);
   // fsync and close are where some file systems report a delayed write
   // error, and the data must be on the disk before a name points at it.
-  bool ok = ::fsync(Descriptor_) == 0 || Fail("write failed", errno);
+  bool ok = Flushed_ || Flush();
   if (ok && stopRequested && stopRequested()) ok = FailWith("stopped");
   ok = ok && MoveIntoPlace();
   if (::close(std::exchange(Descriptor_, -1)) != 0 && ok) ok = Fail("write failed", errno);

@@ -59,6 +59,9 @@ class AtomicFile {
   // Bytes appended so far.
   std::uint64_t Size() const { return Size_; }
 
+  // Flushes what was written so far to the disk, so that a Commit() that
+  // follows (on this thread or another) has nothing left to wait for.
+  bool Flush();
   // Flushes the file to the disk, gives it the target's name and closes it.
   // stopRequested, when given, is asked once more between the flush (which
   // takes a while for a large file) and the naming: true abandons the file,
@@ -73,7 +76,7 @@ class AtomicFile {
 
  private:
   bool Fail(const std::string& what, int error);
-  bool FailWith(const std::string& why);
+  bool FailWith(const std::string& why, int error = 0);
   bool CreateNamedTemporary();
   bool LinkUnnamed(const std::filesystem::path& name);
   bool MoveIntoPlace();
@@ -86,6 +89,7 @@ class AtomicFile {
   int Descriptor_ = -1;
   std::uint64_t Size_ = 0;
   std::uint64_t WrittenBack_ = 0;  // bytes handed to the disk so far
+  bool Flushed_ = false;           // nothing was written since the last Flush()
   FileResult Failure_;
 };
 

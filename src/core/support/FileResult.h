@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -16,11 +17,13 @@ class [[nodiscard]] FileResult {
  public:
   // Success.
   FileResult() = default;
-  static FileResult Failed(std::filesystem::path file, std::string cause) {
+  // error: the system's error number behind the cause, when there was one.
+  static FileResult Failed(std::filesystem::path file, std::string cause, int error = 0) {
     FileResult result;
     result.Failed_ = true;
     result.File_ = std::move(file);
     result.Cause_ = std::move(cause);
+    result.Error_ = error;
     return result;
   }
 
@@ -33,11 +36,17 @@ class [[nodiscard]] FileResult {
   const std::string& Cause() const { return Cause_; }
   // "<file>: <cause>"; empty on success.
   std::string Reason() const { return Failed_ ? File_.string() + ": " + Cause_ : std::string(); }
+  // The system's error number behind the failure; 0 when none was given.
+  int Error() const { return Error_; }
+  // The disk or the user's quota is full (ENOSPC, EDQUOT): every later file
+  // written there fails too, so a run of many files stops at this one.
+  bool NoSpace() const { return Error_ == ENOSPC || Error_ == EDQUOT; }
 
  private:
   bool Failed_ = false;
   std::filesystem::path File_;
   std::string Cause_;
+  int Error_ = 0;
 };
 
 }  // namespace vantel
