@@ -105,7 +105,7 @@ std::optional<ExportResult> Run(TFrmVantel& window, const ExportRequest& request
     window.ShowFileName();
     return WithArrowCursor(TestPageWanted);
   };
-  callbacks.FrameRendered = [&window] { window.Preview->repaint(); };
+  callbacks.FrameRendered = [&window](int, const Bitmap&) { window.Preview->repaint(); };
   std::optional<ExportResult> result;
   QString failure;
   {

@@ -498,10 +498,13 @@ TEST_F(MainExportTest, EscStopsAnExportAndNothingElseReachesTheWindow) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(Window->MessagePanel->text().startsWith("Export stopped")) << Window->MessagePanel->text().toStdString();
     if (c.Kind == kExportBmp) {
-      std::vector<std::string> written;
-      for (const auto& entry : fs::directory_iterator(target)) written.push_back(entry.path().filename().string());
-      std::sort(written.begin(), written.end());
-      EXPECT_EQ(written, (std::vector<std::string>{"sunset00.bmp", "sunset01.bmp", "sunset02.bmp"}));
+      // The files of the frames before the stop, and none of those in flight.
+      const std::vector<std::string> all = {"sunset00.bmp", "sunset01.bmp", "sunset02.bmp"};
+      const std::vector<std::string> written = test::NamesIn(target);
+      ASSERT_LE(written.size(), all.size());
+      EXPECT_EQ(written, std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(written.size())));
+      EXPECT_EQ(Window->MessagePanel->text(),
+                QStringLiteral("Export stopped: %1 of 10 images written").arg(written.size()));
     } else {
       EXPECT_EQ(ReadAll(target), "older file");
     }

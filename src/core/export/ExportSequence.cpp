@@ -2,6 +2,7 @@
 #include <oneapi/tbb/enumerable_thread_specific.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "export/ExportFrame.h"
@@ -31,20 +32,22 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
   return RunExport(folder, [&](ExportResult& result) {
     BeginExport(animation, ExportFrame(animation, options.WithPicture), result);
 
-    // Each frame is made and written by a worker; the files are told apart
-    // by name, so they may be written in any order. The calling thread then
-    // shows the frames and counts the files in order. A frame that is not
-    // shown goes to its file straight from the rows of the picture and the
-    // mirror that it shows; one that is shown is rendered and composed into
-    // a frame bitmap of the worker's thread.
+    // Each frame is made and written by a worker into an unnamed file, and
+    // flushed; the calling thread then shows the frames, gives the files
+    // their names and counts them, in order. A stop therefore leaves the
+    // files of the frames before it, and none of those in flight. A frame
+    // that is not shown goes to its file straight from the rows of the
+    // picture and the mirror that it shows; one that is shown is rendered
+    // and composed into a frame bitmap of the worker's thread.
     struct Slot {
       Bitmap Reflection;
       BackgroundRow Row;
       std::vector<int> Rows;
-      FileResult Saved;
+      std::unique_ptr<AtomicFile> File;
+      FileResult Written;
     };
     const bool showEach = ShowsEachFrame(callbacks);
-    // SaveImageRows writes BMP and JPEG files straight from rows.
+    // WriteImageRows writes BMP and JPEG files straight from rows.
     const bool byRows = !showEach && (extension == "bmp" || extension == "jpg");
     const Bitmap& picture = animation.Picture();
     const Bitmap& mirror = animation.MirrorBmp();
@@ -62,14 +65,18 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
       const std::filesystem::path& Folder;
       ~FlushAtEnd() { FlushFolder(Folder); }
     } flushAtEnd{folder};
+    const DeferFolderFlush deferred;
+    const auto failed = [&](const FileResult& failure) {
+      ++result.FilesFailed;
+      if (callbacks.FileFailed) callbacks.FileFailed(failure);
+      if (failure.NoSpace()) result.OutOfSpace = true;
+    };
     const OrderedFramesResult run = RunFramesInOrder(
         threads, static_cast<int>(slots.size()), animation.FrameCount(),
         [&](int number) { return StartExportFrame(callbacks, number, result); },
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
-          const std::filesystem::path file =
-              folder / SequenceFileName(baseName, number - 1, extension);
-          const DeferFolderFlush deferred;
+          slot.File = std::make_unique<AtomicFile>(folder / SequenceFileName(baseName, number - 1, extension));
           if (byRows) {
             animation.FrameRows(number - 1, slot.Rows);
             FillBackgroundRow(slot.Row, animation.BackgroundColor(), picture.Width());
@@ -78,27 +85,35 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
                                      const int shown = slot.Rows[static_cast<std::size_t>(y - reflectionTop)];
                                      return shown >= 0 ? mirror.Row(shown) : slot.Row.Bytes.data();
                                    }};
-            slot.Saved = SaveImageRows(file, rows);
-            return;
+            slot.Written = WriteImageRows(*slot.File, rows);
+          } else {
+            Bitmap& reflection = showEach ? slot.Reflection : reflections.local();
+            animation.RenderFrame(number - 1, reflection, slot.Row);
+            ExportFrame& frame = frames.local();
+            frame.DrawReflection(reflection);
+            slot.Written = WriteImage(*slot.File, frame.Frame());
           }
-          Bitmap& reflection = showEach ? slot.Reflection : reflections.local();
-          animation.RenderFrame(number - 1, reflection, slot.Row);
-          ExportFrame& frame = frames.local();
-          frame.DrawReflection(reflection);
-          slot.Saved = SaveImage(file, frame.Frame());
+          if (slot.Written && !slot.File->Flush()) slot.Written = slot.File->Failure();
         },
         [&](int index, int number) {
+          if (StopWasRequested(callbacks, result)) return false;
           Slot& slot = slots[static_cast<std::size_t>(index)];
+          const std::unique_ptr<AtomicFile> file = std::move(slot.File);
           if (showEach) {
             animation.ShowFrame(number - 1, slot.Reflection);
-            callbacks.FrameRendered();
+            callbacks.FrameRendered(number - 1, slot.Reflection);
           }
-          if (slot.Saved) {
-            ++result.FilesWritten;
-          } else {
-            ++result.FilesFailed;
-            if (callbacks.FileFailed) callbacks.FileFailed(slot.Saved);
+          if (!slot.Written) {
+            failed(slot.Written);
+            return !result.OutOfSpace;
           }
+          if (!file->Commit([&] { return StopBeforeNaming(callbacks, result); })) {
+            if (result.Stopped) return false;
+            failed(file->Failure());
+            return !result.OutOfSpace;
+          }
+          ++result.FilesWritten;
+          if (callbacks.FrameWritten) callbacks.FrameWritten(result.FilesWritten);
           return true;
         });
     if (!showEach && run.Emitted > 0) SettleOnFrame(animation, run.Emitted - 1);
