@@ -65,11 +65,6 @@ ExportSession::~ExportSession() {
 
 bool ExportSession::Running() { return Current != nullptr; }
 
-bool ExportSession::Poll() {
-  QApplication::processEvents();
-  return !StopRequested_;
-}
-
 void ExportSession::RequestStop() {
   if (StopRequested_) return;
   StopRequested_ = true;

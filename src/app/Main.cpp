@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -187,6 +189,19 @@ void TFrmVantel::ShowProgress(int frame) {
   MessagePanel->setText(QStringLiteral("Exporting image %1").arg(frame));
   StatusBar->repaint();
 }
+
+void TFrmVantel::BeginExportProgress(int steps) {
+  ExportProgress->setRange(0, std::max(1, steps));
+  ExportProgress->setValue(0);
+  ExportProgress->show();
+}
+
+void TFrmVantel::ShowExportProgress(int step) {
+  ExportProgress->setValue(std::min(step, ExportProgress->maximum()));
+  ExportProgress->repaint();
+}
+
+void TFrmVantel::EndExportProgress() { ExportProgress->hide(); }
 
 void TFrmVantel::ShowStopping() {
   MessagePanel->setText(QStringLiteral("Stopping the export…"));

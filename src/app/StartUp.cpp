@@ -5,10 +5,12 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "Application.h"
 #include "Apropos.h"
 #include "CommandLine.h"
+#include "ExportThread.h"
 #include "Exporter.h"
 #include "GraphicalSession.h"
 #include "Main.h"
@@ -59,7 +61,15 @@ int RunProgram(int argc, char** argv, const std::function<void(TFrmVantel&)>& be
   if (beforeShow) beforeShow(window);
   window.show();
   OpenStartPicture(window, commandLine.PictureFile);
-  return VantelApplication::exec();
+  const int status = VantelApplication::exec();
+  // A stopped export may still be ending its current step on its own
+  // thread; it has nothing to leave behind that quitting would lose (its
+  // file has no name), so the program quits without waiting for it.
+  if (!ExportThread::JoinEnded()) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }
 
 }  // namespace vantel

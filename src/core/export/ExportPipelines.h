@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "export/ExportRequest.h"
 #include "render/ReflectionAnimation.h"
@@ -23,6 +24,10 @@ namespace vantel {
 std::string SequenceFileName(const std::string& baseName, int frameNumber, const std::string& extension);
 // The picture's file name without folder and last extension.
 std::string PictureBaseName(const std::filesystem::path& pictureFile);
+
+// The files of the request's sequence that already exist in its folder,
+// in frame order: the files the export would replace.
+std::vector<std::filesystem::path> ExistingSequenceFiles(const ExportRequest& request);
 
 // Writes FrameCount numbered files, named after the request's picture, into
 // the target folder. Files already written stay when the export is stopped;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "export/ExportFrame.h"
@@ -21,6 +22,18 @@ std::string SequenceFileName(const std::string& baseName, int frameNumber, const
 
 std::string PictureBaseName(const std::filesystem::path& pictureFile) {
   return pictureFile.filename().replace_extension().string();
+}
+
+std::vector<std::filesystem::path> ExistingSequenceFiles(const ExportRequest& request) {
+  const std::string baseName = PictureBaseName(request.Picture);
+  const std::string extension = TraitsOf(request.Kind).Extension;
+  std::vector<std::filesystem::path> existing;
+  for (int frame = 0; frame < request.Animation.FrameCount; ++frame) {
+    std::filesystem::path file = request.Target / SequenceFileName(baseName, frame, extension);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(file, error)) existing.push_back(std::move(file));
+  }
+  return existing;
 }
 
 ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportRequest& request,
