@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "ExportThread.h"
 #include "Exporter.h"
 #include "Main.h"
 #include "MyMsgDlg.h"
@@ -132,7 +134,7 @@ void RunExportProbe(TFrmVantel& window, const QString& kindWord) {
   if (escape) {
     // The key as a user presses it at that moment: it reaches the window as
     // soon as the window handles its events again.
-    QTimer::singleShot(escapeMs, &window, [&window, &escapeAt, start, escapeMs] {
+    QTimer::singleShot(escapeMs, Qt::PreciseTimer, &window, [&window, &escapeAt, start, escapeMs] {
       escapeAt = start + std::chrono::milliseconds(escapeMs);
       QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
       QCoreApplication::sendEvent(&window, &press);
@@ -155,6 +157,16 @@ void RunExportProbe(TFrmVantel& window, const QString& kindWord) {
   std::printf(", longest time without events %.0f ms, older file %s, %ld MB resident after; status \"%s\"\n",
               gaps.Longest, sequence ? "-" : (olderKept ? "kept" : "replaced"), ResidentMb(),
               window.MessagePanel->text().toUtf8().constData());
+  // A stopped export's thread ends its last step on its own; unless the
+  // probe is to quit at once, it waits for that and says when it came.
+  if (ExportThread::Running() > 0 && !qEnvironmentVariableIsSet("VANTEL_PROBE_QUIT_AT_ONCE")) {
+    while (ExportThread::Running() > 0) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(2);
+    }
+    std::printf("  the stopped export's thread ended %.0f ms after Esc; %ld MB resident then\n",
+                escapeAt ? MsBetween(*escapeAt, Clock::now()) : -1.0, ResidentMb());
+  }
   // The time the window is asked to close, for a caller that times how long
   // the process takes to end after it.
   std::printf("closing at %lld ms\n", EpochMs());

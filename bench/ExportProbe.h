@@ -15,9 +15,13 @@ class TFrmVantel;
 //   VANTEL_PROBE_REPEAT=<n>      the repeat count (1 unless given)
 //   VANTEL_PROBE_ESC_MS=<ms>     Esc that long after the export began (none
 //                                unless given)
+//   VANTEL_PROBE_QUIT_AT_ONCE=1  close the window at once after a stop,
+//                                without waiting for the stopped export's
+//                                thread to end
 // Prints one line: the export's time, the time from Esc to "Export stopped",
 // the longest time the window handled no event, whether the older file is
-// still there, and how long the window took to close afterwards; then quits.
+// still there and the memory the process holds; then, after a stop, when
+// the export's thread ended; and the time it asks the window to close.
 void RunExportProbe(TFrmVantel& window, const QString& kindWord);
 
 }  // namespace vantel
