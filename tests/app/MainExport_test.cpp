@@ -374,6 +374,42 @@ TEST_F(MainExportTest, TheWindowWritesWhatTheToolWrites) {
   EXPECT_TRUE(Answers.AllUsed());
 }
 
+// The quality chosen in the dialog is the tool's --quality: the same bytes.
+TEST_F(MainExportTest, TheQualityChosenInTheDialogIsTheTools) {
+  const fs::path picture = OpenPicture("sunset.png");
+  struct Case {
+    int Kind;
+    int Quality;
+    const char* Output;
+  };
+  for (const Case& c : {Case{kExportMp4, 40, "q.mp4"}, Case{kExportWebM, 50, "q.webm"}, Case{kExportWebP, 100, "q.webp"}}) {
+    SCOPED_TRACE(c.Output);
+    const fs::path fromWindow = Folder / "window" / c.Output;
+    const fs::path fromTool = Folder / "tool" / c.Output;
+    fs::create_directories(fromWindow.parent_path());
+    fs::create_directories(fromTool.parent_path());
+    SaveAnswer = QString::fromStdString(fromWindow.string());
+    Answers.First([c](QWidget* dialog) {
+      auto* exportDialog = qobject_cast<TFrmExport*>(dialog);
+      ASSERT_NE(exportDialog, nullptr);
+      exportDialog->CmbExport->setCurrentIndex(c.Kind);
+      exportDialog->SEQuality->SetValue(c.Quality);
+      exportDialog->BtnOk->click();
+    });
+    AnswerQuestion(false);
+    Window->ExportAnimation();
+    ASSERT_TRUE(Errors.empty()) << Errors.front().Text.toStdString();
+    ASSERT_EQ(QProcess::execute(QStringLiteral(VANTEL_EXPORT_PATH),
+                                {QStringLiteral("--quiet"), QStringLiteral("--quality"), QString::number(c.Quality),
+                                 QString::fromStdString(picture.string()), QString::fromStdString(fromTool.string())}),
+              0);
+    const std::string toolBytes = ReadAll(fromTool);
+    ASSERT_FALSE(toolBytes.empty());
+    EXPECT_TRUE(ReadAll(fromWindow) == toolBytes);
+  }
+  EXPECT_TRUE(Answers.AllUsed());
+}
+
 TEST_F(MainExportTest, TheTestPageIsWrittenAndOpenedOnlyWhenAskedFor) {
   OpenPicture("sunset.png");
   SaveAnswer = QString::fromStdString((Folder / "no.gif").string());
