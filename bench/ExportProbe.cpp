@@ -6,8 +6,12 @@
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 
@@ -50,8 +54,17 @@ long long EpochMs() {
       .count();
 }
 
-// Answers the export dialog with the kind and the repeat count, and the
-// test-page question with No, from inside their own event loops.
+// The whole screen into the folder, when one is given.
+void GrabScreen(const QString& folder, const QString& name) {
+  if (folder.isEmpty()) return;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) screen->grabWindow(0).save(QDir(folder).filePath(name));
+}
+
+// Answers the export dialog with the kind and the repeat count, a question
+// (the test page, the replacing of numbered files) with VANTEL_PROBE_ANSWER
+// ("yes"; No unless given) and the box of a failed file with 继续, from
+// inside their own event loops; with VANTEL_PROBE_SHOTS, grabs the screen
+// with each question and box first.
 class DialogAnswers : public QObject {
  public:
   DialogAnswers(int item, int repeat) : Item(item), Repeat(repeat) {}
@@ -66,7 +79,15 @@ class DialogAnswers : public QObject {
         dialog->BtnOk->click();
       });
     } else if (auto* question = qobject_cast<TMsgDlgForm*>(watched)) {
-      QTimer::singleShot(0, question, [question] { question->BtnNo->click(); });
+      QTimer::singleShot(50, question, [this, question] {
+        GrabScreen(Shots, QStringLiteral("question-%1.png").arg(++Grabbed));
+        (qEnvironmentVariable("VANTEL_PROBE_ANSWER") == "yes" ? question->BtnYes : question->BtnNo)->click();
+      });
+    } else if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+      QTimer::singleShot(50, box, [this, box] {
+        GrabScreen(Shots, QStringLiteral("box-%1.png").arg(++Grabbed));
+        box->defaultButton()->click();
+      });
     }
     return false;
   }
@@ -74,6 +95,8 @@ class DialogAnswers : public QObject {
  private:
   int Item;
   int Repeat;
+  const QString Shots = qEnvironmentVariable("VANTEL_PROBE_SHOTS");
+  int Grabbed = 0;
 };
 
 // The longest time between two ticks of a 2 ms timer: how long the window
@@ -94,7 +117,14 @@ class EventGaps : public QObject {
     Longest = std::max(Longest, MsBetween(Last, now));
     Last = now;
     if (!Stopped && Status.text().startsWith(QStringLiteral("Export stopped"))) Stopped = now;
+    if (!Halfway.isEmpty() && Status.text() == Halfway) {
+      Halfway.clear();
+      GrabScreen(qEnvironmentVariable("VANTEL_PROBE_SHOTS"), QStringLiteral("export-halfway.png"));
+    }
   }
+
+  // The status text at which the screen is grabbed, once.
+  QString Halfway;
 
   double Longest = 0;
   std::optional<Clock::time_point> Stopped;
@@ -129,6 +159,8 @@ void RunExportProbe(TFrmVantel& window, const QString& kindWord) {
   auto answers = std::make_unique<DialogAnswers>(static_cast<int>(*kind), repeat);
   qApp->installEventFilter(answers.get());
   EventGaps gaps(*window.MessagePanel);
+  const int frames = window.FrameCount() * (TraitsOf(*kind).Repeats ? repeat : 1);
+  gaps.Halfway = QStringLiteral("Exporting image %1").arg(frames / 2);
   std::optional<Clock::time_point> escapeAt;
   const Clock::time_point start = Clock::now();
   if (escape) {

@@ -137,8 +137,13 @@ ExportOutcome Run(TFrmVantel& window, const ExportRequest& request) {
     window.ShowExportProgress(written + failed);
   };
   side.FileFailed = [&](const FileResult& failure) {
-    ++failed;
-    window.ShowExportProgress(written + failed);
+    // The frame is done with once its failure has been seen to.
+    struct Counted {
+      TFrmVantel& Window;
+      int& Failed;
+      const int& Written;
+      ~Counted() { Window.ShowExportProgress(Written + ++Failed); }
+    } counted{window, failed, written};
     if (skipMessages) return;
     const QString text = Utf8(SaveErrorText(failure.File()) + "\n" + failure.Cause());
     if (failure.NoSpace()) {
