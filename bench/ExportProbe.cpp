@@ -172,6 +172,15 @@ void RunExportProbe(TFrmVantel& window, const QString& kindWord) {
       QCoreApplication::sendEvent(&window, &press);
     });
   }
+  // Closing the window while the export runs, as Ctrl+Q does: the time of
+  // the request is printed at once, and the window closes when it will.
+  if (qEnvironmentVariableIsSet("VANTEL_PROBE_QUIT_MS")) {
+    QTimer::singleShot(qEnvironmentVariableIntValue("VANTEL_PROBE_QUIT_MS"), Qt::PreciseTimer, &window, [&window] {
+      std::printf("closing at %lld ms\n", EpochMs());
+      std::fflush(stdout);
+      window.close();
+    });
+  }
   gaps.Start();
   window.ExportAnimation();
   const Clock::time_point end = Clock::now();
@@ -191,7 +200,8 @@ void RunExportProbe(TFrmVantel& window, const QString& kindWord) {
               window.MessagePanel->text().toUtf8().constData());
   // A stopped export's thread ends its last step on its own; unless the
   // probe is to quit at once, it waits for that and says when it came.
-  if (ExportThread::Running() > 0 && !qEnvironmentVariableIsSet("VANTEL_PROBE_QUIT_AT_ONCE")) {
+  if (ExportThread::Running() > 0 && !qEnvironmentVariableIsSet("VANTEL_PROBE_QUIT_AT_ONCE") &&
+      !qEnvironmentVariableIsSet("VANTEL_PROBE_QUIT_MS")) {
     while (ExportThread::Running() > 0) {
       QApplication::processEvents(QEventLoop::AllEvents, 10);
       QThread::msleep(2);
@@ -201,6 +211,7 @@ void RunExportProbe(TFrmVantel& window, const QString& kindWord) {
   }
   // The time the window is asked to close, for a caller that times how long
   // the process takes to end after it.
+  if (qEnvironmentVariableIsSet("VANTEL_PROBE_QUIT_MS")) return;
   std::printf("closing at %lld ms\n", EpochMs());
   std::fflush(stdout);
   window.close();

@@ -18,6 +18,8 @@ class TFrmVantel;
 //                                given); a failed file's box gets 继续
 //   VANTEL_PROBE_SHOTS=<folder>  grab the screen half-way through the
 //                                export and with every question and box
+//   VANTEL_PROBE_QUIT_MS=<ms>    close the window (as Ctrl+Q does) that
+//                                long after the export began
 //   VANTEL_PROBE_QUIT_AT_ONCE=1  close the window at once after a stop,
 //                                without waiting for the stopped export's
 //                                thread to end
