@@ -33,20 +33,21 @@ Threads& AllThreads() {
 }  // namespace
 
 // What the two threads share, kept alive by whichever of them ends last.
-// Every field is read and written under Mutex.
+// The fields above Mutex are set before the thread starts; those after it
+// are read and written under it.
 struct ExportThread::State {
   ExportRequest Request;
   ExportWindowSide Window;
   ExportThread::Work Export;
-  // The window's animation, read by the export thread while it makes its
-  // copy; the window does not change it meanwhile, and Run does not return
-  // before the copy is made.
-  const ReflectionAnimation* Shown = nullptr;
-  bool CopyMade = false;
   QObject* Receiver = nullptr;
-  QEventLoop* Loop = nullptr;
+  // The window's animation, read by the export thread alone while it makes
+  // its copy; the window does not change it meanwhile, and Run does not
+  // return before the copy is made (CopyMade).
+  const ReflectionAnimation* Shown = nullptr;
 
   std::mutex Mutex;
+  bool CopyMade = false;
+  QEventLoop* Loop = nullptr;
   std::condition_variable Changed;
   // A stop was granted: no file takes its name any more.
   bool Granted = false;
@@ -169,7 +170,6 @@ struct ExportThread::State {
       ~Done() {
         std::lock_guard lock(Self.Mutex);
         Self.CopyMade = true;
-        Self.Shown = nullptr;
         if (Self.Granted && Self.Loop != nullptr) {
           QMetaObject::invokeMethod(Self.Loop, &QEventLoop::quit, Qt::QueuedConnection);
         }
