@@ -91,49 +91,85 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
       // Every frame after it would fail the same way: the sequence ends.
       if (failure.IsOutOfSpace()) result.OutOfSpace = true;
     };
-    const OrderedFramesResult run = RunFramesInOrder(
-        threads, static_cast<int>(slots.size()), animation.FrameCount(),
-        [&](int number) { return StartExportFrame(callbacks, number, result); },
-        [&](int index, int number) {
-          Slot& slot = slots[static_cast<std::size_t>(index)];
-          slot.File = std::make_unique<AtomicFile>(SequenceFile(request, number - 1));
-          if (byRows) {
-            animation.BeginFrameRows(number - 1, slot.Rows);
-            const PictureRows rows{picture.Width(), frameHeight,
-                                   [&](int y) { return animation.FrameRow(y + firstRow, slot.Rows); }};
-            slot.Written = WriteImageRows(*slot.File, rows);
-          } else {
-            Bitmap& reflection = showEach ? slot.Reflection : reflections.local();
-            animation.RenderFrame(number - 1, reflection, slot.Row);
-            ExportFrame& frame = frames.local();
-            frame.DrawReflection(reflection);
-            slot.Written = WriteImage(*slot.File, frame.Frame());
-          }
-          if (slot.Written && !slot.File->Flush()) slot.Written = slot.File->Failure();
-        },
-        [&](int index, int number) {
-          if (StopWasRequested(callbacks, result)) return false;
-          Slot& slot = slots[static_cast<std::size_t>(index)];
-          const std::unique_ptr<AtomicFile> file = std::move(slot.File);
-          if (showEach) {
-            animation.ShowFrame(number - 1, slot.Reflection);
-            callbacks.FrameRendered(number - 1, slot.Reflection);
-          }
-          if (!slot.Written) {
-            failed(slot.Written);
-            return !result.OutOfSpace;
-          }
-          if (!file->Commit([&] { return StopBeforeNaming(callbacks, result); })) {
-            if (result.Stopped) return false;
-            failed(file->Failure());
-            return !result.OutOfSpace;
-          }
-          ++result.FilesWritten;
-          if (callbacks.FrameWritten) callbacks.FrameWritten(result.FilesWritten);
-          return true;
-        });
-    if (!showEach && run.Emitted > 0) SettleOnFrame(animation, run.Emitted - 1);
-    result.Completed = !run.Stopped;
+    const auto work = [&](int index, int number) {
+      Slot& slot = slots[static_cast<std::size_t>(index)];
+      slot.File = std::make_unique<AtomicFile>(SequenceFile(request, number - 1));
+      if (byRows) {
+        animation.BeginFrameRows(number - 1, slot.Rows);
+        const PictureRows rows{picture.Width(), frameHeight,
+                               [&](int y) { return animation.FrameRow(y + firstRow, slot.Rows); }};
+        slot.Written = WriteImageRows(*slot.File, rows);
+      } else {
+        Bitmap& reflection = showEach ? slot.Reflection : reflections.local();
+        animation.RenderFrame(number - 1, reflection, slot.Row);
+        ExportFrame& frame = frames.local();
+        frame.DrawReflection(reflection);
+        slot.Written = WriteImage(*slot.File, frame.Frame());
+      }
+      if (slot.Written && !slot.File->Flush()) slot.Written = slot.File->Failure();
+    };
+    // The files of the frames in flight take room on the disk before the
+    // frames before them have theirs: a frame that finds no room while
+    // others were in flight is tried again alone (retryAlone), once they
+    // are dropped, so that the sequence ends only at the first frame that
+    // the disk has no room for, as it would one frame at a time.
+    int retryAlone = 0;
+    int lastEmitted = 0;
+    const auto emit = [&](int index, int number, bool othersInFlight) {
+      lastEmitted = number;
+      if (StopWasRequested(callbacks, result)) return false;
+      Slot& slot = slots[static_cast<std::size_t>(index)];
+      std::unique_ptr<AtomicFile> file = std::move(slot.File);
+      if (othersInFlight && !slot.Written && slot.Written.IsOutOfSpace()) {
+        retryAlone = number;
+        return false;
+      }
+      if (showEach) {
+        animation.ShowFrame(number - 1, slot.Reflection);
+        callbacks.FrameRendered(number - 1, slot.Reflection);
+      }
+      if (!slot.Written) {
+        failed(slot.Written);
+        return !result.OutOfSpace;
+      }
+      if (!file->Commit([&] { return StopBeforeNaming(callbacks, result); })) {
+        if (result.Stopped) return false;
+        const FileResult failure = file->Failure();
+        if (othersInFlight && failure.IsOutOfSpace()) {
+          retryAlone = number;
+          return false;
+        }
+        failed(failure);
+        return !result.OutOfSpace;
+      }
+      ++result.FilesWritten;
+      if (callbacks.FrameWritten) callbacks.FrameWritten(result.FilesWritten);
+      return true;
+    };
+    // Frames first to FrameCount, on every thread, or the frame first alone.
+    bool stopped = false;
+    for (int first = 1; first <= animation.FrameCount() && !stopped;) {
+      const bool alone = retryAlone == first;
+      const int before = first - 1;
+      const int runThreads = alone ? 1 : threads;
+      retryAlone = 0;
+      const OrderedFramesResult run = RunFramesInOrder(
+          runThreads, static_cast<int>(slots.size()), alone ? 1 : animation.FrameCount() - before,
+          [&](int number) { return StartExportFrame(callbacks, before + number, result); },
+          [&](int index, int number) { work(index, before + number); },
+          [&](int index, int number) { return emit(index, before + number, runThreads > 1); });
+      // The files of the frames in flight when the run ended never take
+      // their names; they go now, and with them the room they took.
+      for (Slot& slot : slots) slot.File.reset();
+      if (retryAlone > 0) {
+        first = retryAlone;
+      } else {
+        stopped = run.Stopped;
+        first = before + run.Emitted + 1;
+      }
+    }
+    if (!showEach && lastEmitted > 0) SettleOnFrame(animation, lastEmitted - 1);
+    result.Completed = !stopped;
   });
 }
 

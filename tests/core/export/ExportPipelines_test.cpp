@@ -179,6 +179,32 @@ TEST(ExportSequence, AFullDiskEndsTheSequenceAtTheFirstFailedFile) {
   EXPECT_EQ(test::NamesIn(disk.Folder()).size(), static_cast<std::size_t>(result.FilesWritten));
 }
 
+// On many threads the files of the frames in flight take room before the
+// frames ahead of them have theirs; the sequence still ends at the frame
+// it ends at one file at a time, and reports that one failure alone.
+TEST(ExportSequence, AFullDiskEndsTheSequenceAtTheSameFrameOnManyThreads) {
+  TempFolder folder;
+  std::vector<int> written;
+  for (const int jobs : {1, 8}) {
+    SCOPED_TRACE(jobs);
+    test::SmallFileSystem disk(folder / ("disk" + std::to_string(jobs)), 48 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << "needs a mount namespace of its own (tests/in-own-mount-namespace)";
+    ReflectionAnimation animation = Animation(64, 48, 12);
+    int failures = 0;
+    ExportCallbacks callbacks;
+    callbacks.FileFailed = [&](const FileResult&) { ++failures; };
+    ExportRequest request = Request(ExportKind::Bmp, disk.Folder());
+    request.Options.Jobs = jobs;
+    const ExportResult result = ExportSequenceFiles(animation, request, callbacks);
+    EXPECT_TRUE(result.OutOfSpace);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(test::NamesIn(disk.Folder()).size(), static_cast<std::size_t>(result.FilesWritten));
+    written.push_back(result.FilesWritten);
+  }
+  EXPECT_GE(written[0], 1);
+  EXPECT_EQ(written[1], written[0]);
+}
+
 TEST(ExportSequence, NamesFollowTheTwoDigitPattern) {
   EXPECT_EQ(SequenceFileName("sunset", 0, "bmp"), "sunset00.bmp");
   EXPECT_EQ(SequenceFileName("sunset", 29, "jpg"), "sunset29.jpg");
