@@ -285,6 +285,23 @@ ExportOptions TFrmExport::Choices() const {
   return options;
 }
 
+int TFrmExport::QualityOf(VideoKind kind) const {
+  if (QualityShown == kind) return SEQuality->CheckValue(SEQuality->Value());
+  const auto kept = Qualities.find(kind);
+  return kept != Qualities.end() ? kept->second : TraitsOf(kind).DefaultQuality;
+}
+
+void TFrmExport::SetQualityOf(VideoKind kind, int quality) {
+  const VideoKindTraits& traits = TraitsOf(kind);
+  if (!traits.HasQuality) return;
+  const int value = std::clamp(quality, traits.MinQuality, traits.MaxQuality);
+  if (QualityShown == kind) {
+    SEQuality->SetValue(value);
+  } else {
+    Qualities[kind] = value;
+  }
+}
+
 void TFrmExport::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (ShownBefore) return;

@@ -92,6 +92,11 @@ class TFrmExport : public QDialog {
   std::optional<ExportKind> Kind() const;
   // The choices as the export request takes them.
   ExportOptions Choices() const;
+  // The quality of a kind that takes one: as chosen for it so far, or the
+  // kind's default.
+  int QualityOf(VideoKind kind) const;
+  // Gives such a kind that quality, clamped to its range, as if chosen.
+  void SetQualityOf(VideoKind kind, int quality);
 
  protected:
   void showEvent(QShowEvent* event) override;
