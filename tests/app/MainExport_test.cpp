@@ -572,6 +572,44 @@ TEST_F(MainExportTest, TheWindowWritesWhatTheToolWritesWithTheWaterSettings) {
   std::tie(ChooseOverlayFile, ChooseTintColor) = saved;
 }
 
+// While an export runs, the water dialog changes nothing: the window shows
+// the export's frames, made with the water the export took, in its own
+// preview. The dialog shows that water again, the file is what the tool
+// writes, and once the export is over the dialog changes the water.
+TEST_F(MainExportTest, TheWaterStaysAsTheExportTookItUntilTheExportEnds) {
+  const fs::path picture = OpenPicture("shore.png", 24, 30);
+  Window->WaterSetup->trigger();
+  WaterDialog& water = *Window->WaterBox;
+  const WaterSettings before = Window->Animation.Water();
+  bool changed = false;
+  DuringExport([&](int frame) {
+    if (frame != 2) return;
+    water.EditLine->SetValue(12);
+    water.SliderFade->setValue(45);
+    changed = true;
+  });
+  const fs::path fromWindow = Folder / "window.avi";
+  SaveAnswer = QString::fromStdString(fromWindow.string());
+  Export({.Kind = kExportAvi});
+  ASSERT_TRUE(changed);
+  ASSERT_TRUE(Errors.empty()) << Errors.front().Text.toStdString();
+  EXPECT_TRUE(Window->Animation.Water() == before);
+  EXPECT_EQ(water.SliderFade->value(), before.FadePercent);
+
+  const fs::path fromTool = Folder / "tool.avi";
+  ASSERT_EQ(QProcess::execute(QStringLiteral(VANTEL_EXPORT_PATH),
+                              {QStringLiteral("--quiet"), QString::fromStdString(picture.string()),
+                               QString::fromStdString(fromTool.string())}),
+            0);
+  const std::string toolBytes = ReadAll(fromTool);
+  ASSERT_FALSE(toolBytes.empty());
+  EXPECT_TRUE(ReadAll(fromWindow) == toolBytes);
+
+  water.SliderFade->setValue(45);
+  EXPECT_EQ(Window->Animation.Water().FadePercent, 45);
+  EXPECT_TRUE(Answers.AllUsed());
+}
+
 // The quality chosen in the dialog is the tool's --quality: the same bytes.
 TEST_F(MainExportTest, TheQualityChosenInTheDialogIsTheTools) {
   const fs::path picture = OpenPicture("sunset.png");
