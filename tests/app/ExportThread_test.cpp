@@ -167,7 +167,6 @@ TEST_F(ExportThreadTest, AStopWhileAFileTakesItsNameComesOnceItHasIt) {
     });
     running = &thread;
     const ExportOutcome outcome = thread.Run();
-    EXPECT_TRUE(heededAfterNaming);
     if (kind == ExportKind::Bmp) {
       // Run comes back with the count at the grant, or with the result
       // should the thread have ended first.
@@ -178,7 +177,9 @@ TEST_F(ExportThreadTest, AStopWhileAFileTakesItsNameComesOnceItHasIt) {
       EXPECT_TRUE(outcome.Result->Completed);
       EXPECT_TRUE(outcome.Result->Stopped);
     }
+    // Run may come back at the grant, before the thread has seen it.
     ExportThread::WaitForAll();
+    EXPECT_TRUE(heededAfterNaming);
   }
 }
 
