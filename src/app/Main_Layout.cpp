@@ -3,7 +3,6 @@
 // bar, and the tool panel's places as the font changes.
 #include "Main.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
