@@ -21,6 +21,7 @@
 
 #include "Apropos.h"
 #include "BmpImage.h"
+#include "ExportProbe.h"
 #include "Main.h"
 #include "OpenImage.h"
 #include "PictureArea.h"
@@ -122,8 +123,9 @@ void InstallProbes(TFrmVantel& window) {
   const QString picture = qEnvironmentVariable("VANTEL_PROBE_OPEN");
   const QString grabFolder = qEnvironmentVariable("VANTEL_PROBE_GRAB");
   const int animateSeconds = qEnvironmentVariableIntValue("VANTEL_PROBE_ANIMATE");
+  const QString exportKind = qEnvironmentVariable("VANTEL_PROBE_EXPORT");
   if (picture.isEmpty() && grabFolder.isEmpty()) return;
-  QTimer::singleShot(0, &window, [&window, picture, grabFolder, animateSeconds] {
+  QTimer::singleShot(0, &window, [&window, picture, grabFolder, animateSeconds, exportKind] {
     if (!grabFolder.isEmpty()) Grab(window, grabFolder, "1-no-picture.png");
     if (!picture.isEmpty()) {
       const auto dialog = ChooseOpenFile;
@@ -143,7 +145,9 @@ void InstallProbes(TFrmVantel& window) {
       }
       GrabFileMenu(window, grabFolder, "4-file-menu.png");
     }
-    if (animateSeconds > 0) {
+    if (!exportKind.isEmpty()) {
+      RunExportProbe(window, exportKind);
+    } else if (animateSeconds > 0) {
       Animate(window, animateSeconds);
     } else if (!grabFolder.isEmpty()) {
       QApplication::quit();

@@ -18,7 +18,9 @@ class TFrmVantel;
 //                               the reflection; print the frames and the
 //                               CPU time used, quit;
 //   VANTEL_PROBE_SCALE=50|25|fit  grab or animate at that view scale;
-//   VANTEL_PROBE_FRAMES=<n>     animate n frames a loop (2 to 30).
+//   VANTEL_PROBE_FRAMES=<n>     animate n frames a loop (2 to 30);
+//   VANTEL_PROBE_EXPORT=<kind>  export the opened picture and time its stop
+//                               (see ExportProbe.h), quit.
 void InstallProbes(TFrmVantel& window);
 
 }  // namespace vantel

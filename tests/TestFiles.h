@@ -18,6 +18,14 @@ namespace vantel::test {
 // Files for the tests: a folder of the running test's own and whole-file
 // reads and writes.
 
+// The names in a folder, hidden ones included, sorted.
+inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // An empty folder of its own for the running test, removed afterwards.
 class TempFolder {
  public:
@@ -43,12 +51,7 @@ class TempFolder {
   std::filesystem::path operator/(const std::filesystem::path& name) const { return Path_ / name; }
 
   // The names in the folder, hidden ones included, sorted.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(Path_)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Names() const { return NamesIn(Path_); }
 
  private:
   std::filesystem::path Path_;

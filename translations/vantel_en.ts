@@ -7,6 +7,18 @@
         <source>Unknown error</source>
         <translation>Unknown error</translation>
     </message>
+    <message>
+        <source>继续</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>全部跳过</source>
+        <translation>Skip all</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
 </context>
 <context>
     <name>ExportKinds</name>
@@ -238,6 +250,26 @@ with 16, 32 or 64 colours</translation>
         <source>确定</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>CRF %1, lower is better (%2 by default)</source>
+        <translation>CRF %1, lower is better (%2 by default)</translation>
+    </message>
+    <message>
+        <source>%1, higher is better (%2 by default)</source>
+        <translation>%1, higher is better (%2 by default)</translation>
+    </message>
+    <message>
+        <source>; %1 is lossless</source>
+        <translation>; %1 is lossless</translation>
+    </message>
+    <message>
+        <source> 质量 </source>
+        <translation> Quality </translation>
+    </message>
 </context>
 <context>
     <name>vantel::TFrmVantel</name>
@@ -436,6 +468,22 @@ with 16, 32 or 64 colours</translation>
     <message>
         <source>没有足够的内存用于淡出或前景图。</source>
         <translation>Not enough memory for the fade or the overlay.</translation>
+    </message>
+    <message>
+        <source>%1 already exists in %2. Replace it?</source>
+        <translation>%1 already exists in %2. Replace it?</translation>
+    </message>
+    <message>
+        <source>%1 files such as %2 already exist in %3. Replace them?</source>
+        <translation>%1 files such as %2 already exist in %3. Replace them?</translation>
+    </message>
+    <message>
+        <source>Export stopped once %1 was complete; it stays</source>
+        <translation>Export stopped once %1 was complete; the file stays</translation>
+    </message>
+    <message>
+        <source>Esc 停止</source>
+        <translation>Esc to stop</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,18 @@
         <source>Unknown error</source>
         <translation>Erreur inconnue</translation>
     </message>
+    <message>
+        <source>继续</source>
+        <translation>Continuer</translation>
+    </message>
+    <message>
+        <source>全部跳过</source>
+        <translation>Tout ignorer</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Arrêter</translation>
+    </message>
 </context>
 <context>
     <name>ExportKinds</name>
@@ -238,6 +250,26 @@ en 16, 32 ou 64 couleurs</translation>
         <source>确定</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>de %1 à %2</translation>
+    </message>
+    <message>
+        <source>CRF %1, lower is better (%2 by default)</source>
+        <translation>CRF %1, plus bas est meilleur (%2 par défaut)</translation>
+    </message>
+    <message>
+        <source>%1, higher is better (%2 by default)</source>
+        <translation>%1, plus haut est meilleur (%2 par défaut)</translation>
+    </message>
+    <message>
+        <source>; %1 is lossless</source>
+        <translation> ; %1 est sans perte</translation>
+    </message>
+    <message>
+        <source> 质量 </source>
+        <translation> Qualité </translation>
+    </message>
 </context>
 <context>
     <name>vantel::TFrmVantel</name>
@@ -436,6 +468,22 @@ en 16, 32 ou 64 couleurs</translation>
     <message>
         <source>没有足够的内存用于淡出或前景图。</source>
         <translation>Pas assez de mémoire pour le fondu ou l&apos;avant-plan.</translation>
+    </message>
+    <message>
+        <source>%1 already exists in %2. Replace it?</source>
+        <translation>%1 existe déjà dans %2. Le remplacer ?</translation>
+    </message>
+    <message>
+        <source>%1 files such as %2 already exist in %3. Replace them?</source>
+        <translation>%1 fichiers tels que %2 existent déjà dans %3. Les remplacer ?</translation>
+    </message>
+    <message>
+        <source>Export stopped once %1 was complete; it stays</source>
+        <translation>Exportation arrêtée une fois %1 terminé ; le fichier reste</translation>
+    </message>
+    <message>
+        <source>Esc 停止</source>
+        <translation>Échap pour arrêter</translation>
     </message>
 </context>
 <context>

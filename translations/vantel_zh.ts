@@ -7,6 +7,18 @@
         <source>Unknown error</source>
         <translation>未知错误</translation>
     </message>
+    <message>
+        <source>继续</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>全部跳过</source>
+        <translation>全部跳过</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
 </context>
 <context>
     <name>ExportKinds</name>
@@ -238,6 +250,26 @@ The folder does not exist.</source>
         <source>确定</source>
         <translation>确定</translation>
     </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 到 %2</translation>
+    </message>
+    <message>
+        <source>CRF %1, lower is better (%2 by default)</source>
+        <translation>恒定质量因子 %1，数值越小画质越好（默认为 %2）</translation>
+    </message>
+    <message>
+        <source>%1, higher is better (%2 by default)</source>
+        <translation>%1，数值越大画质越好（默认为 %2）</translation>
+    </message>
+    <message>
+        <source>; %1 is lossless</source>
+        <translation>；%1 为无损</translation>
+    </message>
+    <message>
+        <source> 质量 </source>
+        <translation> 质量 </translation>
+    </message>
 </context>
 <context>
     <name>vantel::TFrmVantel</name>
@@ -436,6 +468,22 @@ The folder does not exist.</source>
     <message>
         <source>没有足够的内存用于淡出或前景图。</source>
         <translation>没有足够的内存用于淡出或前景图。</translation>
+    </message>
+    <message>
+        <source>%1 already exists in %2. Replace it?</source>
+        <translation>%2 中已有 %1。要替换它吗？</translation>
+    </message>
+    <message>
+        <source>%1 files such as %2 already exist in %3. Replace them?</source>
+        <translation>%3 中已有 %1 个文件（例如 %2）。要替换它们吗？</translation>
+    </message>
+    <message>
+        <source>Export stopped once %1 was complete; it stays</source>
+        <translation>输出在 %1 完成后才停止；该文件保留</translation>
+    </message>
+    <message>
+        <source>Esc 停止</source>
+        <translation>Esc 停止</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QShowEvent>
 
 #include <exception>
@@ -47,6 +48,19 @@ void ShowErrorBox(const QString& title, const QString& text) {
   }
   CentredMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, FindMainWindow());
   box.exec();
+}
+
+FailedFileAnswer AskAboutFailedFile(const QString& title, const QString& text) {
+  CentredMessageBox box(QMessageBox::Critical, title, text, QMessageBox::NoButton, FindMainWindow());
+  QPushButton* goOn = box.addButton(QCoreApplication::translate("ErrorBox", "继续"), QMessageBox::AcceptRole);
+  QPushButton* skip = box.addButton(QCoreApplication::translate("ErrorBox", "全部跳过"), QMessageBox::AcceptRole);
+  QPushButton* stop = box.addButton(QCoreApplication::translate("ErrorBox", "停止"), QMessageBox::RejectRole);
+  box.setDefaultButton(goOn);
+  box.setEscapeButton(stop);
+  box.exec();
+  if (box.clickedButton() == goOn) return FailedFileAnswer::GoOn;
+  if (box.clickedButton() == skip) return FailedFileAnswer::SkipMessages;
+  return FailedFileAnswer::Stop;
 }
 
 void ReportError(const QString& text) { ShowErrorBox(QCoreApplication::applicationName(), text); }

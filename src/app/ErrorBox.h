@@ -27,6 +27,15 @@ void ShowErrorBox(const QString& title, const QString& text);
 // Empty in the program. Tests fill it to see the boxes without blocking.
 extern std::function<void(const QString& title, const QString& text)> ErrorBoxHook;
 
+// What the user answers to a numbered file that could not be written.
+enum class FailedFileAnswer { GoOn, SkipMessages, Stop };
+
+// The error box of a numbered file of a sequence that could not be written,
+// with the buttons 继续 (go on with the next file; Enter), 全部跳过 (go on
+// without showing the later failures) and 停止 (stop the export; Esc and the
+// close box too). Always the real box: its answer steers the export.
+FailedFileAnswer AskAboutFailedFile(const QString& title, const QString& text);
+
 // The application's standard error report: the error box titled with the
 // application's name.
 void ReportError(const QString& text);

@@ -5,20 +5,19 @@
 #include <QPointer>
 
 #include <functional>
+#include <utility>
 
 class QWidget;
 
 namespace vantel {
 
 // One export of a window, from its first frame to its last. While it lives
-// the wait cursor is shown, the window goes on painting (Poll) but ignores
-// every key, click, drop, shortcut and menu; Esc asks the export to stop,
-// and closing the window asks it to stop and closes the window once the
-// session ends. OnStop runs once, when the stop is first asked for, so that
-// the window can say so while the frames in flight are finished and the
-// unfinished file is dropped. Windows opened during the export (an error
-// box) work as usual. Creating a second session while one lives is a
-// programming error.
+// the wait cursor is shown and the window goes on painting but ignores every
+// key, click, drop, shortcut and menu; Esc asks the export to stop, and
+// closing the window asks it to stop and closes the window once the session
+// ends. OnStop runs once, when the stop is first asked for. Windows opened
+// during the export (an error box, a question) work as usual. Creating a
+// second session while one lives is a programming error.
 class ExportSession : public QObject {
   Q_OBJECT
 
@@ -28,8 +27,12 @@ class ExportSession : public QObject {
   ExportSession(const ExportSession&) = delete;
   ExportSession& operator=(const ExportSession&) = delete;
 
-  // Delivers what is pending (paints, the keys above); false once the user
-  // asked to stop.
+  // What a stop asked for by the user does; may be set once the session
+  // lives.
+  void SetOnStop(std::function<void()> onStop) { OnStop_ = std::move(onStop); }
+  // For work that runs on the window's own thread (the read of a picture;
+  // an export runs on a thread of its own): delivers what is pending
+  // (paints, the keys above); false once the user asked to stop.
   bool Poll();
   bool StopRequested() const { return StopRequested_; }
 

@@ -4,15 +4,20 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "RadioGroup.h"
 #include "Spin2.h"
 #include "support/Settings.h"
+#include "video/VideoKind.h"
 
 namespace vantel {
 
@@ -45,6 +50,22 @@ QStringList ColorCountItems() {
 
 int Bottom(const QWidget* widget) { return widget->y() + widget->height(); }
 int Right(const QWidget* widget) { return widget->x() + widget->width(); }
+
+// What a kind's quality values mean, as the tool's help gives them.
+QString QualityMeaning(const VideoKindTraits& traits) {
+  const QString range = TFrmExport::tr("%1 to %2").arg(traits.MinQuality).arg(traits.MaxQuality);
+  QString text = traits.LowerIsBetter
+                     ? TFrmExport::tr("CRF %1, lower is better (%2 by default)").arg(range).arg(traits.DefaultQuality)
+                     : TFrmExport::tr("%1, higher is better (%2 by default)").arg(range).arg(traits.DefaultQuality);
+  if (traits.LosslessQuality >= 0) text += TFrmExport::tr("; %1 is lossless").arg(traits.LosslessQuality);
+  return text;
+}
+
+// The video kind of an export kind when it has a quality setting.
+std::optional<VideoKind> QualityKindOf(std::optional<ExportKind> kind) {
+  if (!kind || !TraitsOf(*kind).Video || !TraitsOf(*TraitsOf(*kind).Video).HasQuality) return std::nullopt;
+  return TraitsOf(*kind).Video;
+}
 
 }  // namespace
 
@@ -102,8 +123,15 @@ TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent) {
   setTabOrder(RGCouleurs->Buttons().back(), SENO);
   setTabOrder(SENO, BtnCancel);
   setTabOrder(BtnCancel, BtnOk);
+  LastInTabOrder = BtnOk;
 
   PlaceControls();
+  // The kinds' groups stack in one column below the designed controls.
+  KindOptions = new QWidget(this);
+  KindOptionsLayout = new QVBoxLayout(KindOptions);
+  KindOptionsLayout->setContentsMargins(0, 0, 0, 0);
+  KindOptionsLayout->setSpacing(kGap);
+  CreateQualityGroup();
   FormCreate(this);
   // Connected after FormCreate: choosing the first item there is not a
   // change of the user's.
@@ -148,7 +176,82 @@ void TFrmExport::PlaceControls() {
   const int width = std::max({kMinClientWidth, Right(Panel1) + kMargin, Right(BtnOk) + kMargin});
   const int height = std::max({kMinClientHeight, Bottom(RGCouleurs) + 15, Bottom(BtnCancel) + 15,
                                RGCouleurs->y() + PnlNO->height() + 15});
-  setFixedSize(width, height);
+  DesignedSize = QSize(width, height);
+  setFixedSize(DesignedSize);
+}
+
+void TFrmExport::CreateQualityGroup() {
+  GrpQuality = new QGroupBox(TFrmExport::tr(" 质量 "), KindOptions);
+  SEQuality = new TSpinEdit2(GrpQuality);
+  SEQuality->setMaxLength(3);
+  LblQuality = new QLabel(GrpQuality);
+  LblQuality->setBuddy(SEQuality);
+  LblQuality->setWordWrap(true);
+  auto* row = new QHBoxLayout(GrpQuality);
+  row->addWidget(SEQuality);
+  row->addWidget(LblQuality, 1);
+  // Room for three digits beside the arrows, as the repeat count has.
+  SEQuality->setFixedWidth(SENO->width());
+  AddKindGroup(GrpQuality, [](ExportKind kind) { return QualityKindOf(kind).has_value(); });
+}
+
+void TFrmExport::AddKindGroup(QWidget* group, std::function<bool(ExportKind kind)> appliesTo) {
+  group->setParent(KindOptions);
+  KindOptionsLayout->addWidget(group);
+  KindGroups.push_back({group, std::move(appliesTo)});
+  // Every control of the group comes after the last one so far.
+  QList<QWidget*> inGroup = group->findChildren<QWidget*>();
+  inGroup.prepend(group);
+  for (QWidget* control : inGroup) {
+    if (control->focusPolicy() == Qt::NoFocus) continue;
+    setTabOrder(LastInTabOrder, control);
+    LastInTabOrder = control;
+  }
+  ShowKindGroups();
+}
+
+void TFrmExport::ShowQualityOf(std::optional<ExportKind> kind) {
+  if (QualityShown) Qualities[*QualityShown] = SEQuality->CheckValue(SEQuality->Value());
+  QualityShown = QualityKindOf(kind);
+  if (!QualityShown) return;
+  const VideoKindTraits& traits = TraitsOf(*QualityShown);
+  SEQuality->MinValue = traits.MinQuality;
+  SEQuality->MaxValue = traits.MaxQuality;
+  SEQuality->Increment = 1;
+  const auto kept = Qualities.find(*QualityShown);
+  SEQuality->SetValue(kept != Qualities.end() ? kept->second : traits.DefaultQuality);
+  LblQuality->setText(QualityMeaning(traits));
+}
+
+void TFrmExport::ShowKindGroups() {
+  const std::optional<ExportKind> kind = Kind();
+  ShowQualityOf(kind);
+  bool any = false;
+  for (const KindGroup& group : KindGroups) {
+    const bool shown = kind && group.AppliesTo(*kind);
+    group.Group->setVisible(shown);
+    any = any || shown;
+  }
+  KindOptions->setVisible(any);
+  if (!any) {
+    setFixedSize(DesignedSize);
+    return;
+  }
+  const int width = DesignedSize.width() - 2 * kMargin;
+  // Wrapped texts make a group's height follow the column's width.
+  for (const KindGroup& group : KindGroups) {
+    if (group.Group->layout() != nullptr) group.Group->layout()->invalidate();
+  }
+  KindOptionsLayout->invalidate();
+  const int height = KindOptionsLayout->hasHeightForWidth() ? KindOptionsLayout->totalHeightForWidth(width)
+                                                             : KindOptionsLayout->totalSizeHint().height();
+  KindOptions->setGeometry(kMargin, DesignedSize.height(), width, height);
+  // Laid out at once, not when the event loop next gets to it.
+  KindOptionsLayout->activate();
+  for (const KindGroup& group : KindGroups) {
+    if (group.Group->layout() != nullptr) group.Group->layout()->activate();
+  }
+  setFixedSize(DesignedSize.width(), DesignedSize.height() + height + kMargin);
 }
 
 void TFrmExport::FormCreate(QObject* /*sender*/) {
@@ -162,6 +265,7 @@ void TFrmExport::CmbExportChange(QObject* /*sender*/) {
   const std::optional<ExportKind> kind = Kind();
   RGCouleurs->setVisible(kind && TraitsOf(*kind).TakesColorCount);
   PnlNO->setVisible(kind && TraitsOf(*kind).Repeats);
+  ShowKindGroups();
 }
 
 std::optional<ExportKind> TFrmExport::Kind() const { return ExportKindAt(CmbExport->currentIndex()); }
@@ -177,7 +281,25 @@ ExportOptions TFrmExport::Choices() const {
   // A typed count is clamped only when the focus leaves the edit, which
   // Enter on the default button does not do.
   options.RepeatCount = SENO->CheckValue(SENO->Value());
+  if (QualityKindOf(Kind())) options.Quality = SEQuality->CheckValue(SEQuality->Value());
   return options;
+}
+
+int TFrmExport::QualityOf(VideoKind kind) const {
+  if (QualityShown == kind) return SEQuality->CheckValue(SEQuality->Value());
+  const auto kept = Qualities.find(kind);
+  return kept != Qualities.end() ? kept->second : TraitsOf(kind).DefaultQuality;
+}
+
+void TFrmExport::SetQualityOf(VideoKind kind, int quality) {
+  const VideoKindTraits& traits = TraitsOf(kind);
+  if (!traits.HasQuality) return;
+  const int value = std::clamp(quality, traits.MinQuality, traits.MaxQuality);
+  if (QualityShown == kind) {
+    SEQuality->SetValue(value);
+  } else {
+    Qualities[kind] = value;
+  }
 }
 
 void TFrmExport::showEvent(QShowEvent* event) {

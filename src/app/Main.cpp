@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -205,6 +207,19 @@ void TFrmVantel::ShowProgress(int frame) {
   MessagePanel->setText(tr("Exporting image %1").arg(frame));
   StatusBar->repaint();
 }
+
+void TFrmVantel::BeginExportProgress(int steps) {
+  ExportProgress->setRange(0, std::max(1, steps));
+  ExportProgress->setValue(0);
+  ExportProgress->show();
+}
+
+void TFrmVantel::ShowExportProgress(int step) {
+  ExportProgress->setValue(std::min(step, ExportProgress->maximum()));
+  ExportProgress->repaint();
+}
+
+void TFrmVantel::EndExportProgress() { ExportProgress->hide(); }
 
 void TFrmVantel::ShowStopping() {
   MessagePanel->setText(tr("Stopping the export…"));

@@ -17,6 +17,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QRadioButton;
 class QStatusBar;
 class QTimer;
@@ -72,6 +73,9 @@ class TFrmVantel : public QMainWindow {
   QStatusBar* StatusBar;
   QLabel* SizePanel;
   QLabel* MessagePanel;
+  // The whole export's progress, at the right end of the status bar while an
+  // export runs: frames written, then the encoder's last step.
+  QProgressBar* ExportProgress;
 
   // Stopped at start-up, 120 ms.
   QTimer* Timer;
@@ -157,8 +161,14 @@ class TFrmVantel : public QMainWindow {
   // The title bar: the caption, then the opened picture's file name
   // ("Reflection generator — landscape.png").
   void ShowCaption();
-  // Panel 1 := "Exporting image <frame>", painted at once.
+  // Panel 1 := "Exporting image <frame>", painted at once; frame counts the
+  // frames written.
   void ShowProgress(int frame);
+  // The progress bar beside it: shown with steps steps for an export, moved
+  // to step (painted at once), hidden when the export ends.
+  void BeginExportProgress(int steps);
+  void ShowExportProgress(int step);
+  void EndExportProgress();
   // Panel 1 := "Stopping the export…", painted at once, while the frames in
   // flight are finished and the unfinished file is dropped.
   void ShowStopping();

@@ -10,26 +10,31 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
 #include <QUrl>
 
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BmpImage.h"
 #include "ErrorBox.h"
 #include "ExportSession.h"
+#include "ExportThread.h"
 #include "Exporter.h"
 #include "MyMsgDlg.h"
 #include "OpenUrl.h"
 #include "SaveDialog.h"
 #include "SelDir.h"
 #include "Spin2.h"
+#include "export/ExportPipelines.h"
 #include "export/ExportRequest.h"
 #include "imagefiles/BmpConvert.h"
+#include "support/FilePaths.h"
 #include "support/LibLang.h"
 
 namespace vantel {
@@ -98,47 +103,111 @@ ExportRequest GatherRequest(const TFrmVantel& window, ExportKind kind, const QSt
   return request;
 }
 
-// Runs the request as an export session of the window: each frame is shown
-// in the status bar and the preview as it is made, and Esc stops it. The
-// core reports every failure in the result; the catch is a last guard for
-// memory that runs out while a failure is reported, which is then shown as
-// the application shows any error, after the wait cursor is gone, and the
-// result is empty. The status bar shows the picture's name again in every
-// case.
-std::optional<ExportResult> Run(TFrmVantel& window, const ExportRequest& request) {
-  ExportCallbacks callbacks;
-  callbacks.FileFailed = [](const FileResult& failure) {
-    WithArrowCursor([&] {
-      ShowErrorBox(Utf8(LangError), Utf8(SaveErrorText(failure.File()) + "\n") + CauseText(failure.Cause()));
-      return true;
-    });
-  };
-  callbacks.TestPageWanted = [&window] {
-    window.ShowFileName();
-    return WithArrowCursor(TestPageWanted);
-  };
-  callbacks.FrameRendered = [&window] { window.Preview->repaint(); };
-  std::optional<ExportResult> result;
-  QString failure;
-  {
-    ExportSession session(&window, [&window] { window.ShowStopping(); });
-    callbacks.Progress = [&window, &session](int frame) {
-      window.ShowProgress(frame);
-      return session.Poll();
-    };
-    try {
-      result = RunExportRequest(window.Animation, request, callbacks);
-    } catch (const std::exception& error) {
-      failure = QString::fromUtf8(error.what());
-    }
-  }
-  window.ShowFileName();
-  if (!failure.isEmpty()) ReportError(failure);
-  return result;
+// Before a sequence writes over files of its names: one question; false
+// when the user answers No (nothing is then written).
+bool MayReplaceSequenceFiles(const ExportRequest& request) {
+  const std::vector<std::filesystem::path> existing = ExistingSequenceFiles(request);
+  if (existing.empty()) return true;
+  const QString first = Utf8(existing.front().filename().string());
+  const QString folder = Utf8(AbsolutePath(request.Target).string());
+  const auto count = static_cast<int>(existing.size());
+  const QString text =
+      count == 1 ? TFrmVantel::tr("%1 already exists in %2. Replace it?").arg(first, folder)
+                 : TFrmVantel::tr("%1 files such as %2 already exist in %3. Replace them?")
+                       .arg(QString::number(count), first, folder);
+  return ShowMsgDialog(text, kMsgConfirm, kMsgBtnYes | kMsgBtnNo, QString()) == kMrYes;
 }
 
-void Present(TFrmVantel& window, const ExportRequest& request, const ExportResult& result) {
+// The steps of the progress bar: every frame, and the encoder's last step
+// for the kinds whose encoders still work once the frames are handed over.
+int ProgressSteps(const ExportRequest& request) {
+  return ExportFrameTotal(request) + (TraitsOf(request.Kind).Writer == ExportWriter::Video ? 1 : 0);
+}
+
+// Runs the request on a thread of its own as an export session of the
+// window: each frame is shown in the preview as it is written and counted
+// in the status bar, a file of a sequence that fails is reported in a box
+// that offers to go on, to skip the later messages or to stop, and Esc
+// stops the export at once. The status bar shows the picture's name again
+// in every case.
+ExportOutcome Run(TFrmVantel& window, const ExportRequest& request) {
+  const bool sequence = TraitsOf(request.Kind).IsSequence();
+  ExportThread* thread = nullptr;
+  bool skipMessages = false;
+  int written = 0;
+  int failed = 0;
+  ExportWindowSide side;
+  side.ShowFrame = [&window](int frameIndex, const Bitmap& reflection) {
+    window.Animation.ShowFrame(frameIndex, reflection);
+    window.Preview->repaint();
+  };
+  side.FramesWritten = [&](int framesWritten) {
+    written = framesWritten;
+    window.ShowProgress(written);
+    window.ShowExportProgress(written + failed);
+  };
+  side.FileFailed = [&](const FileResult& failure) {
+    // The frame is done with once its failure has been seen to.
+    struct Counted {
+      TFrmVantel& Window;
+      int& Failed;
+      const int& Written;
+      ~Counted() { Window.ShowExportProgress(Written + ++Failed); }
+    } counted{window, failed, written};
+    if (skipMessages) return;
+    const QString text = Utf8(SaveErrorText(failure.File()) + "\n") + CauseText(failure.Cause());
+    if (failure.IsOutOfSpace()) {
+      // The export ends with this file: every later one would fail too.
+      WithArrowCursor([&] {
+        ShowErrorBox(Utf8(LangError), text);
+        return true;
+      });
+      return;
+    }
+    switch (WithArrowCursor([&] { return AskAboutFailedFile(Utf8(LangError), text); })) {
+      case FailedFileAnswer::GoOn: break;
+      case FailedFileAnswer::SkipMessages: skipMessages = true; break;
+      case FailedFileAnswer::Stop: thread->RequestStop(); break;
+    }
+  };
+  side.TestPageWanted = [&window] {
+    window.ShowFileName();
+    window.ShowExportProgress(window.ExportProgress->maximum());
+    return WithArrowCursor(TestPageWanted);
+  };
+  ExportOutcome outcome;
+  {
+    ExportSession session(&window);
+    ExportThread running(window.Animation, request, std::move(side));
+    thread = &running;
+    session.SetOnStop([&window, &running] {
+      window.ShowStopping();
+      running.RequestStop();
+    });
+    window.BeginExportProgress(ProgressSteps(request));
+    window.ShowProgress(0);
+    outcome = running.Run();
+  }
+  window.EndExportProgress();
+  window.ShowFileName();
+  if (sequence && !outcome.Result) outcome.FilesWritten = written;
+  return outcome;
+}
+
+QString SequenceStoppedText(const ExportRequest& request, int filesWritten) {
+  return TFrmVantel::tr("Export stopped: %1 of %2 images written").arg(filesWritten).arg(request.Animation.FrameCount);
+}
+
+QString NothingWrittenText() { return TFrmVantel::tr("Export stopped: no file was written"); }
+
+void Present(TFrmVantel& window, const ExportRequest& request, const ExportOutcome& outcome) {
   const ExportKindTraits& kind = TraitsOf(request.Kind);
+  if (!outcome.Result) {
+    // Stopped before any file of it took its name after the stop.
+    ShowStopped(window, kind.IsSequence() ? SequenceStoppedText(request, outcome.FilesWritten) : NothingWrittenText());
+    return;
+  }
+  const ExportResult& result = *outcome.Result;
   if (result.Refusal == ExportRefusal::TargetIsPicture || result.Refusal == ExportRefusal::TargetIsOverlay) {
     // The save dialog proposes the picture's own name when it already has
     // the kind's extension; a sequence's frame file may be a link to it.
@@ -153,10 +222,15 @@ void Present(TFrmVantel& window, const ExportRequest& request, const ExportResul
       ShowErrorBox(Utf8(LangError), text);
     }
   } else if (result.Stopped) {
-    ShowStopped(window, kind.IsSequence() ? TFrmVantel::tr("Export stopped: %1 of %2 images written")
-                                                .arg(result.FilesWritten)
-                                                .arg(request.Animation.FrameCount)
-                                          : TFrmVantel::tr("Export stopped: no file was written"));
+    if (kind.IsSequence()) {
+      ShowStopped(window, SequenceStoppedText(request, result.FilesWritten));
+    } else if (result.Completed) {
+      // The stop came while the complete file took its name.
+      ShowStopped(window, TFrmVantel::tr("Export stopped once %1 was complete; it stays")
+                              .arg(Utf8(request.Target.filename().string())));
+    } else {
+      ShowStopped(window, NothingWrittenText());
+    }
   } else if (!result.TestPageFailure) {
     ReportError(FailureText(result.TestPageFailure));
   } else if (!result.TestPage.empty()) {
@@ -169,7 +243,18 @@ void ExportAs(TFrmVantel& window, ExportKind kind) {
   if (target.isEmpty()) return;
   window.repaint();
   const ExportRequest request = GatherRequest(window, kind, target);
-  if (const std::optional<ExportResult> result = Run(window, request)) Present(window, request, *result);
+  if (TraitsOf(kind).IsSequence()) {
+    // A refused sequence (a frame file that leads to the picture, a frame
+    // too large) is said before any question about the files it would
+    // replace.
+    const PictureSize picture{window.Animation.Picture().Width(), window.Animation.Picture().Height()};
+    if (ExportResult checked = CheckExportRequest(request, picture); checked.Refused()) {
+      Present(window, request, ExportOutcome{std::move(checked), 0});
+      return;
+    }
+    if (!MayReplaceSequenceFiles(request)) return;
+  }
+  Present(window, request, Run(window, request));
 }
 
 }  // namespace

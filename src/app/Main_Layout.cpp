@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -195,6 +196,12 @@ void TFrmVantel::CreateStatusBar() {
   MessagePanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   StatusBar->addWidget(SizePanel);
   StatusBar->addWidget(MessagePanel, 1);
+  ExportProgress = new QProgressBar(StatusBar);
+  ExportProgress->setToolTip(tr("Esc 停止"));
+  ExportProgress->setTextVisible(false);
+  ExportProgress->setFixedWidth(160);
+  ExportProgress->hide();
+  StatusBar->addPermanentWidget(ExportProgress);
 }
 
 }  // namespace vantel

@@ -55,7 +55,10 @@ void TFrmVantel::WaterSetupClick(QObject* /*sender*/) {
 }
 
 void TFrmVantel::SetWater(const WaterSettings& water) {
-  // The export's frames are being rendered from the animation as it is.
+  // An export takes its copy of the animation on its own thread once it has
+  // started, and the window shows the export's frames in its own preview
+  // until it ends: the water stays as the export has it meanwhile. A
+  // stopped export's thread, left to end by itself, reads only its copy.
   if (ExportSession::Running()) {
     ShowWaterSettings();
     return;

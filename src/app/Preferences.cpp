@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStringList>
 #include <QTimer>
 #include <QVariant>
 
@@ -90,6 +91,27 @@ KeptSetting WaterNumber(const char* key, TFrmVantel& w, int WaterSettings::*fiel
       });
 }
 
+// The 质量 of each kind that takes one, as "mp4=23,webm=31,webp=75" (the
+// tool's words for the kinds).
+KeptSetting Qualities(TFrmExport& e) {
+  return {QStringLiteral("Export/Quality"),
+          [&e] {
+            QStringList kept;
+            for (const ExportKindTraits& kind : ExportKinds()) {
+              if (!kind.Video || !TraitsOf(*kind.Video).HasQuality) continue;
+              kept << QString::fromLatin1(kind.Word) + u'=' + QString::number(e.QualityOf(*kind.Video));
+            }
+            return QVariant(kept.join(u','));
+          },
+          [&e](const QVariant& value) {
+            for (const QString& item : value.toString().split(u',', Qt::SkipEmptyParts)) {
+              const std::optional<ExportKind> kind = ExportKindOfWord(item.section(u'=', 0, 0).toStdString());
+              const std::optional<int> quality = IntOf(item.section(u'=', 1));
+              if (kind && quality && TraitsOf(*kind).Video) e.SetQualityOf(*TraitsOf(*kind).Video, *quality);
+            }
+          }};
+}
+
 // A text, such as a folder.
 KeptSetting Text(const char* key, QString& text) {
   return {QString::fromLatin1(key), [&text] { return QVariant(text); },
@@ -126,6 +148,7 @@ std::vector<KeptSetting> KeptSettings(TFrmVantel& w, TFrmExport& e) {
       Choice<QRadioButton>("Export/Colors", kColorCountSetting, colourItems(), [&e] { return e.Choices().ColorCount; },
                            [](QRadioButton* item) { item->setChecked(true); }),
       Spin("Export/Repeat", *e.SENO),
+      Qualities(e),
       // The water's look; its line and overlay belong to one photo.
       Water("Water/Kind", w, [](const WaterSettings& water) { return static_cast<int>(water.Kind); },
             [](int number, WaterSettings& water) {

@@ -6,12 +6,14 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
 #include "Application.h"
 #include "Apropos.h"
 #include "CommandLine.h"
+#include "ExportThread.h"
 #include "Exporter.h"
 #include "GraphicalSession.h"
 #include "Language.h"
@@ -105,6 +107,13 @@ int RunProgram(int argc, char** argv, const std::function<void(TFrmVantel&)>& be
   OpenStartPicture(window, commandLine.PictureFile);
   const int status = VantelApplication::exec();
   KeepPreferences(window, exportDialog);
+  // A stopped export may still be ending its current step on its own
+  // thread; it has nothing to leave behind that quitting would lose (its
+  // file has no name), so the program quits without waiting for it.
+  if (!ExportThread::JoinEnded()) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
   return status;
 }
 

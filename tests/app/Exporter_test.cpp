@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -144,6 +146,103 @@ TEST(ExporterTest, ChoicesAreWhatTheRequestTakes) {
   EXPECT_FALSE(options.WithPicture);
   EXPECT_EQ(dialog.Kind(), ExportKind::Jpg);
   EXPECT_EQ(options.RepeatCount, 100);
+}
+
+// MP4, WebM and WebP take their quality in a group below the designed
+// controls, which stay where they are; each kind keeps its own value, from
+// the tool's default, in the tool's range.
+TEST(ExporterTest, TheCompressedKindsTakeTheirQualityBelowTheDesignedControls) {
+  TFrmExport dialog;
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const QList<QWidget*> designed = {dialog.CmbExport, dialog.Label1, dialog.RBImage,    dialog.RBVantel, dialog.Panel1,
+                                    dialog.RGCouleurs, dialog.PnlNO, dialog.BtnCancel, dialog.BtnOk};
+  std::vector<QRect> places;
+  int designedBottom = 0;
+  for (QWidget* control : designed) {
+    places.push_back(control->geometry());
+    designedBottom = std::max(designedBottom, control->geometry().bottom());
+  }
+  const QSize designedSize = dialog.size();
+  struct Case {
+    int Item;
+    int Min, Max, Default;
+  };
+  const Case cases[] = {{kExportMp4, 0, 51, 23}, {kExportWebM, 0, 63, 31}, {kExportWebP, 0, 100, 75},
+                        {kExportApng, 0, 0, 0},  {kExportGif, 0, 0, 0},   {kExportAvi, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Item);
+    dialog.CmbExport->setCurrentIndex(c.Item);
+    const bool takesQuality = c.Max > 0;
+    EXPECT_EQ(dialog.GrpQuality->isVisible(), takesQuality);
+    for (qsizetype i = 0; i < designed.size(); ++i) EXPECT_EQ(designed[i]->geometry(), places[static_cast<std::size_t>(i)]);
+    if (!takesQuality) {
+      EXPECT_EQ(dialog.size(), designedSize);
+      EXPECT_EQ(dialog.Choices().Quality, -1);
+      continue;
+    }
+    EXPECT_EQ(dialog.SEQuality->MinValue, c.Min);
+    EXPECT_EQ(dialog.SEQuality->MaxValue, c.Max);
+    EXPECT_EQ(dialog.SEQuality->Value(), c.Default);
+    EXPECT_EQ(dialog.Choices().Quality, c.Default);
+    const QRect group(dialog.KindOptions->mapTo(&dialog, dialog.GrpQuality->pos()), dialog.GrpQuality->size());
+    EXPECT_GT(group.top(), designedBottom);
+    EXPECT_TRUE(dialog.rect().contains(group));
+    EXPECT_GE(dialog.LblQuality->height(), dialog.LblQuality->heightForWidth(dialog.LblQuality->width()))
+        << "the meaning of the values is cut";
+    EXPECT_EQ(dialog.width(), designedSize.width());
+    EXPECT_GT(dialog.height(), designedSize.height());
+  }
+
+  // Each kind's value carries over; a value typed past the range is taken
+  // as the nearest end.
+  dialog.CmbExport->setCurrentIndex(kExportMp4);
+  dialog.SEQuality->SetValue(30);
+  dialog.CmbExport->setCurrentIndex(kExportWebM);
+  dialog.SEQuality->setText(QStringLiteral("99"));
+  EXPECT_EQ(dialog.Choices().Quality, 63);
+  dialog.CmbExport->setCurrentIndex(kExportWebP);
+  EXPECT_EQ(dialog.SEQuality->Value(), 75);
+  dialog.CmbExport->setCurrentIndex(kExportMp4);
+  EXPECT_EQ(dialog.Choices().Quality, 30);
+  dialog.CmbExport->setCurrentIndex(kExportWebM);
+  EXPECT_EQ(dialog.Choices().Quality, 63);
+  // Tab goes on from the designed controls' last to the quality.
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.BtnOk->setFocus();
+  QTest::keyClick(dialog.BtnOk, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), dialog.SEQuality);
+}
+
+// Another kind's group stacks under the quality in the same column, and
+// shows for its own kinds.
+TEST(ExporterTest, KindGroupsStackInOneColumn) {
+  TFrmExport dialog;
+  auto* extra = new QGroupBox(QStringLiteral("extra"));
+  auto* choice = new QRadioButton(QStringLiteral("choice"), extra);
+  (new QVBoxLayout(extra))->addWidget(choice);
+  dialog.AddKindGroup(extra, [](ExportKind kind) { return kind == ExportKind::Gif || kind == ExportKind::Mp4; });
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dialog.CmbExport->setCurrentIndex(kExportMp4);
+  EXPECT_TRUE(dialog.GrpQuality->isVisible());
+  EXPECT_TRUE(extra->isVisible());
+  EXPECT_EQ(extra->x(), dialog.GrpQuality->x());
+  EXPECT_GT(extra->y(), dialog.GrpQuality->geometry().bottom());
+  EXPECT_TRUE(dialog.rect().contains(QRect(dialog.KindOptions->mapTo(&dialog, extra->pos()), extra->size())));
+  const int withBoth = dialog.height();
+  dialog.CmbExport->setCurrentIndex(kExportGif);
+  EXPECT_FALSE(dialog.GrpQuality->isVisible());
+  EXPECT_TRUE(extra->isVisible());
+  EXPECT_EQ(extra->y(), 0);
+  EXPECT_LT(dialog.height(), withBoth);
+  dialog.CmbExport->setCurrentIndex(kExportMp4);
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.SEQuality->setFocus();
+  QTest::keyClick(dialog.SEQuality, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), choice);
 }
 
 // Enter confirms the dialog wherever the focus is, the repeat count

@@ -166,7 +166,7 @@ TEST_F(LanguageWindowTest, TheDesignedLanguageShowsTheDesignedTextsExactly) {
       "Height of the reflection in proportion to\nthe height of the original image", "透视图", "倒影图",
       "文件(&F)", "选项(&O)", "视图(&V)", "关于(&A)", "打开...\tCtrl+O", "输出...\tCtrl+S", "退出\tCtrl+Q",
       "动画\tEnter", "速度", "波纹类型", "慢速", "中等", "快速", "短波", "中波", "长波", "800%", "400%", "200%", "100%\tCtrl+0", "50%",
-      "25%", "适合窗口", "放大\tCtrl++", "缩小\tCtrl+-", "官方网站", "关于 Vantel",
+      "25%", "适合窗口", "放大\tCtrl++", "缩小\tCtrl+-", "官方网站", "关于 Vantel", "Esc 停止",
       // The water menu and the hint of the water line across the view
       "水面(&W)", "水面设置...", "拖动水位线",
       // The About box
@@ -174,7 +174,7 @@ TEST_F(LanguageWindowTest, TheDesignedLanguageShowsTheDesignedTextsExactly) {
       // The export dialog
       "输出动画", "BMP 连续", "JPG 连续", "GIF 动画", "AVI 剪辑", "MP4 视频", "WebM 视频", "WebP 动画", "APNG 动画",
       "输出格式 :", "图像和倒影", "只留有倒影", "如果你只用于网页\n那就输出GIF格式\n使用16，32，64 色", " 颜色数 ",
-      "16 ", "32 ", "64 ", "256", "指引 :", "取消", "确定",
+      "16 ", "32 ", "64 ", "256", "指引 :", " 质量 ", "取消", "确定",
       // The open dialog's own filters and the failure to load
       "Common images (*.png *.jpg *.jpeg *.tif *.tiff *.tga *.bmp *.gif)", "All images (*)", "Erreur",
       "Unable to load image in file \"/pictures/lake.png\" !"};

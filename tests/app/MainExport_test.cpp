@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,7 +30,9 @@
 #include <string>
 #include <vector>
 
+#include "BmpImage.h"
 #include "ErrorBox.h"
+#include "ExportThread.h"
 #include "Exporter.h"
 #include "Language.h"
 #include "MyMsgDlg.h"
@@ -38,6 +42,7 @@
 #include "SaveDialog.h"
 #include "SelDir.h"
 #include "Spin2.h"
+#include "SmallFileSystem.h"
 #include "TestFiles.h"
 #include "TextScripts.h"
 #include "WaterDialog.h"
@@ -133,7 +138,10 @@ class MainExportTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    Watches.clear();
     Window.reset();
+    // A stopped export ends its last step on its own thread.
+    ExportThread::WaitForAll();
     std::tie(ChooseOpenFile, ChooseFolder, ChooseSaveFile, OpenUrl) = Saved;
     ErrorBoxHook = nullptr;
     QDir::setCurrent(SavedCurrent);
@@ -176,20 +184,28 @@ class MainExportTest : public ::testing::Test {
   }
 
   // Calls act at each frame of the next export, with its 1-based number,
-  // while the export runs (from the event processing between frames).
+  // as the window shows it: the export waits for the window then, so that
+  // what act does comes before that frame is written.
   void DuringExport(std::function<void(int frame)> act) {
-    auto timer = std::make_shared<QTimer>();
-    timer->setInterval(0);
-    QObject::connect(timer.get(), &QTimer::timeout, [this, act] {
-      const QString text = Window->MessagePanel->text();
-      if (!text.startsWith(QStringLiteral("Exporting image "))) return;
-      const int frame = text.mid(16).toInt();
-      if (frame == LastSeenFrame) return;
-      LastSeenFrame = frame;
-      act(frame);
+    auto watch = std::make_shared<FrameWatch>(*Window, std::move(act));
+    Window->Preview->installEventFilter(watch.get());
+    Watches.push_back(watch);
+  }
+
+  // Answers the box of a numbered file that failed with one of its buttons;
+  // its text is kept.
+  void AnswerFailedFile(const QString& button) {
+    Answers.Then([this, button](QWidget* dialog) {
+      auto* box = qobject_cast<QMessageBox*>(dialog);
+      ASSERT_NE(box, nullptr);
+      FailedFileBoxes.push_back(box->text());
+      FailedFileButtons.clear();
+      for (QAbstractButton* choice : box->buttons()) FailedFileButtons.push_back(choice->text());
+      for (QAbstractButton* choice : box->buttons()) {
+        if (choice->text() == button) return choice->click();
+      }
+      FAIL() << "no button " << button.toStdString();
     });
-    timer->start();
-    DuringTimers.push_back(timer);
   }
 
   std::string ReadAll(const fs::path& path) const { return ReadText(path); }
@@ -213,8 +229,33 @@ class MainExportTest : public ::testing::Test {
   QString FolderAnswer;
   QString SaveAnswer;
   ModalAnswers Answers;
-  std::vector<std::shared_ptr<QTimer>> DuringTimers;
-  int LastSeenFrame = 0;
+  // Sees the preview paint as the export shows a frame, and tells the
+  // frame's number once.
+  class FrameWatch : public QObject {
+   public:
+    FrameWatch(TFrmVantel& window, std::function<void(int)> act) : Window(window), Act(std::move(act)) {}
+
+   protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() != QEvent::Paint) return false;
+      // The frames written so far, as the status bar counts them.
+      const QString text = Window.MessagePanel->text();
+      if (!text.startsWith(QStringLiteral("Exporting image "))) return false;
+      const int frame = text.mid(16).toInt() + 1;
+      if (frame == LastSeen) return false;
+      LastSeen = frame;
+      Act(frame);
+      return false;
+    }
+
+   private:
+    TFrmVantel& Window;
+    std::function<void(int)> Act;
+    int LastSeen = 0;
+  };
+  std::vector<std::shared_ptr<FrameWatch>> Watches;
+  std::vector<QString> FailedFileBoxes;
+  std::vector<QString> FailedFileButtons;
   std::unique_ptr<TFrmVantel> Window;
 };
 
@@ -531,6 +572,80 @@ TEST_F(MainExportTest, TheWindowWritesWhatTheToolWritesWithTheWaterSettings) {
   std::tie(ChooseOverlayFile, ChooseTintColor) = saved;
 }
 
+// While an export runs, the water dialog changes nothing: the window shows
+// the export's frames, made with the water the export took, in its own
+// preview. The dialog shows that water again, the file is what the tool
+// writes, and once the export is over the dialog changes the water.
+TEST_F(MainExportTest, TheWaterStaysAsTheExportTookItUntilTheExportEnds) {
+  const fs::path picture = OpenPicture("shore.png", 24, 30);
+  Window->WaterSetup->trigger();
+  WaterDialog& water = *Window->WaterBox;
+  const WaterSettings before = Window->Animation.Water();
+  bool changed = false;
+  DuringExport([&](int frame) {
+    if (frame != 2) return;
+    water.EditLine->SetValue(12);
+    water.SliderFade->setValue(45);
+    changed = true;
+  });
+  const fs::path fromWindow = Folder / "window.avi";
+  SaveAnswer = QString::fromStdString(fromWindow.string());
+  Export({.Kind = kExportAvi});
+  ASSERT_TRUE(changed);
+  ASSERT_TRUE(Errors.empty()) << Errors.front().Text.toStdString();
+  EXPECT_TRUE(Window->Animation.Water() == before);
+  EXPECT_EQ(water.SliderFade->value(), before.FadePercent);
+
+  const fs::path fromTool = Folder / "tool.avi";
+  ASSERT_EQ(QProcess::execute(QStringLiteral(VANTEL_EXPORT_PATH),
+                              {QStringLiteral("--quiet"), QString::fromStdString(picture.string()),
+                               QString::fromStdString(fromTool.string())}),
+            0);
+  const std::string toolBytes = ReadAll(fromTool);
+  ASSERT_FALSE(toolBytes.empty());
+  EXPECT_TRUE(ReadAll(fromWindow) == toolBytes);
+
+  water.SliderFade->setValue(45);
+  EXPECT_EQ(Window->Animation.Water().FadePercent, 45);
+  EXPECT_TRUE(Answers.AllUsed());
+}
+
+// The quality chosen in the dialog is the tool's --quality: the same bytes.
+TEST_F(MainExportTest, TheQualityChosenInTheDialogIsTheTools) {
+  const fs::path picture = OpenPicture("sunset.png");
+  struct Case {
+    int Kind;
+    int Quality;
+    const char* Output;
+  };
+  for (const Case& c : {Case{kExportMp4, 40, "q.mp4"}, Case{kExportWebM, 50, "q.webm"}, Case{kExportWebP, 100, "q.webp"}}) {
+    SCOPED_TRACE(c.Output);
+    const fs::path fromWindow = Folder / "window" / c.Output;
+    const fs::path fromTool = Folder / "tool" / c.Output;
+    fs::create_directories(fromWindow.parent_path());
+    fs::create_directories(fromTool.parent_path());
+    SaveAnswer = QString::fromStdString(fromWindow.string());
+    Answers.First([c](QWidget* dialog) {
+      auto* exportDialog = qobject_cast<TFrmExport*>(dialog);
+      ASSERT_NE(exportDialog, nullptr);
+      exportDialog->CmbExport->setCurrentIndex(c.Kind);
+      exportDialog->SEQuality->SetValue(c.Quality);
+      exportDialog->BtnOk->click();
+    });
+    AnswerQuestion(false);
+    Window->ExportAnimation();
+    ASSERT_TRUE(Errors.empty()) << Errors.front().Text.toStdString();
+    ASSERT_EQ(QProcess::execute(QStringLiteral(VANTEL_EXPORT_PATH),
+                                {QStringLiteral("--quiet"), QStringLiteral("--quality"), QString::number(c.Quality),
+                                 QString::fromStdString(picture.string()), QString::fromStdString(fromTool.string())}),
+              0);
+    const std::string toolBytes = ReadAll(fromTool);
+    ASSERT_FALSE(toolBytes.empty());
+    EXPECT_TRUE(ReadAll(fromWindow) == toolBytes);
+  }
+  EXPECT_TRUE(Answers.AllUsed());
+}
+
 TEST_F(MainExportTest, TheTestPageIsWrittenAndOpenedOnlyWhenAskedFor) {
   OpenPicture("sunset.png");
   SaveAnswer = QString::fromStdString((Folder / "no.gif").string());
@@ -643,25 +758,103 @@ TEST_F(MainExportTest, AFrameTooLargeForTheKindIsRefusedBeforeAnyWork) {
   EXPECT_EQ(Window->MessagePanel->text(), QString::fromStdString(Window->FileName));
 }
 
-TEST_F(MainExportTest, EveryFrameFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
+// A numbered file that cannot be written is reported in a box that offers
+// to go on, to go on without the later messages, or to stop.
+TEST_F(MainExportTest, AFailedFileAsksWhetherToGoOnSkipTheMessagesOrStop) {
   OpenPicture("sunset.png");
-  // Folders in the way of frames 1 and 3.
-  fs::create_directories(Folder / "out" / "sunset01.bmp");
-  fs::create_directories(Folder / "out" / "sunset03.bmp");
-  FolderAnswer = QString::fromStdString((Folder / "out").string());
-  Export({.Kind = kExportBmp});
+  const fs::path out = Folder / "out";
+  // Folders in the way of some frames' files.
+  const auto blocked = [&](std::initializer_list<int> frames) {
+    fs::remove_all(out);
+    for (int frame : frames) fs::create_directories(out / ("sunset0" + std::to_string(frame) + ".bmp"));
+  };
+  FolderAnswer = QString::fromStdString(out.string());
 
-  ASSERT_EQ(Errors.size(), 2u);
+  blocked({1, 3});
+  AnswerFailedFile(QStringLiteral("继续"));
+  AnswerFailedFile(QStringLiteral("继续"));
+  Export({.Kind = kExportBmp});
+  ASSERT_EQ(FailedFileBoxes.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
-    const std::string file = (Folder / "out" / (i == 0 ? "sunset01.bmp" : "sunset03.bmp")).string();
-    EXPECT_EQ(Errors[i].Title, "Erreur");
-    EXPECT_TRUE(Errors[i].Text.startsWith(QString::fromStdString("Unable to save image in file \"" + file + "\" !\n")))
-        << Errors[i].Text.toStdString();
+    const std::string file = (out / (i == 0 ? "sunset01.bmp" : "sunset03.bmp")).string();
+    EXPECT_TRUE(FailedFileBoxes[i].startsWith(QString::fromStdString("Unable to save image in file \"" + file + "\" !\n")))
+        << FailedFileBoxes[i].toStdString();
   }
+  EXPECT_EQ(FailedFileButtons, (std::vector<QString>{"继续", "全部跳过", "停止"}));
   for (const char* name : {"sunset00.bmp", "sunset02.bmp", "sunset04.bmp"}) {
-    EXPECT_TRUE(fs::is_regular_file(Folder / "out" / name)) << name;
+    EXPECT_TRUE(fs::is_regular_file(out / name)) << name;
   }
   EXPECT_EQ(Window->MessagePanel->text(), QString::fromStdString(Window->FileName));
+
+  // A folder that refuses every file: one box, then the export goes on
+  // without more.
+  FailedFileBoxes.clear();
+  blocked({0, 1, 2, 3, 4});
+  AnswerFailedFile(QStringLiteral("全部跳过"));
+  Export({.Kind = kExportBmp});
+  EXPECT_EQ(FailedFileBoxes.size(), 1u);
+  EXPECT_TRUE(Answers.AllUsed());
+
+  // Or stops there.
+  FailedFileBoxes.clear();
+  AnswerFailedFile(QStringLiteral("停止"));
+  Export({.Kind = kExportBmp});
+  EXPECT_EQ(FailedFileBoxes.size(), 1u);
+  EXPECT_EQ(Window->MessagePanel->text(), QStringLiteral("Export stopped: 0 of 5 images written"));
+  EXPECT_TRUE(Errors.empty());
+  EXPECT_TRUE(Answers.AllUsed());
+}
+
+// A full disk fails every later file too: one box, and the export ends.
+TEST_F(MainExportTest, AFullDiskEndsASequenceWithOneBox) {
+  test::SmallFileSystem disk(Folder / "disk", 48 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "needs a mount namespace of its own (tests/in-own-mount-namespace)";
+  OpenPicture("sunset.png", 64, 48);
+  Window->EditFrames->SetValue(20);
+  FolderAnswer = QString::fromStdString(disk.Folder().string());
+  Export({.Kind = kExportBmp});
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors[0].Title, "Erreur");
+  EXPECT_TRUE(Errors[0].Text.contains("No space left on device")) << Errors[0].Text.toStdString();
+  EXPECT_TRUE(FailedFileBoxes.empty());
+  EXPECT_LT(test::NamesIn(disk.Folder()).size(), 20u);
+  EXPECT_TRUE(Answers.AllUsed());
+}
+
+// Before a sequence writes over files of its names, one question; No
+// writes nothing.
+TEST_F(MainExportTest, ASequenceAsksOnceBeforeItReplacesFiles) {
+  OpenPicture("sunset.png");
+  const fs::path out = Folder / "out";
+  fs::create_directories(out);
+  for (const char* name : {"sunset01.bmp", "sunset03.bmp", "sunset04.bmp"}) test::WriteText(out / name, "older");
+  test::WriteText(out / "other.bmp", "not one of its names");
+  FolderAnswer = QString::fromStdString(out.string());
+
+  AnswerQuestion(false);
+  Export({.Kind = kExportBmp});
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_EQ(Questions[0], QString::fromStdString("3 files such as sunset01.bmp already exist in " + out.string() +
+                                                 ". Replace them?"));
+  EXPECT_EQ(test::NamesIn(out), (std::vector<std::string>{"other.bmp", "sunset01.bmp", "sunset03.bmp", "sunset04.bmp"}));
+  EXPECT_EQ(test::ReadText(out / "sunset03.bmp"), "older");
+
+  AnswerQuestion(true);
+  Export({.Kind = kExportBmp});
+  EXPECT_EQ(Questions.size(), 2u);
+  EXPECT_EQ(test::NamesIn(out).size(), 6u);
+  EXPECT_NE(test::ReadText(out / "sunset03.bmp"), "older");
+
+  // One file alone, and a JPEG sequence beside the BMP files: the question
+  // names only files of the kind's names.
+  fs::remove(out / "sunset00.bmp");
+  test::WriteText(out / "sunset02.jpg", "older");
+  AnswerQuestion(false);
+  Export({.Kind = kExportJpg});
+  ASSERT_EQ(Questions.size(), 3u);
+  EXPECT_EQ(Questions[2], QString::fromStdString("sunset02.jpg already exists in " + out.string() + ". Replace it?"));
+  EXPECT_TRUE(Answers.AllUsed());
+  EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(MainExportTest, AnAviIntoAFolderThatDisappearedIsReportedOnceAndLeavesNothing) {
@@ -704,7 +897,6 @@ TEST_F(MainExportTest, EscStopsAnExportAndNothingElseReachesTheWindow) {
     FolderAnswer = SaveAnswer = QString::fromStdString(target.string());
     std::vector<bool> waitCursor;
     QString statusAfterEsc;
-    LastSeenFrame = 0;
     DuringExport([&](int frame) {
       waitCursor.push_back(QApplication::overrideCursor() != nullptr &&
                            QApplication::overrideCursor()->shape() == Qt::WaitCursor);
@@ -719,7 +911,7 @@ TEST_F(MainExportTest, EscStopsAnExportAndNothingElseReachesTheWindow) {
       }
     });
     Export({.Kind = c.Kind});
-    DuringTimers.clear();
+    Watches.clear();
 
     EXPECT_EQ(opens, 0);
     EXPECT_FALSE(Window->Timer->isActive()) << "Enter did not start the animation";
@@ -728,16 +920,111 @@ TEST_F(MainExportTest, EscStopsAnExportAndNothingElseReachesTheWindow) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(Window->MessagePanel->text().startsWith("Export stopped")) << Window->MessagePanel->text().toStdString();
     if (c.Kind == kExportBmp) {
-      std::vector<std::string> written;
-      for (const auto& entry : fs::directory_iterator(target)) written.push_back(entry.path().filename().string());
-      std::sort(written.begin(), written.end());
-      EXPECT_EQ(written, (std::vector<std::string>{"sunset00.bmp", "sunset01.bmp", "sunset02.bmp"}));
+      // The files of the frames before the stop, and none of those in flight.
+      EXPECT_EQ(test::NamesIn(target), (std::vector<std::string>{"sunset00.bmp", "sunset01.bmp", "sunset02.bmp"}));
+      EXPECT_EQ(Window->MessagePanel->text(), QStringLiteral("Export stopped: 3 of 10 images written"));
     } else {
       EXPECT_EQ(ReadAll(target), "older file");
     }
   }
   EXPECT_TRUE(Errors.empty());
   EXPECT_TRUE(Questions.empty());
+}
+
+// Esc is heeded up to the moment before the file takes its name, for every
+// kind: pressed as the last frame is shown, it keeps the older file (a
+// sequence keeps the files before it).
+TEST_F(MainExportTest, EscAtTheLastFrameStillKeepsTheOlderFile) {
+  OpenPicture("sunset.png");
+  for (const ExportKindTraits& kind : ExportKinds()) {
+    SCOPED_TRACE(kind.Name);
+    const fs::path target = Folder / (kind.IsSequence() ? std::string("frames-") + kind.Extension
+                                                        : std::string("old.") + kind.Extension);
+    if (kind.IsSequence()) {
+      fs::create_directory(target);
+    } else {
+      test::WriteText(target, "older file");
+    }
+    FolderAnswer = SaveAnswer = QString::fromStdString(target.string());
+    DuringExport([&](int frame) {
+      if (frame == 5) QTest::keyClick(Window.get(), Qt::Key_Escape);
+    });
+    Export({.Kind = static_cast<int>(kind.Kind)});
+    Watches.clear();
+    if (kind.IsSequence()) {
+      EXPECT_EQ(test::NamesIn(target).size(), 4u);
+      EXPECT_EQ(Window->MessagePanel->text(), QStringLiteral("Export stopped: 4 of 5 images written"));
+    } else {
+      EXPECT_EQ(ReadAll(target), "older file");
+      EXPECT_EQ(Window->MessagePanel->text(), QStringLiteral("Export stopped: no file was written"));
+    }
+  }
+  EXPECT_TRUE(Questions.empty());
+  EXPECT_TRUE(Errors.empty());
+}
+
+// The status bar counts the frames written, never ahead of the work, and
+// the progress bar beside it counts the whole export: every frame of every
+// repeat, and the encoder's last step for the compressed kinds.
+TEST_F(MainExportTest, TheStatusCountsTheFramesWrittenAndTheBarTheWholeExport) {
+  OpenPicture("sunset.png");
+  QProgressBar* bar = Window->ExportProgress;
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(bar->toolTip(), QStringLiteral("Esc 停止"));
+  struct Case {
+    int Kind;
+    int Steps;
+  };
+  for (const Case c : {Case{kExportAvi, 15}, Case{kExportMp4, 16}, Case{kExportGif, 5}, Case{kExportBmp, 5}}) {
+    SCOPED_TRACE(c.Kind);
+    fs::create_directories(Folder / "seq");
+    FolderAnswer = QString::fromStdString((Folder / "seq").string());
+    SaveAnswer = QString::fromStdString((Folder / ("counted." + std::to_string(c.Kind))).string());
+    std::vector<int> bars;
+    std::vector<QString> statuses;
+    DuringExport([&](int frame) {
+      EXPECT_TRUE(bar->isVisible());
+      EXPECT_EQ(bar->maximum(), c.Steps);
+      bars.push_back(bar->value());
+      statuses.push_back(Window->MessagePanel->text());
+      EXPECT_EQ(frame, bar->value() + 1);
+    });
+    int barAtQuestion = -1;
+    if (c.Kind == kExportMp4 || c.Kind == kExportGif) {
+      Answers.Then([&](QWidget* dialog) {
+        barAtQuestion = bar->value();
+        static_cast<TMsgDlgForm*>(dialog)->BtnNo->click();
+      });
+    }
+    Export({.Kind = c.Kind, .Repeat = 3});
+    Watches.clear();
+    const int frames = c.Kind == kExportAvi || c.Kind == kExportMp4 ? 15 : 5;
+    std::vector<int> expectedBars;
+    std::vector<QString> expectedStatuses;
+    for (int i = 0; i < frames; ++i) {
+      expectedBars.push_back(i);
+      expectedStatuses.push_back(QStringLiteral("Exporting image %1").arg(i));
+    }
+    EXPECT_EQ(bars, expectedBars);
+    EXPECT_EQ(statuses, expectedStatuses);
+    if (barAtQuestion >= 0) {
+      EXPECT_EQ(barAtQuestion, c.Steps);
+    }
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(Window->MessagePanel->text(), QString::fromStdString(Window->FileName));
+  }
+  // A frame file that fails is reported before the count goes past it.
+  fs::remove_all(Folder / "seq");
+  fs::create_directories(Folder / "seq" / "sunset00.bmp");
+  QString statusAtBox;
+  Answers.Then([&](QWidget* dialog) {
+    statusAtBox = Window->MessagePanel->text();
+    static_cast<QMessageBox*>(dialog)->escapeButton()->click();
+  });
+  Export({.Kind = kExportBmp});
+  EXPECT_EQ(statusAtBox, QStringLiteral("Exporting image 0"));
+  EXPECT_TRUE(Answers.AllUsed());
+  EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(MainExportTest, ClosingTheWindowStopsTheExportFirst) {

@@ -169,5 +169,36 @@ TEST_F(PreferencesTest, TheWatersLookIsKeptButNotItsLineOrOverlay) {
   EXPECT_TRUE(edited.Window->Animation.Water() == expected);
 }
 
+// Each kind's 质量 is kept apart, the shown kind's as typed; a kept value
+// out of its kind's range comes back at its nearest limit, an unknown kind
+// or a word is passed over.
+TEST_F(PreferencesTest, EachKindsQualityIsKeptApart) {
+  Windows first;
+  first.Export->CmbExport->setCurrentIndex(kExportMp4);
+  first.Export->SEQuality->SetValue(40);
+  first.Export->CmbExport->setCurrentIndex(kExportWebP);
+  first.Export->SEQuality->SetValue(100);
+  KeepPreferences(*first.Window, *first.Export);
+
+  Windows later;
+  RestorePreferences(*later.Window, *later.Export);
+  EXPECT_EQ(later.Export->Kind(), ExportKind::WebP);
+  EXPECT_EQ(later.Export->SEQuality->Value(), 100);
+  EXPECT_EQ(later.Export->QualityOf(VideoKind::Mp4), 40);
+  EXPECT_EQ(later.Export->QualityOf(VideoKind::WebM), TraitsOf(VideoKind::WebM).DefaultQuality);
+  later.Export->CmbExport->setCurrentIndex(kExportMp4);
+  EXPECT_EQ(later.Export->Choices().Quality, 40);
+
+  {
+    QSettings stored(PreferencesFile(), QSettings::NativeFormat);
+    stored.setValue("Export/Quality", "mp4=99,webm=many,tiff=3,webp=-1");
+  }
+  Windows edited;
+  RestorePreferences(*edited.Window, *edited.Export);
+  EXPECT_EQ(edited.Export->QualityOf(VideoKind::Mp4), TraitsOf(VideoKind::Mp4).MaxQuality);
+  EXPECT_EQ(edited.Export->QualityOf(VideoKind::WebM), TraitsOf(VideoKind::WebM).DefaultQuality);
+  EXPECT_EQ(edited.Export->SEQuality->Value(), TraitsOf(VideoKind::WebP).MinQuality);
+}
+
 }  // namespace
 }  // namespace vantel

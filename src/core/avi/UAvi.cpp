@@ -39,7 +39,8 @@ AviResult TCreateAvi::Fail(AviResult code, const std::string& reason) {
 FileResult TCreateAvi::Failure() const {
   if (Result_ == AviResult::Ok) return {};
   return FileResult::Failed(FileName_, (Cause_.empty() ? std::string("cannot write the file") : Cause_) +
-                                           " (AVI writer code " + std::to_string(static_cast<int>(Result_)) + ")");
+                                           " (AVI writer code " + std::to_string(static_cast<int>(Result_)) + ")",
+                            File_.Failure().Error());
 }
 
 AviResult TCreateAvi::AddFrame(const Bitmap& bitmap) {

@@ -15,8 +15,8 @@ ExportResult ExportAviFile(ReflectionAnimation& animation, const ExportRequest& 
     WriteFramesToFile(
         animation, request, callbacks, result,
         [&](const Bitmap& image) { return avi.AddFrame(image) == AviResult::Ok ? FileResult() : avi.Failure(); },
-        [&](const std::function<bool()>& stopRequested) {
-          return avi.Close(stopRequested) == AviResult::Ok ? FileResult() : avi.Failure();
+        [&](const std::function<bool()>& stopBeforeNaming) {
+          return avi.Close(stopBeforeNaming) == AviResult::Ok ? FileResult() : avi.Failure();
         });
   });
 }

@@ -79,13 +79,16 @@ OrderedFramesResult WriteFramesInOrder(ReflectionAnimation& animation, ExportFra
         animation.RenderFrame(indexOf(number), slot.Reflection, slot.Row);
       },
       [&](int index, int number) {
+        if (StopWasRequested(callbacks, result)) return false;
         Slot& slot = slots[static_cast<std::size_t>(index)];
         if (showEach) {
           animation.ShowFrame(indexOf(number), slot.Reflection);
-          callbacks.FrameRendered();
+          callbacks.FrameRendered(indexOf(number), slot.Reflection);
         }
         frame.DrawReflection(slot.Reflection);
-        return write(frame.Frame());
+        if (!write(frame.Frame())) return false;
+        if (callbacks.FrameWritten) callbacks.FrameWritten(number);
+        return true;
       });
   if (!showEach && run.Emitted > 0) SettleOnFrame(animation, indexOf(run.Emitted));
   return run;
@@ -94,7 +97,7 @@ OrderedFramesResult WriteFramesInOrder(ReflectionAnimation& animation, ExportFra
 void WriteFramesToFile(ReflectionAnimation& animation, const ExportRequest& request,
                        const ExportCallbacks& callbacks, ExportResult& result,
                        const std::function<FileResult(const Bitmap& frame)>& add,
-                       const std::function<FileResult(const std::function<bool()>& stopRequested)>& close) {
+                       const std::function<FileResult(const std::function<bool()>& stopBeforeNaming)>& close) {
   ExportFrame frame(animation, request.Options.WithPicture);
   BeginExport(animation, frame, result);
   const OrderedFramesResult run = WriteFramesInOrder(
@@ -103,11 +106,12 @@ void WriteFramesToFile(ReflectionAnimation& animation, const ExportRequest& requ
         result.Failure = add(image);
         return result.Failure.Ok();
       });
+  ForgetFailureOfStop(result);
   // The writer may still hold frames that close writes out.
-  const auto stopNow = [&] { return StopWasRequested(callbacks, result); };
-  if (run.Stopped || stopNow()) return;
-  if (const FileResult closed = close(stopNow); !closed) {
-    if (!result.Stopped) result.Failure = closed;
+  if (run.Stopped || StopWasRequested(callbacks, result)) return;
+  if (const FileResult closed = close([&] { return StopBeforeNaming(callbacks, result); }); !closed) {
+    result.Failure = closed;
+    ForgetFailureOfStop(result);
     return;
   }
   result.Completed = true;
@@ -117,14 +121,27 @@ bool AdvanceExport(ReflectionAnimation& animation, const ExportCallbacks& callba
                    ExportResult& result) {
   if (!StartExportFrame(callbacks, frameNumber, result)) return false;
   animation.NextFrame();
-  if (callbacks.FrameRendered) callbacks.FrameRendered();
+  if (callbacks.FrameRendered) callbacks.FrameRendered(animation.FrameIndex(), animation.Preview());
   return true;
 }
 
 bool StopWasRequested(const ExportCallbacks& callbacks, ExportResult& result) {
+  if (result.Stopped) return true;
   if (!callbacks.StopRequested || !callbacks.StopRequested()) return false;
   result.Stopped = true;
   return true;
+}
+
+bool StopBeforeNaming(const ExportCallbacks& callbacks, ExportResult& result) {
+  if (!callbacks.StopBeforeNaming) return StopWasRequested(callbacks, result);
+  if (result.Stopped) return true;
+  if (!callbacks.StopBeforeNaming()) return false;
+  result.Stopped = true;
+  return true;
+}
+
+void ForgetFailureOfStop(ExportResult& result) {
+  if (result.Stopped) result.Failure = {};
 }
 
 }  // namespace vantel

@@ -55,9 +55,10 @@ void SettleOnFrame(ReflectionAnimation& animation, int frameIndex);
 
 // Writes count frames, cycling through the animation from frame 0: workers
 // render the reflections on the export's threads, and the calling thread
-// draws each into frame and hands it to write, in order (write returns
-// false to end the run). Shows each frame when the callbacks ask for it,
-// otherwise leaves the animation on the last frame written.
+// asks whether to stop, draws each into frame and hands it to write, in
+// order (write returns false to end the run), then reports it written.
+// Shows each frame when the callbacks ask for it, otherwise leaves the
+// animation on the last frame written.
 OrderedFramesResult WriteFramesInOrder(ReflectionAnimation& animation, ExportFrame& frame, int jobs, int count,
                                        const ExportCallbacks& callbacks, ExportResult& result,
                                        const std::function<bool(const Bitmap& frame)>& write);
@@ -65,24 +66,32 @@ OrderedFramesResult WriteFramesInOrder(ReflectionAnimation& animation, ExportFra
 // The export of a file that holds every frame whole (the AVI, the videos):
 // BeginExport, then RepeatsOf(request) times the animation through
 // WriteFramesInOrder to add, which stops the run at the first failure; close
-// then completes the file, asked to heed a stop request as
-// AtomicFile::Commit does. A stop or failure comes back in the result;
+// then completes the file, asked to make its last stop check with
+// stopBeforeNaming right before the file takes its name (as
+// AtomicFile::Commit does). A stop or failure comes back in the result;
 // Completed when the file is complete.
 void WriteFramesToFile(ReflectionAnimation& animation, const ExportRequest& request,
                        const ExportCallbacks& callbacks, ExportResult& result,
                        const std::function<FileResult(const Bitmap& frame)>& add,
-                       const std::function<FileResult(const std::function<bool()>& stopRequested)>& close);
+                       const std::function<FileResult(const std::function<bool()>& stopBeforeNaming)>& close);
 
 // For the frames after the first: asks the progress callback about frame
 // frameNumber and marks the result as stopped when it says no.
 bool StartExportFrame(const ExportCallbacks& callbacks, int frameNumber, ExportResult& result);
 
-// Reports the frame's 1-based number, then renders it. Returns false, and
-// marks the result as stopped, when the progress callback asked to stop.
+// Reports the frame's 1-based number, then renders it and shows it.
+// Returns false, and marks the result as stopped, when the progress callback
+// asked to stop.
 bool AdvanceExport(ReflectionAnimation& animation, const ExportCallbacks& callbacks, int frameNumber,
                    ExportResult& result);
 // Whether the caller asked to stop (see ExportCallbacks::StopRequested);
 // marks the result as stopped when it did.
 bool StopWasRequested(const ExportCallbacks& callbacks, ExportResult& result);
+// The last stop check of a file (ExportCallbacks::StopBeforeNaming, or
+// StopRequested without it); marks the result as stopped when it says stop.
+bool StopBeforeNaming(const ExportCallbacks& callbacks, ExportResult& result);
+// A failure that a stop caused (an encoder's step ended by a stop request)
+// is no failure: the result then only says stopped.
+void ForgetFailureOfStop(ExportResult& result);
 
 }  // namespace vantel

@@ -79,22 +79,24 @@ ExportResult ExportGifFile(ReflectionAnimation& animation, const ExportRequest& 
           slot.Item = PackGifItem(reduced);
         },
         [&](int index, int number) {
+          if (StopWasRequested(callbacks, result)) return false;
           Slot& slot = slots[static_cast<std::size_t>(index)];
           if (showEach && number > 1) {
             animation.ShowFrame(number - 1, slot.Reflection);
-            callbacks.FrameRendered();
+            callbacks.FrameRendered(number - 1, slot.Reflection);
           }
           result.Failure = gif.AddFrame(slot.Item, {0, number == 1 ? 0 : reflectionTop}, delayMs);
           slot.Item = TGIFItem();
-          return result.Failure.Ok();
+          if (!result.Failure) return false;
+          if (callbacks.FrameWritten) callbacks.FrameWritten(number);
+          return true;
         });
     if (!showEach && run.Emitted > 1) SettleOnFrame(animation, run.Emitted - 1);
     // A stop request after the last frame began is still heeded here, up to
     // the moment the flushed file takes its name.
-    const auto stopNow = [&] { return StopWasRequested(callbacks, result); };
-    if (run.Stopped || stopNow()) return;
-    result.Failure = gif.Finish(stopNow);
-    if (result.Stopped) result.Failure = {};
+    if (run.Stopped || StopWasRequested(callbacks, result)) return;
+    result.Failure = gif.Finish([&] { return StopBeforeNaming(callbacks, result); });
+    ForgetFailureOfStop(result);
     result.Completed = result.Failure.Ok() && !result.Stopped;
   });
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "export/ExportRequest.h"
 #include "render/ReflectionAnimation.h"
@@ -26,6 +27,10 @@ std::string PictureBaseName(const std::filesystem::path& pictureFile);
 // The file of the frame (0-based) of a sequence request: named after the
 // picture, in the target folder.
 std::filesystem::path SequenceFile(const ExportRequest& request, int frameIndex);
+
+// The files of the request's sequence that already exist in its folder,
+// in frame order: the files the export would replace.
+std::vector<std::filesystem::path> ExistingSequenceFiles(const ExportRequest& request);
 
 // Writes FrameCount numbered files, named after the request's picture, into
 // the target folder. Files already written stay when the export is stopped;

@@ -7,6 +7,7 @@
 
 #include "export/ExportKind.h"
 #include "render/ReflectionAnimation.h"
+#include "support/Bitmap.h"
 #include "support/FileResult.h"
 #include "support/Settings.h"
 
@@ -69,23 +70,42 @@ struct ExportRequest {
 
 // Every callback runs on the thread that called the export, one at a time.
 // Progress comes for each frame before any work on it starts; with more
-// than one thread it runs a few frames ahead of FrameRendered, which comes
-// as the frames are written, in order.
+// than one thread it runs a few frames ahead of FrameRendered and
+// FrameWritten, which come as the frames are written, in order.
 struct ExportCallbacks {
   // Called before each frame with its 1-based number; returning false stops
-  // the export: the frames before it are still written. May be empty.
+  // the export: the frames not yet written are dropped (a sequence keeps
+  // the files written before). May be empty.
   std::function<bool(int frameNumber)> Progress;
-  // Called right after each frame was rendered into the animation's preview
-  // (the program repaints it). May be empty.
-  std::function<void()> FrameRendered;
-  // Asked once all frames were started, before the file is finished, once
-  // more between its flush to the disk and its naming (a stop that comes
-  // after the last Progress call), and once before the test page; true
-  // stops the export as a false from Progress does. May be empty.
+  // Called for each frame right before it is written, with its frame index
+  // (0 to FrameCount - 1) and its reflection as it goes into the file,
+  // valid during the call; the animation is left on that frame too. The
+  // program shows it. May be empty: the frames are then not shown, and the
+  // pipelines may make them without a reflection of their own.
+  std::function<void(int frameIndex, const Bitmap& reflection)> FrameRendered;
+  // Called after each frame reached its file or the encoder, in order, with
+  // the number of frames written so far (for a sequence, of files that took
+  // their names). May be empty.
+  std::function<void(int framesWritten)> FrameWritten;
+  // Asked before each frame is written, once all frames were started, before
+  // the file is finished, between the encoders' own steps while they work
+  // (libwebp's work on a frame, the videos' last frames), and once before
+  // the test page; true stops the export as a false from Progress does.
+  // May be empty.
   std::function<bool()> StopRequested;
+  // The last stop check of a file: asked right before the complete and
+  // flushed file takes its name (each file of a sequence, the one file of
+  // the other kinds); true abandons it as a stop does, and the target stays
+  // as it was. A front end that asks for the stop from another thread
+  // answers this one under the lock of its stop request: once it said no,
+  // the file takes its name, and a stop asked for after that comes once the
+  // file is complete. Empty: StopRequested answers it.
+  std::function<bool()> StopBeforeNaming;
   // Sequence export only: a frame file that could not be written (the
   // failure names it); the export goes on with the next frame, unless the
-  // disk had no room for it (ExportResult::OutOfSpace). May be empty.
+  // disk, or the user's quota, had no room for it
+  // (FileResult::IsOutOfSpace), which ends it (ExportResult::OutOfSpace).
+  // May be empty.
   std::function<void(const FileResult& failure)> FileFailed;
   // With TestPageWish::Ask, once the file is complete: whether to write its
   // test page. Empty answers no.
@@ -126,7 +146,8 @@ struct ExportResult {
   int FilesFailed = 0;
   // Sequence export: it ended at the first frame file that the disk, or the
   // user's quota, had no room for (FileResult::IsOutOfSpace), the last one
-  // that went to FileFailed; the frames after it were not tried.
+  // that went to FileFailed; the frames after it were not tried, and no
+  // file after the ones written took its name.
   bool OutOfSpace = false;
   // Size of the first frame (the GIF's logical screen); for MP4 and WebM
   // the stored size, rounded up to even.

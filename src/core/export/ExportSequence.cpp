@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <oneapi/tbb/enumerable_thread_specific.h>
 
-#include <atomic>
 #include <cstdio>
+#include <memory>
+#include <system_error>
 #include <vector>
 
 #include "export/ExportFrame.h"
@@ -28,6 +29,16 @@ std::filesystem::path SequenceFile(const ExportRequest& request, int frameIndex)
   return request.Target / SequenceFileName(PictureBaseName(request.Picture), frameIndex, extension);
 }
 
+std::vector<std::filesystem::path> ExistingSequenceFiles(const ExportRequest& request) {
+  std::vector<std::filesystem::path> existing;
+  for (int frame = 0; frame < request.Animation.FrameCount; ++frame) {
+    std::filesystem::path file = SequenceFile(request, frame);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(file, error)) existing.push_back(std::move(file));
+  }
+  return existing;
+}
+
 ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportRequest& request,
                                  const ExportCallbacks& callbacks) {
   const std::filesystem::path& folder = request.Target;
@@ -36,20 +47,23 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
   return RunExport(folder, [&](ExportResult& result) {
     BeginExport(animation, ExportFrame(animation, options.WithPicture), result);
 
-    // Each frame is made and written by a worker; the files are told apart
-    // by name, so they may be written in any order. The calling thread then
-    // shows the frames and counts the files in order. A frame that is not
-    // shown goes to its file straight from the rows of the picture and the
-    // mirror that it shows; one that is shown is rendered and composed into
-    // a frame bitmap of the worker's thread.
+    // Each frame is made and written by a worker into an unnamed file, and
+    // flushed where it will be (AtomicFile::Flush); the calling thread then
+    // shows the frames, gives the files their names and counts them, in
+    // order. A stop or a full disk therefore leaves the files of the frames
+    // before it, and none of those in flight. A frame that is not shown
+    // goes to its file straight from the rows of the animation's frame;
+    // one that is shown is rendered and composed into a frame bitmap of the
+    // worker's thread.
     struct Slot {
       Bitmap Reflection;
       BackgroundRow Row;
       FrameRowScratch Rows;
-      FileResult Saved;
+      std::unique_ptr<AtomicFile> File;
+      FileResult Written;
     };
     const bool showEach = ShowsEachFrame(callbacks);
-    // SaveImageRows writes BMP and JPEG files straight from rows. The BMP
+    // WriteImageRows writes BMP and JPEG files straight from rows. The BMP
     // writer hands all the rows to the system at once, so they must stay
     // where they lie: faded or overlaid water, composed one row at a time,
     // goes through a frame bitmap.
@@ -62,9 +76,6 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
     std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
     tbb::enumerable_thread_specific<ExportFrame> frames([&] { return ExportFrame(animation, options.WithPicture); });
     tbb::enumerable_thread_specific<Bitmap> reflections;
-    // Counted as they are written: frames still in flight when the export
-    // ends may be written after the last one handed back.
-    std::atomic<int> written{0};
 
     // Where the writes are durable, the folder's entries are flushed once
     // for all the files, however the export ends, before it reports them
@@ -73,44 +84,92 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
       const std::filesystem::path& Folder;
       ~FlushAtEnd() { FlushFolder(Folder); }
     } flushAtEnd{folder};
-    const OrderedFramesResult run = RunFramesInOrder(
-        threads, static_cast<int>(slots.size()), animation.FrameCount(),
-        [&](int number) { return StartExportFrame(callbacks, number, result); },
-        [&](int index, int number) {
-          Slot& slot = slots[static_cast<std::size_t>(index)];
-          const std::filesystem::path file = SequenceFile(request, number - 1);
-          const DeferFolderFlush deferred;
-          if (byRows) {
-            animation.BeginFrameRows(number - 1, slot.Rows);
-            const PictureRows rows{picture.Width(), frameHeight,
-                                   [&](int y) { return animation.FrameRow(y + firstRow, slot.Rows); }};
-            slot.Saved = SaveImageRows(file, rows);
-            if (slot.Saved) ++written;
-            return;
-          }
-          Bitmap& reflection = showEach ? slot.Reflection : reflections.local();
-          animation.RenderFrame(number - 1, reflection, slot.Row);
-          ExportFrame& frame = frames.local();
-          frame.DrawReflection(reflection);
-          slot.Saved = SaveImage(file, frame.Frame());
-          if (slot.Saved) ++written;
-        },
-        [&](int index, int number) {
-          Slot& slot = slots[static_cast<std::size_t>(index)];
-          if (showEach) {
-            animation.ShowFrame(number - 1, slot.Reflection);
-            callbacks.FrameRendered();
-          }
-          if (slot.Saved) return true;
-          ++result.FilesFailed;
-          if (callbacks.FileFailed) callbacks.FileFailed(slot.Saved);
-          // Every frame after it would fail the same way.
-          result.OutOfSpace = slot.Saved.IsOutOfSpace();
-          return !result.OutOfSpace;
-        });
-    result.FilesWritten = written;
-    if (!showEach && run.Emitted > 0) SettleOnFrame(animation, run.Emitted - 1);
-    result.Completed = !run.Stopped;
+    const DeferFolderFlush deferred;
+    const auto failed = [&](const FileResult& failure) {
+      ++result.FilesFailed;
+      if (callbacks.FileFailed) callbacks.FileFailed(failure);
+      // Every frame after it would fail the same way: the sequence ends.
+      if (failure.IsOutOfSpace()) result.OutOfSpace = true;
+    };
+    const auto work = [&](int index, int number) {
+      Slot& slot = slots[static_cast<std::size_t>(index)];
+      slot.File = std::make_unique<AtomicFile>(SequenceFile(request, number - 1));
+      if (byRows) {
+        animation.BeginFrameRows(number - 1, slot.Rows);
+        const PictureRows rows{picture.Width(), frameHeight,
+                               [&](int y) { return animation.FrameRow(y + firstRow, slot.Rows); }};
+        slot.Written = WriteImageRows(*slot.File, rows);
+      } else {
+        Bitmap& reflection = showEach ? slot.Reflection : reflections.local();
+        animation.RenderFrame(number - 1, reflection, slot.Row);
+        ExportFrame& frame = frames.local();
+        frame.DrawReflection(reflection);
+        slot.Written = WriteImage(*slot.File, frame.Frame());
+      }
+      if (slot.Written && !slot.File->Flush()) slot.Written = slot.File->Failure();
+    };
+    // The files of the frames in flight take room on the disk before the
+    // frames before them have theirs: a frame that finds no room while
+    // others were in flight is tried again alone (retryAlone), once they
+    // are dropped, so that the sequence ends only at the first frame that
+    // the disk has no room for, as it would one frame at a time.
+    int retryAlone = 0;
+    int lastEmitted = 0;
+    const auto emit = [&](int index, int number, bool othersInFlight) {
+      lastEmitted = number;
+      if (StopWasRequested(callbacks, result)) return false;
+      Slot& slot = slots[static_cast<std::size_t>(index)];
+      std::unique_ptr<AtomicFile> file = std::move(slot.File);
+      if (othersInFlight && !slot.Written && slot.Written.IsOutOfSpace()) {
+        retryAlone = number;
+        return false;
+      }
+      if (showEach) {
+        animation.ShowFrame(number - 1, slot.Reflection);
+        callbacks.FrameRendered(number - 1, slot.Reflection);
+      }
+      if (!slot.Written) {
+        failed(slot.Written);
+        return !result.OutOfSpace;
+      }
+      if (!file->Commit([&] { return StopBeforeNaming(callbacks, result); })) {
+        if (result.Stopped) return false;
+        const FileResult failure = file->Failure();
+        if (othersInFlight && failure.IsOutOfSpace()) {
+          retryAlone = number;
+          return false;
+        }
+        failed(failure);
+        return !result.OutOfSpace;
+      }
+      ++result.FilesWritten;
+      if (callbacks.FrameWritten) callbacks.FrameWritten(result.FilesWritten);
+      return true;
+    };
+    // Frames first to FrameCount, on every thread, or the frame first alone.
+    bool stopped = false;
+    for (int first = 1; first <= animation.FrameCount() && !stopped;) {
+      const bool alone = retryAlone == first;
+      const int before = first - 1;
+      const int runThreads = alone ? 1 : threads;
+      retryAlone = 0;
+      const OrderedFramesResult run = RunFramesInOrder(
+          runThreads, static_cast<int>(slots.size()), alone ? 1 : animation.FrameCount() - before,
+          [&](int number) { return StartExportFrame(callbacks, before + number, result); },
+          [&](int index, int number) { work(index, before + number); },
+          [&](int index, int number) { return emit(index, before + number, runThreads > 1); });
+      // The files of the frames in flight when the run ended never take
+      // their names; they go now, and with them the room they took.
+      for (Slot& slot : slots) slot.File.reset();
+      if (retryAlone > 0) {
+        first = retryAlone;
+      } else {
+        stopped = run.Stopped;
+        first = before + run.Emitted + 1;
+      }
+    }
+    if (!showEach && lastEmitted > 0) SettleOnFrame(animation, lastEmitted - 1);
+    result.Completed = !stopped;
   });
 }
 

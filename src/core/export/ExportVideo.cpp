@@ -19,9 +19,10 @@ ExportResult ExportVideoFile(ReflectionAnimation& animation, const ExportRequest
     settings.Quality = request.Options.Quality;
     // A writer dropped before Close leaves nothing at the target.
     VideoWriter writer(request.Target, settings);
+    writer.SetStopCheck([&] { return StopWasRequested(callbacks, result); });
     WriteFramesToFile(
         animation, request, callbacks, result, [&](const Bitmap& image) { return writer.AddFrame(image); },
-        [&](const std::function<bool()>& stopRequested) { return writer.Close(stopRequested); });
+        [&](const std::function<bool()>& stopBeforeNaming) { return writer.Close(stopBeforeNaming); });
     if (!result.Completed) return;
     result.Width = writer.EncodedWidth();
     result.Height = writer.EncodedHeight();

@@ -126,10 +126,10 @@ OrderedFramesResult RunFramesInOrder(int threads, int slots, int count, const st
   } drain{frames, started, slotOf};
 
   for (int next = 1; next <= count; ++next) {
-    while (!result.Stopped && started < count && started - result.Emitted < slots) {
+    while (started < count && started - result.Emitted < slots) {
       if (!start(started + 1)) {
         result.Stopped = true;
-        break;
+        return result;
       }
       const int number = ++started;
       const int slot = slotOf(number);
@@ -144,7 +144,6 @@ OrderedFramesResult RunFramesInOrder(int threads, int slots, int count, const st
         frames.Finish(slot, std::move(error));
       });
     }
-    if (next > started) break;
     if (std::exception_ptr error = frames.Wait(slotOf(next))) std::rethrow_exception(error);
     result.Emitted = drain.Emitted = next;
     if (!emit(slotOf(next), next)) {

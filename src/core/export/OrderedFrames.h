@@ -18,12 +18,13 @@ struct OrderedFramesResult {
 
 // Runs frames 1 to count of an export whose frames depend only on their
 // number. For each frame, in order and on the calling thread, start(number)
-// is asked first (false stops the run before that frame). work(slot,
-// number) then runs on one of threads threads, several frames at a time,
-// with slot (0 to slots - 1) naming storage that no other frame in flight
-// uses; at most slots frames are started and not yet emitted. emit(slot,
-// number) hands the finished frames back on the calling thread strictly in
-// order; false stops the run.
+// is asked first. work(slot, number) then runs on one of threads threads,
+// several frames at a time, with slot (0 to slots - 1) naming storage that
+// no other frame in flight uses; at most slots frames are started and not
+// yet emitted. emit(slot, number) hands the finished frames back on the
+// calling thread strictly in order. A false from start or emit stops the
+// run at once: the frames in flight are dropped, never emitted, and those
+// whose work has not begun skip it.
 //
 // With one thread every frame is started, worked and emitted in turn on the
 // calling thread, in slot 0. An exception from work reaches the caller

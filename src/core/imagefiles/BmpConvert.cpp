@@ -141,6 +141,20 @@ FileResult SaveImageRows(const std::filesystem::path& fileName, const PictureRow
   return FileResult::Failed(fileName, "no picture writer for rows with the extension \"" + extension + "\"");
 }
 
+FileResult WriteImage(AtomicFile& file, const Bitmap& bitmap) {
+  const std::string extension = LowerCaseExtension(file.Target());
+  if (extension == ".bmp") return WriteAsBmp(file, bitmap);
+  if (extension == ".jpg") return WriteAsJpeg(file, bitmap);
+  return FileResult::Failed(file.Target(), "no picture writer into a file for the extension \"" + extension + "\"");
+}
+
+FileResult WriteImageRows(AtomicFile& file, const PictureRows& rows) {
+  const std::string extension = LowerCaseExtension(file.Target());
+  if (extension == ".bmp") return WriteRowsAsBmp(file, rows);
+  if (extension == ".jpg") return WriteRowsAsJpeg(file, rows);
+  return FileResult::Failed(file.Target(), "no picture writer for rows with the extension \"" + extension + "\"");
+}
+
 std::string LoadErrorText(const std::filesystem::path& fileName) {
   return FormatWithText(LangLoadError, AbsolutePath(fileName).string());
 }

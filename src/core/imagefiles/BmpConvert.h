@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imagefiles/FormatRegistry.h"
+#include "support/AtomicFile.h"
 #include "support/Bitmap.h"
 #include "support/FileResult.h"
 
@@ -65,6 +66,17 @@ struct PictureRows {
 FileResult SaveImageRows(const std::filesystem::path& fileName, const PictureRows& rows);
 FileResult SaveRowsAsBmp(const std::filesystem::path& fileName, const PictureRows& rows);
 FileResult SaveRowsAsJpeg(const std::filesystem::path& fileName, const PictureRows& rows);
+
+// The bytes SaveImage and SaveImageRows write as BMP or JPEG (by the
+// extension of the file's target; other extensions fail), written into the
+// file, which they open, without putting it in place: the caller commits
+// it, or drops it and leaves nothing behind.
+FileResult WriteImage(AtomicFile& file, const Bitmap& bitmap);
+FileResult WriteImageRows(AtomicFile& file, const PictureRows& rows);
+FileResult WriteAsBmp(AtomicFile& file, const Bitmap& bitmap);
+FileResult WriteRowsAsBmp(AtomicFile& file, const PictureRows& rows);
+FileResult WriteAsJpeg(AtomicFile& file, const Bitmap& bitmap);
+FileResult WriteRowsAsJpeg(AtomicFile& file, const PictureRows& rows);
 
 // An uncompressed Windows BMP: 14-byte file header, 40-byte information
 // header, a colour table only for 1, 4 and 8-bit pictures, rows bottom-up

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// SaveAsBmp and SaveRowsAsBmp of BmpConvert.h.
+// SaveAsBmp, SaveRowsAsBmp, WriteAsBmp and WriteRowsAsBmp of BmpConvert.h.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -18,9 +18,9 @@ constexpr std::size_t kInfoHeaderBytes = 40;
 
 // The file of width x height pixels of the given bits, whose rows rowAt
 // gives top row first, rowBytes bytes each, padded to stride in the file.
-FileResult WriteBmp(const std::filesystem::path& fileName, int width, int height, int bits, std::size_t rowBytes,
-                    std::size_t stride, const std::vector<PaletteEntry>& table,
-                    const std::function<const std::uint8_t*(int y)>& rowAt) {
+FileResult WriteBmp(AtomicFile& out, int width, int height, int bits, std::size_t rowBytes, std::size_t stride,
+                    const std::vector<PaletteEntry>& table, const std::function<const std::uint8_t*(int y)>& rowAt) {
+  const std::filesystem::path& fileName = out.Target();
   const std::size_t colours = bits <= 8 ? table.size() : 0;
   const std::uint64_t imageBytes = static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(height);
   const std::uint64_t pixelsAt = kFileHeaderBytes + kInfoHeaderBytes + 4 * colours;
@@ -65,10 +65,13 @@ FileResult WriteBmp(const std::filesystem::path& fileName, int width, int height
     parts.push_back({const_cast<std::uint8_t*>(rowAt(y)), rowBytes});
     if (padding > 0) parts.push_back({const_cast<std::uint8_t*>(kZeros), padding});
   }
-  AtomicFile out(fileName);
-  const bool written = out.Open() && out.Write(parts.data(), parts.size());
-  if (written && out.Commit()) return {};
+  if (out.Open() && out.Write(parts.data(), parts.size())) return {};
   return out.Failure();
+}
+
+FileResult Committed(AtomicFile& out, const FileResult& written) {
+  if (!written) return written;
+  return out.Commit() ? FileResult() : out.Failure();
 }
 
 }  // namespace
@@ -78,19 +81,29 @@ int BmpMaxRows(int width) {
   return static_cast<int>((0xFFFFFFFFu - kFileHeaderBytes - kInfoHeaderBytes) / stride);
 }
 
-FileResult SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap) {
-  if (bitmap.Empty()) return FileResult::Failed(fileName, "the picture is empty");
+FileResult WriteAsBmp(AtomicFile& file, const Bitmap& bitmap) {
+  if (bitmap.Empty()) return FileResult::Failed(file.Target(), "the picture is empty");
   const int bits = BitsPerPixel(bitmap.Format());
   const std::vector<PaletteEntry>& table = bitmap.ColorTable();
-  if (bits <= 8 && table.empty()) return FileResult::Failed(fileName, "the palette picture has no colour table");
-  return WriteBmp(fileName, bitmap.Width(), bitmap.Height(), bits, bitmap.RowBytes(), bitmap.Stride(), table,
+  if (bits <= 8 && table.empty()) return FileResult::Failed(file.Target(), "the palette picture has no colour table");
+  return WriteBmp(file, bitmap.Width(), bitmap.Height(), bits, bitmap.RowBytes(), bitmap.Stride(), table,
                   [&](int y) { return bitmap.Row(y); });
 }
 
-FileResult SaveRowsAsBmp(const std::filesystem::path& fileName, const PictureRows& rows) {
-  if (rows.Width <= 0 || rows.Height <= 0) return FileResult::Failed(fileName, "the picture is empty");
-  return WriteBmp(fileName, rows.Width, rows.Height, 24, Bitmap::RowBytesFor(rows.Width, PixelFormat::Bits24),
+FileResult WriteRowsAsBmp(AtomicFile& file, const PictureRows& rows) {
+  if (rows.Width <= 0 || rows.Height <= 0) return FileResult::Failed(file.Target(), "the picture is empty");
+  return WriteBmp(file, rows.Width, rows.Height, 24, Bitmap::RowBytesFor(rows.Width, PixelFormat::Bits24),
                   Bitmap::StrideFor(rows.Width, PixelFormat::Bits24), {}, rows.Row);
+}
+
+FileResult SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap) {
+  AtomicFile out(fileName);
+  return Committed(out, WriteAsBmp(out, bitmap));
+}
+
+FileResult SaveRowsAsBmp(const std::filesystem::path& fileName, const PictureRows& rows) {
+  AtomicFile out(fileName);
+  return Committed(out, WriteRowsAsBmp(out, rows));
 }
 
 }  // namespace vantel

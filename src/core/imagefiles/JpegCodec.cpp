@@ -220,21 +220,33 @@ FileResult ReadJpegFile(const std::filesystem::path& fileName, Bitmap& destinati
   return {};
 }
 
-FileResult SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitmap) {
-  if (bitmap.Empty()) return FileResult::Failed(fileName, "the picture is empty");
+FileResult WriteAsJpeg(AtomicFile& file, const Bitmap& bitmap) {
+  if (bitmap.Empty()) return FileResult::Failed(file.Target(), "the picture is empty");
   // The encoded file goes out from the encoder's own buffer in one write.
   EncodedBuffer buffer;
   std::string error;
-  if (!RunEncoder(bitmap, buffer, error)) return FileResult::Failed(fileName, error);
-  return WriteFileAtomically(fileName, buffer.Data, buffer.Size);
+  if (!RunEncoder(bitmap, buffer, error)) return FileResult::Failed(file.Target(), error);
+  return file.Open() && file.Write(buffer.Data, buffer.Size) ? FileResult() : file.Failure();
+}
+
+FileResult WriteRowsAsJpeg(AtomicFile& file, const PictureRows& rows) {
+  if (rows.Width <= 0 || rows.Height <= 0) return FileResult::Failed(file.Target(), "the picture is empty");
+  EncodedBuffer buffer;
+  std::string error;
+  if (!RunEncoder(rows.Width, rows.Height, rows.Row, buffer, error)) return FileResult::Failed(file.Target(), error);
+  return file.Open() && file.Write(buffer.Data, buffer.Size) ? FileResult() : file.Failure();
+}
+
+FileResult SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitmap) {
+  AtomicFile file(fileName);
+  if (FileResult written = WriteAsJpeg(file, bitmap); !written) return written;
+  return file.Commit() ? FileResult() : file.Failure();
 }
 
 FileResult SaveRowsAsJpeg(const std::filesystem::path& fileName, const PictureRows& rows) {
-  if (rows.Width <= 0 || rows.Height <= 0) return FileResult::Failed(fileName, "the picture is empty");
-  EncodedBuffer buffer;
-  std::string error;
-  if (!RunEncoder(rows.Width, rows.Height, rows.Row, buffer, error)) return FileResult::Failed(fileName, error);
-  return WriteFileAtomically(fileName, buffer.Data, buffer.Size);
+  AtomicFile file(fileName);
+  if (FileResult written = WriteRowsAsJpeg(file, rows); !written) return written;
+  return file.Commit() ? FileResult() : file.Failure();
 }
 
 }  // namespace vantel

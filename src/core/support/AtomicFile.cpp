@@ -188,6 +188,7 @@ bool AtomicFile::Open() {
   Size_ = 0;
   WrittenBack_ = 0;
   WillFlush_ = exists || CurrentDurability() == Durability::Durable;
+  Flushed_ = false;
   return true;
 }
 
@@ -239,6 +240,7 @@ bool AtomicFile::Write(iovec* parts, std::size_t count) {
     }
     if (written == 0) return Fail("write failed", EIO);
     Size_ += static_cast<std::uint64_t>(written);
+    Flushed_ = false;
     StartWriteBack();
     auto left = static_cast<std::size_t>(written);
     while (count > 0 && left >= parts->iov_len) {
@@ -264,6 +266,7 @@ bool AtomicFile::WriteAt(std::uint64_t offset, const void* data, std::size_t siz
       return Fail("write failed", errno);
     }
     if (written == 0) return Fail("write failed", EIO);
+    Flushed_ = false;
     bytes += written;
     size -= static_cast<std::size_t>(written);
     offset += static_cast<std::uint64_t>(written);
@@ -322,7 +325,7 @@ bool AtomicFile::MoveIntoPlace(bool exists, bool& madeNewName) {
     if (!exists && errno != EEXIST) return Fail("cannot create the file", errno);
     // The name was taken while the file was written: a replacement after
     // all, which is flushed like any other.
-    if (!exists && !WillFlush_ && !Flush()) return false;
+    if (!exists && !WillFlush_ && !FlushNow()) return false;
     madeNewName = false;
     for (int attempt = 0; Temporary_.empty(); ++attempt) {
       std::filesystem::path temporary = TemporaryName(Destination_);
@@ -341,10 +344,17 @@ bool AtomicFile::MoveIntoPlace(bool exists, bool& madeNewName) {
 // fdatasync is where some file systems report a delayed write error, and
 // the data must be on the disk before a name that held an older file
 // points at it.
-bool AtomicFile::Flush() {
+bool AtomicFile::FlushNow() {
+  if (Flushed_) return true;
   if (::fdatasync(Descriptor_) != 0) return Fail("write failed", errno);
   WillFlush_ = true;
+  Flushed_ = true;
   return true;
+}
+
+bool AtomicFile::Flush() {
+  if (!IsOpen()) return Fail("write failed", EBADF);
+  return !WillFlush_ || FlushNow();
 }
 
 bool AtomicFile::Commit(const std::function<bool()>& stopRequested) {
@@ -354,7 +364,7 @@ bool AtomicFile::Commit(const std::function<bool()>& stopRequested) {
   // Checked again: something else may have taken the name during the write.
   bool ok = MayReplace(Destination_, existing, exists) || FailWith("not a regular file");
   const bool durable = CurrentDurability() == Durability::Durable;
-  if (ok && (exists || durable)) ok = Flush();
+  if (ok && (exists || durable)) ok = FlushNow();
   if (ok && stopRequested && stopRequested()) ok = FailWith("stopped");
   bool madeNewName = false;
   ok = ok && MoveIntoPlace(exists, madeNewName);

@@ -62,11 +62,17 @@ class AtomicFile {
   // Bytes appended so far.
   std::uint64_t Size() const { return Size_; }
 
+  // Flushes what was written so far to the disk where Commit() would flush
+  // it (a file that replaces one, or any file when the writes are Durable),
+  // so that a Commit() that follows (on this thread or another) has nothing
+  // left to wait for; does nothing for a file that will not be flushed.
+  bool Flush();
   // Gives the file the target's name and closes it, flushing the file first
-  // where the Durability asks for it. stopRequested, when given, is asked
-  // once more between the flush (which takes a while for a large file) and
-  // the naming: true abandons the file, the target stays as it was, and
-  // Commit fails with the reason "stopped".
+  // where the Durability asks for it (unless Flush() did and nothing
+  // was written since). stopRequested, when given, is asked once more
+  // between the flush (which takes a while for a large file) and the
+  // naming: true abandons the file, the target stays as it was, and Commit
+  // fails with the reason "stopped".
   bool Commit(const std::function<bool()>& stopRequested = {});
   // Closes and removes the temporary file; does nothing when none is open.
   void Abandon() noexcept;
@@ -81,7 +87,7 @@ class AtomicFile {
   bool CreateNamedTemporary();
   bool LinkUnnamed(const std::filesystem::path& name);
   bool MoveIntoPlace(bool exists, bool& madeNewName);
-  bool Flush();
+  bool FlushNow();
   void StartWriteBack();
 
   std::filesystem::path Target_;
@@ -92,6 +98,7 @@ class AtomicFile {
   std::uint64_t Size_ = 0;
   std::uint64_t WrittenBack_ = 0;  // bytes handed to the disk so far
   bool WillFlush_ = false;         // flushed before it is named
+  bool Flushed_ = false;           // nothing was written since the last flush
   FileResult Failure_;
 };
 

@@ -38,8 +38,9 @@ class [[nodiscard]] FileResult {
   std::string Reason() const { return Failed_ ? File_.string() + ": " + Cause_ : std::string(); }
   // The system's error number behind the failure; 0 when none was given.
   int Error() const { return Error_; }
-  // The disk, or the user's quota on it, had no room for the file: every
-  // further file there fails the same way.
+  // The disk, or the user's quota on it, had no room for the file (ENOSPC,
+  // EDQUOT): every further file there fails the same way, so a run of many
+  // files stops at this one.
   bool IsOutOfSpace() const { return Error_ == ENOSPC || Error_ == EDQUOT; }
 
  private:

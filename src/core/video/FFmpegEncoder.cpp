@@ -211,6 +211,10 @@ bool FFmpegEncoder::OpenMuxer(std::string& reason) {
 }
 
 bool FFmpegEncoder::Encode(const Bitmap& frame, std::string& reason) {
+  if (StopNow()) {
+    reason = kStoppedReason;
+    return false;
+  }
   if (const int code = av_frame_make_writable(Frame_); code < 0) {
     reason = "cannot allocate a frame: " + FFmpegReason(code);
     return false;
@@ -232,6 +236,12 @@ bool FFmpegEncoder::Send(const AVFrame* frame, std::string& reason) {
     return false;
   }
   for (;;) {
+    // Once the frames are all sent, each packet is the work on one of the
+    // frames the encoder still holds.
+    if (frame == nullptr && StopNow()) {
+      reason = kStoppedReason;
+      return false;
+    }
     const int code = avcodec_receive_packet(Context_, Packet_);
     if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) return true;
     if (code < 0) {

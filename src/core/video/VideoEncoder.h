@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "support/AtomicFile.h"
 #include "support/Bitmap.h"
@@ -17,6 +19,12 @@ class VideoEncoder {
  public:
   virtual ~VideoEncoder() = default;
 
+  // Asked between the library's own steps while a frame is encoded or the
+  // file finished; true ends the step, which then fails with the reason
+  // kStoppedReason. Empty: never.
+  void SetStopCheck(std::function<bool()> stopRequested) { StopRequested_ = std::move(stopRequested); }
+  static constexpr const char* kStoppedReason = "stopped";
+
   // Prepares for frames of width × height (the stored size, already even
   // where the codec needs it).
   virtual bool Open(int width, int height, std::string& reason) = 0;
@@ -24,6 +32,12 @@ class VideoEncoder {
   virtual bool Encode(const Bitmap& frame, std::string& reason) = 0;
   // Encodes what is still buffered and writes the file's last bytes.
   virtual bool Finish(std::string& reason) = 0;
+
+ protected:
+  bool StopNow() const { return StopRequested_ && StopRequested_(); }
+
+ private:
+  std::function<bool()> StopRequested_;
 };
 
 // Settings already checked: the quality is in the kind's range.

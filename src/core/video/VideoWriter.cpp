@@ -51,6 +51,7 @@ FileResult VideoWriter::Start(const Bitmap& frame) {
   std::string reason;
   Encoder_ = LoadVideoEncoder(Settings_, File_, reason);
   if (Encoder_ == nullptr) return Fail(reason);
+  Encoder_->SetStopCheck(StopRequested_);
   if (!File_.Open()) return Fail("");
   if (!Encoder_->Open(EncodedWidth_, EncodedHeight_, reason)) return Fail(reason);
   State_ = State::Open;

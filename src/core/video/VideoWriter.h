@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "support/AtomicFile.h"
 #include "support/Bitmap.h"
@@ -47,6 +48,12 @@ class VideoWriter {
   VideoWriter& operator=(const VideoWriter&) = delete;
   ~VideoWriter();
 
+  // Asked between the encoder's own steps during AddFrame() and Close()
+  // (libwebp's work on a frame, the videos' last frames); true ends the
+  // step, and the writer fails with the cause "stopped". Set before the
+  // first frame.
+  void SetStopCheck(std::function<bool()> stopRequested) { StopRequested_ = std::move(stopRequested); }
+
   FileResult AddFrame(const Bitmap& frame);
   // Flushes the encoder, completes the file and puts it in place. A writer
   // that got no frame fails and writes nothing. stopRequested is asked
@@ -82,6 +89,7 @@ class VideoWriter {
   // The frame grown to the stored size, when that is larger.
   Bitmap Padded_;
   FileResult Failure_;
+  std::function<bool()> StopRequested_;
 };
 
 }  // namespace vantel

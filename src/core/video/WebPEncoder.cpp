@@ -32,6 +32,8 @@ class WebPEncoder final : public VideoEncoder {
   WebPAnimEncoder* Encoder_ = nullptr;
   WebPConfig Config_{};
   int TimestampMs_ = 0;
+  // The progress hook was told to stop.
+  bool Stopped_ = false;
 };
 
 std::string WebPEncoder::LibraryError() const {
@@ -74,6 +76,15 @@ bool WebPEncoder::Encode(const Bitmap& frame, std::string& reason) {
   picture.use_argb = 1;
   picture.width = frame.Width();
   picture.height = frame.Height();
+  // libwebp asks the hook as it goes through the frame (the animation
+  // encoder works on its copies of the frame with the same hook); a 0
+  // ends the frame's work at once.
+  picture.user_data = this;
+  picture.progress_hook = [](int, const WebPPicture* working) {
+    auto* self = static_cast<WebPEncoder*>(working->user_data);
+    self->Stopped_ = self->Stopped_ || self->StopNow();
+    return self->Stopped_ ? 0 : 1;
+  };
   const bool imported = WebPPictureImportBGR(&picture, frame.Row(0), static_cast<int>(frame.Stride())) != 0;
   const bool added = imported && WebPAnimEncoderAdd(Encoder_, &picture, TimestampMs_, &Config_) != 0;
   WebPPictureFree(&picture);
@@ -82,7 +93,7 @@ bool WebPEncoder::Encode(const Bitmap& frame, std::string& reason) {
     return false;
   }
   if (!added) {
-    reason = "libwebp cannot encode a frame: " + LibraryError();
+    reason = Stopped_ ? kStoppedReason : "libwebp cannot encode a frame: " + LibraryError();
     return false;
   }
   TimestampMs_ += Settings_.IntervalMs;
@@ -96,7 +107,7 @@ bool WebPEncoder::Finish(std::string& reason) {
   const bool assembled =
       WebPAnimEncoderAdd(Encoder_, nullptr, TimestampMs_, nullptr) != 0 && WebPAnimEncoderAssemble(Encoder_, &data) != 0;
   if (!assembled) {
-    reason = "libwebp cannot complete the animation: " + LibraryError();
+    reason = Stopped_ ? kStoppedReason : "libwebp cannot complete the animation: " + LibraryError();
     return false;
   }
   const bool written = File_.Write(data.bytes, data.size);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/gif/GifTestSupport.h"
+#include "SmallFileSystem.h"
 #include "TestFiles.h"
 #include "core/avi/RiffReader.h"
 #include "imagefiles/BmpConvert.h"
@@ -122,14 +123,86 @@ TEST(ExportSequence, FailedFilesAreReportedAndTheLoopGoesOn) {
   EXPECT_EQ(failed[4], folder.Path() / "missing" / "p04.bmp");
 }
 
-TEST(ExportSequence, StoppingKeepsTheFilesAlreadyWritten) {
+// A stop keeps the files written before it, the first ones in order, and
+// none of the frames in flight: on one thread every frame before the stop,
+// on more no more than those; a stop at the last check of a file keeps
+// that file from taking its name.
+TEST(ExportSequence, AStopKeepsTheFilesBeforeItAndNoneInFlight) {
+  enum class StopAt { ThirdFrame, ThirdName };
+  for (const StopAt stopAt : {StopAt::ThirdFrame, StopAt::ThirdName}) {
+    for (const int jobs : {1, 0}) {
+      SCOPED_TRACE(std::to_string(jobs) + " jobs, stop " + std::to_string(static_cast<int>(stopAt)));
+      TempFolder folder;
+      ReflectionAnimation animation = Animation(4, 4);
+      ExportRequest request = Request(ExportKind::Bmp, folder.Path());
+      request.Options.Jobs = jobs;
+      int names = 0;
+      ExportCallbacks callbacks;
+      callbacks.Progress = [&](int number) { return stopAt != StopAt::ThirdFrame || number <= 2; };
+      callbacks.StopBeforeNaming = [&] { return stopAt == StopAt::ThirdName && ++names == 3; };
+      const ExportResult result = ExportSequenceFiles(animation, request, callbacks);
+      EXPECT_TRUE(result.Stopped);
+      EXPECT_FALSE(result.Completed);
+      const std::vector<std::string> all = {"p00.bmp", "p01.bmp"};
+      EXPECT_EQ(folder.Names(), std::vector<std::string>(all.begin(), all.begin() + result.FilesWritten));
+      if (jobs == 1 || stopAt == StopAt::ThirdName) {
+        EXPECT_EQ(result.FilesWritten, 2);
+      }
+    }
+  }
+}
+
+// A disk that is full fails every later file too: the first file that
+// fails for want of space is reported, and the export ends there.
+TEST(ExportSequence, AFullDiskEndsTheSequenceAtTheFirstFailedFile) {
   TempFolder folder;
-  ReflectionAnimation animation = Animation(4, 4);
+  // Room for a few files of 64 x 48 pixels and their reflections (16 KB).
+  test::SmallFileSystem disk(folder / "disk", 48 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "needs a mount namespace of its own (tests/in-own-mount-namespace)";
+  ReflectionAnimation animation = Animation(64, 48, 12);
+  std::vector<FileResult> failures;
   ExportCallbacks callbacks;
-  callbacks.Progress = [](int number) { return number <= 2; };
-  const ExportResult result = ExportSequenceFiles(animation, Request(ExportKind::Bmp, folder.Path()), callbacks);
-  EXPECT_TRUE(result.Stopped);
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"p00.bmp", "p01.bmp"}));
+  callbacks.FileFailed = [&](const FileResult& failure) { failures.push_back(failure); };
+  ExportRequest request = Request(ExportKind::Bmp, disk.Folder());
+  // One file at a time: the frames in flight on more threads take room too.
+  request.Options.Jobs = 1;
+  const ExportResult result = ExportSequenceFiles(animation, request, callbacks);
+  EXPECT_FALSE(result.Completed);
+  EXPECT_TRUE(result.OutOfSpace);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_TRUE(failures[0].IsOutOfSpace()) << failures[0].Reason();
+  EXPECT_EQ(failures[0].File(), disk.Folder() / SequenceFileName("p", result.FilesWritten, "bmp"));
+  EXPECT_NE(failures[0].Cause().find("No space left on device"), std::string::npos) << failures[0].Reason();
+  EXPECT_EQ(result.FilesFailed, 1);
+  EXPECT_GE(result.FilesWritten, 1);
+  EXPECT_LT(result.FilesWritten, 11);
+  EXPECT_EQ(test::NamesIn(disk.Folder()).size(), static_cast<std::size_t>(result.FilesWritten));
+}
+
+// On many threads the files of the frames in flight take room before the
+// frames ahead of them have theirs; the sequence still ends at the frame
+// it ends at one file at a time, and reports that one failure alone.
+TEST(ExportSequence, AFullDiskEndsTheSequenceAtTheSameFrameOnManyThreads) {
+  TempFolder folder;
+  std::vector<int> written;
+  for (const int jobs : {1, 8}) {
+    SCOPED_TRACE(jobs);
+    test::SmallFileSystem disk(folder / ("disk" + std::to_string(jobs)), 48 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << "needs a mount namespace of its own (tests/in-own-mount-namespace)";
+    ReflectionAnimation animation = Animation(64, 48, 12);
+    int failures = 0;
+    ExportCallbacks callbacks;
+    callbacks.FileFailed = [&](const FileResult&) { ++failures; };
+    ExportRequest request = Request(ExportKind::Bmp, disk.Folder());
+    request.Options.Jobs = jobs;
+    const ExportResult result = ExportSequenceFiles(animation, request, callbacks);
+    EXPECT_TRUE(result.OutOfSpace);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(test::NamesIn(disk.Folder()).size(), static_cast<std::size_t>(result.FilesWritten));
+    written.push_back(result.FilesWritten);
+  }
+  EXPECT_GE(written[0], 1);
+  EXPECT_EQ(written[1], written[0]);
 }
 
 TEST(ExportSequence, NamesFollowTheTwoDigitPattern) {
@@ -234,12 +307,12 @@ TEST(ExportGif, AReflectionOfNoRowsFailsAndLeavesNothing) {
 }
 
 // A stopped export of one file leaves nothing behind and an older file of
-// that name as it was, for every kind: stopped between two frames, or by a
-// request that comes after the last frame was announced, which is still
-// heeded before the file is finished (the first time it is asked) and
-// between the file's flush and its naming (the second).
+// that name as it was, for every kind: stopped between two frames, by a
+// request that comes once every frame was announced (still heeded before
+// the frames in flight are written and before the file is finished), or at
+// the last check, right before the flushed file takes its name.
 TEST(ExportPipelines, AStoppedExportLeavesNoFile) {
-  enum class StopAt { ThirdFrame, FirstAsk, SecondAsk };
+  enum class StopAt { ThirdFrame, AfterTheLastFrameBegan, BeforeNaming };
   TempFolder folder;
   std::vector<std::string> olderFiles;
   for (const ExportKindTraits& kind : ExportKinds()) {
@@ -247,32 +320,77 @@ TEST(ExportPipelines, AStoppedExportLeavesNoFile) {
     const std::string name = std::string("late.") + kind.Extension;
     const auto target = folder.Path() / name;
     olderFiles.push_back(name);
-    for (const StopAt stopAt : {StopAt::ThirdFrame, StopAt::FirstAsk, StopAt::SecondAsk}) {
+    for (const StopAt stopAt : {StopAt::ThirdFrame, StopAt::AfterTheLastFrameBegan, StopAt::BeforeNaming}) {
       SCOPED_TRACE(name + ", stop " + std::to_string(static_cast<int>(stopAt)));
       test::WriteText(target, "older");
       ReflectionAnimation animation = Animation(64, 48);
       int lastFrame = 0;
-      int asks = 0;
+      bool named = false;
       ExportCallbacks callbacks;
       callbacks.Progress = [&](int number) {
         lastFrame = number;
         return stopAt != StopAt::ThirdFrame || number < 3;
       };
       callbacks.StopRequested = [&] {
-        EXPECT_EQ(lastFrame, animation.FrameCount());  // asked only once every frame is under way
-        ++asks;
-        return (stopAt == StopAt::FirstAsk && asks == 1) || (stopAt == StopAt::SecondAsk && asks == 2);
+        return stopAt == StopAt::AfterTheLastFrameBegan && lastFrame == animation.FrameCount();
+      };
+      callbacks.StopBeforeNaming = [&] {
+        EXPECT_FALSE(named) << "asked once";
+        named = true;
+        return stopAt == StopAt::BeforeNaming;
       };
       const ExportResult result = RunExportRequest(animation, Request(kind.Kind, target), callbacks);
       EXPECT_TRUE(result.Stopped);
       EXPECT_FALSE(result.Completed);
       EXPECT_TRUE(result.Failure.Ok()) << result.Failure.Reason();
-      EXPECT_EQ(asks, stopAt == StopAt::SecondAsk ? 2 : stopAt == StopAt::FirstAsk ? 1 : 0);
+      EXPECT_EQ(named, stopAt == StopAt::BeforeNaming);
       EXPECT_EQ(test::ReadText(target), "older");
     }
   }
   std::sort(olderFiles.begin(), olderFiles.end());
   EXPECT_EQ(folder.Names(), olderFiles);
+}
+
+// FrameWritten counts the frames as they reach the file or the encoder, in
+// order; once a stop was asked for, by Progress or by StopRequested, no
+// further frame is written, for every kind, even those already made on the
+// other threads.
+TEST(ExportPipelines, NoFrameIsWrittenOnceAStopWasAsked) {
+  enum class StopBy { Nothing, Progress, StopRequested };
+  for (const ExportKindTraits& kind : ExportKinds()) {
+    for (const StopBy stopBy : {StopBy::Nothing, StopBy::Progress, StopBy::StopRequested}) {
+      SCOPED_TRACE(std::string(kind.Name) + ", stop " + std::to_string(static_cast<int>(stopBy)));
+      TempFolder folder;
+      ReflectionAnimation animation = Animation(48, 32, 12);
+      ExportRequest request = Request(kind.Kind, kind.IsSequence() ? folder.Path() : folder / "a");
+      request.Animation.FrameCount = 12;
+      request.Options.RepeatCount = 2;
+      std::vector<int> written;
+      bool stopped = false;
+      int writtenAtStop = 0;
+      const auto stopNow = [&] {
+        if (!stopped) writtenAtStop = static_cast<int>(written.size());
+        stopped = true;
+        return true;
+      };
+      ExportCallbacks callbacks;
+      callbacks.FrameRendered = [](int, const Bitmap&) {};
+      callbacks.FrameWritten = [&](int count) { written.push_back(count); };
+      callbacks.Progress = [&](int number) { return stopBy != StopBy::Progress || number < 6 || !stopNow(); };
+      callbacks.StopRequested = [&] {
+        return stopBy == StopBy::StopRequested && (stopped || written.size() == 4) && stopNow();
+      };
+      const ExportResult result = RunExportRequest(animation, request, callbacks);
+      const int total = stopBy == StopBy::Nothing ? ExportFrameTotal(request) : writtenAtStop;
+      std::vector<int> inOrder;
+      for (int i = 1; i <= total; ++i) inOrder.push_back(i);
+      EXPECT_EQ(written, inOrder);
+      EXPECT_EQ(result.Completed, stopBy == StopBy::Nothing);
+      if (stopBy == StopBy::StopRequested) {
+        EXPECT_EQ(writtenAtStop, 4);
+      }
+    }
+  }
 }
 
 // The "00db" chunks of the first RIFF piece, in file order.
@@ -346,7 +464,10 @@ TEST(ExportPipelines, EveryExportStartsAtFrameZero) {
     animation.SetFrameIndex(2);
     std::vector<int> rendered;
     ExportCallbacks callbacks;
-    callbacks.FrameRendered = [&] { rendered.push_back(animation.FrameIndex()); };
+    callbacks.FrameRendered = [&](int frameIndex, const Bitmap&) {
+      EXPECT_EQ(frameIndex, animation.FrameIndex());
+      rendered.push_back(frameIndex);
+    };
     ASSERT_TRUE(RunExportRequest(animation, request, callbacks).Completed);
     std::vector<int> expected = {0, 1, 2, 3, 4};
     if (kind == ExportKind::Avi) expected.insert(expected.end(), {0, 1, 2, 3, 4});
@@ -390,7 +511,7 @@ TEST(ExportPipelines, AnyNumberOfThreadsWritesTheSameFiles) {
       request.Options.Jobs = jobs;
       std::vector<int> shown;
       ExportCallbacks callbacks;
-      if (showing) callbacks.FrameRendered = [&] { shown.push_back(animation.FrameIndex()); };
+      if (showing) callbacks.FrameRendered = [&](int frameIndex, const Bitmap&) { shown.push_back(frameIndex); };
       const ExportResult result = RunExportRequest(animation, request, callbacks);
       ASSERT_TRUE(result.Completed) << result.Failure.Reason();
       std::vector<std::vector<std::uint8_t>> files;

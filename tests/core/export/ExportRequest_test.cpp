@@ -194,15 +194,11 @@ TEST(RunExportRequest, AStopOnceTheFileIsCompleteSkipsThePage) {
   ReflectionAnimation animation = Animation();
   ExportRequest request = Request(ExportKind::Gif, folder, "kept.gif");
   request.TestPage = TestPageWish::Yes;
-  int asks = 0;
   ExportCallbacks callbacks;
-  // Asked before the file is finished, before it takes its name, and before
-  // the page.
-  callbacks.StopRequested = [&] { return ++asks == 3; };
+  callbacks.StopRequested = [&] { return std::filesystem::exists(folder / "kept.gif"); };
   const ExportResult result = RunExportRequest(animation, request, callbacks);
   EXPECT_TRUE(result.Completed);
   EXPECT_TRUE(result.Stopped);
-  EXPECT_EQ(asks, 3);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"kept.gif"});
 }
 

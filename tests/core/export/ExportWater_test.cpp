@@ -154,7 +154,7 @@ TEST(ExportWater, EveryKindWritesTheComposedFrames) {
           ReflectionAnimation animation;
           ASSERT_TRUE(animation.SetPicture(test::NumberedRows(kWidth, kHeight)));
           ExportCallbacks callbacks;
-          if (shown) callbacks.FrameRendered = [] {};
+          if (shown) callbacks.FrameRendered = [](int, const Bitmap&) {};
           const ExportResult result = RunExportRequest(animation, request, callbacks);
           ASSERT_TRUE(result.Completed) << result.Failure.Reason();
 

@@ -26,6 +26,8 @@ struct Recorder {
   std::atomic<bool> SlotsKept{true};
   int MostInFlight = 0;
   int StopAtStart = 0;
+  // Frames emitted when start said no.
+  int EmittedAtStop = -1;
   int StopAtEmit = 0;
   int ThrowAt = 0;
   std::thread::id Caller = std::this_thread::get_id();
@@ -36,7 +38,10 @@ struct Recorder {
         threads, slots, count,
         [&](int number) {
           CallerThreadOnly &= std::this_thread::get_id() == Caller;
-          if (number == StopAtStart) return false;
+          if (number == StopAtStart) {
+            EmittedAtStop = static_cast<int>(Emitted.size());
+            return false;
+          }
           Started.push_back(number);
           const int emitted = Emitted.empty() ? 0 : Emitted.back();
           MostInFlight = std::max(MostInFlight, number - emitted);
@@ -82,15 +87,21 @@ TEST_P(OrderedFramesTest, EmitsEveryFrameInOrderOnTheCallingThread) {
   EXPECT_LE(recorder.MostInFlight, 4);
 }
 
-TEST_P(OrderedFramesTest, StopAtStartEmitsTheFramesBeforeAndNoOther) {
+// The frames in flight when start says no are dropped, not finished and
+// emitted; on one thread every frame before it was emitted already.
+TEST_P(OrderedFramesTest, StopAtStartDropsTheFramesInFlight) {
   Recorder recorder(4);
   recorder.StopAtStart = 6;
   const OrderedFramesResult result = recorder.Run(GetParam(), 20);
   EXPECT_TRUE(result.Stopped);
-  EXPECT_EQ(result.Emitted, 5);
   EXPECT_EQ(recorder.Started, OneTo(5));
-  EXPECT_EQ(recorder.Emitted, OneTo(5));
-  EXPECT_EQ(recorder.Worked, 5);
+  EXPECT_EQ(recorder.Emitted, OneTo(recorder.EmittedAtStop));
+  EXPECT_EQ(result.Emitted, recorder.EmittedAtStop);
+  if (GetParam() == 1) {
+    EXPECT_EQ(result.Emitted, 5);
+  }
+  EXPECT_LE(recorder.Worked, 5);
+  EXPECT_EQ(recorder.Running, 0);
 }
 
 TEST_P(OrderedFramesTest, StopAtEmitEndsTheRunWithEveryFrameFinished) {

@@ -255,5 +255,37 @@ TEST_F(ImageSavingTest, FailedWritesKeepTheOldFile) {
   EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"frames.bmp", "keep.jpg"}));
 }
 
+// WriteImage and WriteImageRows write what SaveImage writes into a file
+// that takes its name only when the caller commits it; a file dropped
+// uncommitted leaves nothing behind and the older one as it was.
+TEST_F(ImageSavingTest, WrittenImagesTakeTheirNameOnlyWhenCommitted) {
+  const Bitmap picture = Gradient(9, 7);
+  const PictureRows rows{9, 7, [&](int y) { return picture.Row(y); }};
+  for (const char* name : {"frame.bmp", "frame.jpg"}) {
+    SCOPED_TRACE(name);
+    const fs::path saved = Folder / (std::string("saved-") + name);
+    ASSERT_TRUE(SaveImage(saved, picture));
+    const fs::path target = Folder / name;
+    test::WriteText(target, "older");
+    for (const bool byRows : {false, true}) {
+      {
+        AtomicFile dropped(target);
+        ASSERT_TRUE(byRows ? WriteImageRows(dropped, rows) : WriteImage(dropped, picture));
+      }
+      EXPECT_EQ(test::ReadText(target), "older");
+      AtomicFile file(target);
+      ASSERT_TRUE(byRows ? WriteImageRows(file, rows) : WriteImage(file, picture));
+      ASSERT_TRUE(file.Flush());
+      EXPECT_EQ(test::ReadText(target), "older");
+      ASSERT_TRUE(file.Commit()) << file.Failure().Reason();
+      EXPECT_EQ(ReadBytes(target), ReadBytes(saved));
+      test::WriteText(target, "older");
+    }
+  }
+  AtomicFile other(Folder / "frame.gif");
+  EXPECT_EQ(WriteImage(other, picture).Cause(), "no picture writer into a file for the extension \".gif\"");
+  EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"frame.bmp", "frame.jpg", "saved-frame.bmp", "saved-frame.jpg"}));
+}
+
 }  // namespace
 }  // namespace vantel

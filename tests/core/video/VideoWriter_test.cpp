@@ -430,5 +430,42 @@ TEST(VideoWriteErrors, AWriterDroppedBeforeCloseLeavesNothing) {
   }
 }
 
+// A stop asked while the encoder works ends its step there: libwebp's work
+// on a frame (its progress hook), the FFmpeg encoders' last frames, which
+// they hold until Close. Nothing is left, the older file stays.
+TEST(VideoStops, AStopEndsTheEncodersStepAndLeavesNothing) {
+  for (const VideoKind kind : {VideoKind::Mp4, VideoKind::WebM, VideoKind::WebP, VideoKind::Apng}) {
+    SCOPED_TRACE(TraitsOf(kind).Name);
+    TempFolder folder;
+    const auto file = folder / (std::string("stop.") + TraitsOf(kind).Extension);
+    test::WriteText(file, "older file");
+    // WebP stops at its first question, inside the first frame's work; the
+    // others once every frame was handed over.
+    bool stop = kind == VideoKind::WebP;
+    int asks = 0;
+    FileResult written;
+    {
+      VideoWriter writer(file, With(kind));
+      writer.SetStopCheck([&] {
+        ++asks;
+        return stop;
+      });
+      for (int i = 0; i < 6 && written; ++i) written = writer.AddFrame(Noise(96, 64));
+      if (written) {
+        EXPECT_NE(kind, VideoKind::WebP);
+        stop = true;
+        const int asksBefore = asks;
+        written = writer.Close();
+        EXPECT_EQ(asks, asksBefore + 1) << "the first frame it still held was not encoded";
+      } else {
+        EXPECT_EQ(asks, 1);
+      }
+    }
+    EXPECT_EQ(written.Reason(), file.string() + ": stopped");
+    EXPECT_EQ(ReadText(file), "older file");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{file.filename().string()});
+  }
+}
+
 }  // namespace
 }  // namespace vantel
