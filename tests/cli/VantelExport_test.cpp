@@ -590,26 +590,32 @@ TEST_F(VantelExportTest, AnInterruptedSequenceKeepsItsFilesAndSaysSo) {
   const fs::path big = Folder.Path() / "big.bmp";
   ASSERT_TRUE(SaveAsBmp(big, Bitmap(2000, 1500, PixelFormat::Bits24)));
   const fs::path err = Folder.Path() / ".err";
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::freopen(err.c_str(), "w", stderr);
-    ::execl(VANTEL_EXPORT_PATH, VANTEL_EXPORT_PATH, "--format", "bmp", "--frames", "30", big.c_str(),
-            Out("frames").c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  // Interrupted once the first frame file is there.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!fs::exists(Folder.Path() / "frames" / "big01.bmp") && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ::kill(child, SIGINT);
+  // On a busy machine the whole sequence may be written before the
+  // interrupt arrives; a few tries make an interrupted run all but certain.
   int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    fs::remove_all(Folder.Path() / "frames");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::freopen(err.c_str(), "w", stderr);
+      ::execl(VANTEL_EXPORT_PATH, VANTEL_EXPORT_PATH, "--format", "bmp", "--frames", "30", big.c_str(),
+              Out("frames").c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Interrupted once the first frame file is there.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(Folder.Path() / "frames" / "big01.bmp") && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(child, SIGINT);
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) != 0) break;
+  }
+  if (WEXITSTATUS(status) == 0) GTEST_SKIP() << "all 30 frames were written before the interrupt arrived, 5 times";
   const std::size_t written = static_cast<std::size_t>(
       std::distance(fs::directory_iterator(Folder.Path() / "frames"), fs::directory_iterator()));
-  if (WEXITSTATUS(status) == 0) GTEST_SKIP() << "all 30 frames were written before the interrupt arrived";
   EXPECT_EQ(WEXITSTATUS(status), 130);
   EXPECT_GE(written, 2u);
   EXPECT_LT(written, 30u);
