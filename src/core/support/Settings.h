@@ -48,4 +48,14 @@ inline constexpr ChoiceSetting kSpeedSetting{kSpeeds, 120};
 inline constexpr NamedValue kRippleLengths[] = {{"short", 1}, {"medium", 2}, {"long", 3}};
 inline constexpr ChoiceSetting kRippleLengthSetting{kRippleLengths, 2};
 
+// The GIF's palette: the octree's of the first frame as designed, or
+// libimagequant's of every frame.
+inline constexpr NamedValue kGifPalettes[] = {{"design", 0}, {"best", 1}};
+inline constexpr ChoiceSetting kGifPaletteSetting{kGifPalettes, 0};
+
+// How the GIF's frames are mapped onto the palette: error diffusion as
+// designed, the nearest colour, or an ordered pattern.
+inline constexpr NamedValue kGifDithers[] = {{"fs", 0}, {"none", 1}, {"ordered", 2}};
+inline constexpr ChoiceSetting kGifDitherSetting{kGifDithers, 0};
+
 }  // namespace vantel
