@@ -17,11 +17,15 @@ namespace {
 
 constexpr std::uint16_t kMaxLoopCount = 30'000;
 
-// The graphic control block of a frame with a delay and nothing else: no
-// transparent colour, disposal 0, the delay in hundredths of a second.
-TExtension DelayBlock(std::uint16_t delayMs) {
+// The graphic control block: the disposal in bits 2 to 4 and the
+// transparency flag in bit 0 of the packed byte, the delay in hundredths of
+// a second, the transparent index.
+TExtension ControlBlock(std::uint16_t delayMs, const GifFrameLayer& layer) {
+  const bool transparent = layer.Transparent >= 0;
   TExtension block{ExtensionKind::GraphicControl, {4, 0, 0, 0, 0, 0}, {}};
+  block.BlockBytes[1] = static_cast<std::uint8_t>((layer.Disposal & 7) << 2 | (transparent ? 1 : 0));
   StoreLe16(block.BlockBytes.data() + 2, static_cast<std::uint16_t>(delayMs / 10u));
+  if (transparent) block.BlockBytes[4] = static_cast<std::uint8_t>(layer.Transparent);
   return block;
 }
 
@@ -41,21 +45,27 @@ bool GifStreamWriter::WriteAll(std::vector<std::uint8_t>& head, const std::vecto
 }
 
 FileResult GifStreamWriter::AddFrame(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs) {
+  return AddFrame(item, origin, delayMs, GifFrameLayer{});
+}
+
+FileResult GifStreamWriter::AddFrame(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs,
+                                     const GifFrameLayer& layer) {
   std::vector<std::uint8_t> head;
   const bool first = FramesAdded_ == 0;
+  const bool control = delayMs != 0 || layer.Transparent >= 0 || (layer.Disposal & 7) != 0;
   if (first) {
-    FormatVersion_ = FrameCount_ > 1 || delayMs != 0 ? 2 : 1;
+    FormatVersion_ = FrameCount_ > 1 || control ? 2 : 1;
     CanvasWidth_ = std::int64_t{origin.Left} + item.Width;
     CanvasHeight_ = std::int64_t{origin.Top} + item.Height;
     PutGifSignature(head, FormatVersion_);
     PutGifScreen(head, CanvasWidth_, CanvasHeight_, item.ColorTable, item.TableBits, 0, 0);
     if (Loop_ && FrameCount_ > 1) PutGifLoop(head, LoopCount_);
   }
-  if (delayMs != 0) PutGifExtension(head, DelayBlock(delayMs));
-  PutGifImageHead(head, origin, item, !first);
+  if (control) PutGifExtension(head, ControlBlock(delayMs, layer));
+  PutGifImageHead(head, origin, item, !first && layer.LocalTable);
   if (!WriteAll(head, item.CodeStream)) return Failure();
   ++FramesAdded_;
-  AnyDelay_ = AnyDelay_ || delayMs != 0;
+  AnyControl_ = AnyControl_ || control;
   // In 64 bits, as in TGIFImage: the range check comes in Finish.
   CanvasWidth_ = std::max(CanvasWidth_, std::int64_t{origin.Left} + item.Width);
   CanvasHeight_ = std::max(CanvasHeight_, std::int64_t{origin.Top} + item.Height);
@@ -72,7 +82,7 @@ FileResult GifStreamWriter::Finish(const std::function<bool()>& stopRequested) {
   // A later frame may have widened the screen, and only the frame count
   // and the delays decide the version.
   std::vector<std::uint8_t> header;
-  PutGifSignature(header, FramesAdded_ > 1 || AnyDelay_ ? 2 : 1);
+  PutGifSignature(header, FramesAdded_ > 1 || AnyControl_ ? 2 : 1);
   AppendLe16(header, static_cast<std::uint16_t>(CanvasWidth_));
   AppendLe16(header, static_cast<std::uint16_t>(CanvasHeight_));
   if (!File_.WriteAt(0, header.data(), header.size()) || !File_.Commit(stopRequested)) return Failure();
