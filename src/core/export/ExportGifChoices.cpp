@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export/ExportGifChoices.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "export/ExportFrame.h"
+#include "export/OrderedFrames.h"
+#include "gif/GifBlocks.h"
+#include "gif/GifOptimize.h"
+#include "gif/GifStreamWriter.h"
+#include "palette/BestPalette.h"
+#include "palette/ColorReduction.h"
+#include "palette/NearestColor.h"
+#include "palette/PaletteMapping.h"
+
+namespace vantel {
+
+namespace {
+
+using RowAt = std::function<const std::uint8_t*(int y)>;
+
+// libimagequant's palette for everything the animation shows: the picture
+// rows once a frame when they are shown, each mirror row as often as the
+// frames show it, and the background colour for the rows past the mirror.
+Palette BestAnimationPalette(const ReflectionAnimation& animation, bool withPicture, int colorCount) {
+  const Bitmap& picture = animation.Picture();
+  const int frameCount = animation.FrameCount();
+  // Row y of the mirror is row H - 1 - y of the picture, so every count
+  // goes to a picture row.
+  std::vector<std::uint32_t> weight(static_cast<std::size_t>(picture.Height()), withPicture ? static_cast<std::uint32_t>(frameCount) : 0);
+  std::uint32_t background = 0;
+  std::vector<int> rows;
+  for (int index = 0; index < frameCount; ++index) {
+    animation.FrameRows(index, rows);
+    for (const int shown : rows) {
+      if (shown < 0) {
+        ++background;
+      } else {
+        ++weight[static_cast<std::size_t>(picture.Height() - 1 - shown)];
+      }
+    }
+  }
+  BestPaletteHistogram histogram;
+  for (int y = 0; y < picture.Height(); ++y) histogram.AddRow(picture.Row(y), picture.Width(), weight[static_cast<std::size_t>(y)]);
+  if (background > 0) {
+    BackgroundRow row;
+    FillBackgroundRow(row, animation.BackgroundColor(), picture.Width());
+    histogram.AddRow(row.Bytes.data(), picture.Width(), background);
+  }
+  return histogram.MakePalette(colorCount);
+}
+
+// Turns the frames of one export into palette bitmaps of one shared palette.
+class FrameReduction {
+ public:
+  // Makes the palette: the octree's of the first frame (24-bit, picture and
+  // reflection) or libimagequant's of the whole animation.
+  FrameReduction(const ReflectionAnimation& animation, Bitmap& firstFrame, bool withPicture, int colorCount,
+                 const GifChoices& choices)
+      : ColorCount_(colorCount), Designed_(choices.Palette == GifPaletteKind::Design &&
+                                           choices.Dither == DitherKind::FloydSteinberg),
+        Dither_(choices.Dither) {
+    Made_ = choices.Palette == GifPaletteKind::Design ? MakeReductionPalette(firstFrame, colorCount)
+                                                       : BestAnimationPalette(animation, withPicture, colorCount);
+    Shared_ = ReturnedPalette(Made_);
+    if (!Designed_ && !Made_.empty()) Nearest_ = std::make_unique<NearestColor>(Made_);
+  }
+
+  // The first frame, turned into its palette bitmap in place.
+  void ReduceFirst(Bitmap& frame) const {
+    if (Designed_) {
+      LimitBitmapColors(frame, ColorCount_, lfDither | lfApplyPalette | lfGivenPalette, Made_);
+      return;
+    }
+    if (!Nearest_) return;
+    frame = Reduce(frame.Width(), frame.Height(), [&](int y) { return frame.Row(y); }, 0);
+  }
+
+  // A later frame of width x height given by its rows, placed at patternTop.
+  Bitmap Reduce(int width, int height, const RowAt& rowAt, int patternTop) const {
+    if (Designed_) return MapRowsOntoPalette(width, height, rowAt, ColorCount_, true, Shared_);
+    if (!Nearest_) return Bitmap();
+    return NarrowIndices(MapRowsToNearest(width, height, rowAt, *Nearest_, Dither_, patternTop), ColorCount_);
+  }
+
+ private:
+  int ColorCount_;
+  bool Designed_;
+  DitherKind Dither_;
+  Palette Made_;
+  Palette Shared_;
+  std::unique_ptr<NearestColor> Nearest_;
+};
+
+// The rows of a palette bitmap from top on, as a bitmap of their own.
+Bitmap RowsFrom(const Bitmap& bitmap, int top) {
+  Bitmap rows(bitmap.Width(), bitmap.Height() - top, bitmap.Format());
+  rows.SetColorTable(bitmap.ColorTable());
+  for (int y = 0; y < rows.Height(); ++y) std::copy_n(bitmap.Row(top + y), bitmap.RowBytes(), rows.Row(y));
+  return rows;
+}
+
+}  // namespace
+
+ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::path& file,
+                       const ExportOptions& options, const GifChoices& choices, const ExportCallbacks& callbacks) {
+  if (choices.Designed()) return ExportGif(animation, file, options, callbacks);
+  return RunExport(file, [&](ExportResult& result) {
+    ExportFrame frame(animation, options.WithPicture);
+    BeginExport(animation, frame, result);
+    // The file keeps the delay in 16 bits, as the interval's low 16 bits.
+    const auto delayMs = static_cast<std::uint16_t>(options.IntervalMs & 0xFFFF);
+    const int frameCount = animation.FrameCount();
+
+    GifStreamWriter gif(file, frameCount, true, 0);
+    if (!AdvanceExport(animation, callbacks, 1, result)) return;
+    frame.DrawReflection(animation.Preview());
+    const FrameReduction reduction(animation, frame.Frame(), options.WithPicture, options.ColorCount, choices);
+    const int reflectionTop = frame.ReflectionTop();
+    const GifPoint reflectionAt{0, reflectionTop};
+
+    struct Slot {
+      Bitmap Reflection;
+      BackgroundRow Row;
+      std::vector<int> Rows;
+      Bitmap Reduced;
+      TGIFItem Item;
+    };
+    const Bitmap& mirror = animation.MirrorBmp();
+    const int width = animation.Preview().Width();
+    const int height = animation.Preview().Height();
+    const bool showEach = ShowsEachFrame(callbacks);
+    const int threads = ExportThreads(options.Jobs);
+    std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
+    // With Optimize, what the reflection rows show after the frame last
+    // written; later frames are cut down against it as they are written.
+    Bitmap shown;
+    const OrderedFramesResult run = RunFramesInOrder(
+        threads, static_cast<int>(slots.size()), frameCount,
+        [&](int number) { return number == 1 || StartExportFrame(callbacks, number, result); },
+        [&](int index, int number) {
+          Slot& slot = slots[static_cast<std::size_t>(index)];
+          if (number == 1) {
+            reduction.ReduceFirst(frame.Frame());
+            slot.Item = PackGifItem(frame.Frame());
+            if (choices.Optimize) slot.Reduced = RowsFrom(frame.Frame(), reflectionTop);
+            frame.Frame().Clear();
+            return;
+          }
+          if (showEach) {
+            animation.RenderFrame(number - 1, slot.Reflection, slot.Row);
+            slot.Reduced = reduction.Reduce(
+                width, height, [&](int y) { return slot.Reflection.Row(y); }, reflectionTop);
+          } else {
+            animation.FrameRows(number - 1, slot.Rows);
+            FillBackgroundRow(slot.Row, animation.BackgroundColor(), width);
+            slot.Reduced = reduction.Reduce(
+                width, height,
+                [&](int y) {
+                  const int row = slot.Rows[static_cast<std::size_t>(y)];
+                  return row >= 0 ? mirror.Row(row) : slot.Row.Bytes.data();
+                },
+                reflectionTop);
+          }
+          if (!choices.Optimize) slot.Item = PackGifItem(slot.Reduced);
+        },
+        [&](int index, int number) {
+          Slot& slot = slots[static_cast<std::size_t>(index)];
+          if (showEach && number > 1) {
+            animation.ShowFrame(number - 1, slot.Reflection);
+            callbacks.FrameRendered();
+          }
+          if (number == 1 || !choices.Optimize) {
+            result.Failure = gif.AddFrame(slot.Item, number == 1 ? GifPoint{} : reflectionAt, delayMs);
+            if (choices.Optimize) shown = std::move(slot.Reduced);
+          } else {
+            const OptimizedGifFrame cut = OptimizeGifFrame(shown, slot.Reduced, reflectionAt);
+            result.Failure = gif.AddFrame(cut.Item, cut.Origin, delayMs, {cut.Transparent, 1, false});
+            shown = std::move(slot.Reduced);
+          }
+          slot.Item = TGIFItem();
+          slot.Reduced = Bitmap();
+          return result.Failure.Ok();
+        });
+    if (!showEach && run.Emitted > 1) SettleOnFrame(animation, run.Emitted - 1);
+    const auto stopNow = [&] { return StopWasRequested(callbacks, result); };
+    if (run.Stopped || stopNow()) return;
+    result.Failure = gif.Finish(stopNow);
+    if (result.Stopped) result.Failure = {};
+    result.Completed = result.Failure.Ok() && !result.Stopped;
+  });
+}
+
+}  // namespace vantel
