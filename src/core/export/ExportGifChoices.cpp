@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/ExportGifChoices.h"
 
+#include <oneapi/tbb/task_group.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <future>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "export/ExportFrame.h"
@@ -96,6 +101,74 @@ class FrameReduction {
   std::unique_ptr<NearestColor> Nearest_;
 };
 
+// Frames cut down on the writing thread, in order, are packed on the
+// export's threads and written in order as they are done; at most as many
+// wait as there are threads. With one thread they are packed at once.
+class PackedInOrder {
+ public:
+  explicit PackedInOrder(int threads) : Threads_(static_cast<std::size_t>(std::max(threads, 1))) {}
+  PackedInOrder(const PackedInOrder&) = delete;
+  PackedInOrder& operator=(const PackedInOrder&) = delete;
+  // Every frame handed over has been packed before the writer goes.
+  ~PackedInOrder() { Group_.wait(); }
+
+  // Writes the frames done at the front first, then the oldest until fewer
+  // than the threads wait. False when write returned false.
+  template <class Write>
+  bool Add(GifFrameCut cut, const Write& write) {
+    auto job = std::make_shared<Job>();
+    job->Cut = std::move(cut);
+    Jobs_.push_back(job);
+    if (Threads_ == 1) {
+      Pack(*job);
+    } else {
+      Group_.run([job] { Pack(*job); });
+    }
+    while (!Jobs_.empty() && (Jobs_.size() > Threads_ || Jobs_.front()->Ready.wait_for(std::chrono::seconds(0)) ==
+                                                              std::future_status::ready)) {
+      if (!WriteFront(write)) return false;
+    }
+    return true;
+  }
+
+  // Waits for and writes every frame left.
+  template <class Write>
+  bool Finish(const Write& write) {
+    while (!Jobs_.empty()) {
+      if (!WriteFront(write)) return false;
+    }
+    return true;
+  }
+
+ private:
+  struct Job {
+    GifFrameCut Cut;
+    std::promise<OptimizedGifFrame> Packed;
+    std::future<OptimizedGifFrame> Ready = Packed.get_future();
+  };
+
+  static void Pack(Job& job) {
+    try {
+      job.Packed.set_value(PackGifFrameCut(job.Cut));
+    } catch (...) {
+      job.Packed.set_exception(std::current_exception());
+    }
+    job.Cut = GifFrameCut();
+  }
+
+  // Rethrows what packing the frame threw.
+  template <class Write>
+  bool WriteFront(const Write& write) {
+    const std::shared_ptr<Job> job = Jobs_.front();
+    Jobs_.pop_front();
+    return write(job->Ready.get());
+  }
+
+  std::size_t Threads_;
+  std::deque<std::shared_ptr<Job>> Jobs_;
+  tbb::task_group Group_;
+};
+
 // The rows of a palette bitmap from top on, as a bitmap of their own.
 Bitmap RowsFrom(const Bitmap& bitmap, int top) {
   Bitmap rows(bitmap.Width(), bitmap.Height() - top, bitmap.Format());
@@ -137,8 +210,13 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
     const int threads = ExportThreads(options.Jobs);
     std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
     // With Optimize, what the reflection rows show after the frame last
-    // written; later frames are cut down against it as they are written.
+    // cut down; each later frame is cut down against it in order.
     Bitmap shown;
+    PackedInOrder packing(threads);
+    const auto writeCut = [&](const OptimizedGifFrame& cut) {
+      result.Failure = gif.AddFrame(cut.Item, cut.Origin, delayMs, {cut.Transparent, 1, false});
+      return result.Failure.Ok();
+    };
     const OrderedFramesResult run = RunFramesInOrder(
         threads, static_cast<int>(slots.size()), frameCount,
         [&](int number) { return number == 1 || StartExportFrame(callbacks, number, result); },
@@ -174,19 +252,20 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
             animation.ShowFrame(number - 1, slot.Reflection);
             callbacks.FrameRendered();
           }
+          bool written = true;
           if (number == 1 || !choices.Optimize) {
             result.Failure = gif.AddFrame(slot.Item, number == 1 ? GifPoint{} : reflectionAt, delayMs);
-            if (choices.Optimize) shown = std::move(slot.Reduced);
+            written = result.Failure.Ok();
           } else {
-            const OptimizedGifFrame cut = OptimizeGifFrame(shown, slot.Reduced, reflectionAt);
-            result.Failure = gif.AddFrame(cut.Item, cut.Origin, delayMs, {cut.Transparent, 1, false});
-            shown = std::move(slot.Reduced);
+            written = packing.Add(CutGifFrame(shown, slot.Reduced, reflectionAt), writeCut);
           }
+          if (choices.Optimize) shown = std::move(slot.Reduced);
           slot.Item = TGIFItem();
           slot.Reduced = Bitmap();
-          return result.Failure.Ok();
+          return written;
         });
     if (!showEach && run.Emitted > 1) SettleOnFrame(animation, run.Emitted - 1);
+    if (!run.Stopped && !packing.Finish(writeCut)) return;
     const auto stopNow = [&] { return StopWasRequested(callbacks, result); };
     if (run.Stopped || stopNow()) return;
     result.Failure = gif.Finish(stopNow);
