@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "FuzzInputs.h"
+#include "export/ExportGifChoices.h"
 #include "export/ExportPipelines.h"
 #include "imagefiles/BmpConvert.h"
 
@@ -59,7 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     result = vantel::ExportVideo(animation, video, videoKind, options);
   } else {
     switch (settings.Kind) {
-      case 0: result = vantel::ExportGif(animation, folder / "out.gif", options); break;
+      case 0: {
+        const vantel::GifChoices choices{static_cast<vantel::GifPaletteKind>(settings.GifPalette),
+                                         static_cast<vantel::DitherKind>(settings.GifDither), settings.GifOptimize};
+        result = vantel::ExportGif(animation, folder / "out.gif", options, choices);
+        break;
+      }
       case 1: result = vantel::ExportAvi(animation, folder / "out.avi", options); break;
       default: result = vantel::ExportSequence(animation, folder, "frame", options); break;
     }

@@ -19,6 +19,7 @@
 #include "gif/GifStreamWriter.h"
 #include "palette/BestPalette.h"
 #include "palette/ColorReduction.h"
+#include "palette/GIFException.h"
 #include "palette/NearestColor.h"
 #include "palette/PaletteMapping.h"
 
@@ -244,6 +245,8 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
                 },
                 reflectionTop);
           }
+          // An empty frame fails as the writer would fail it.
+          if (slot.Reduced.Empty()) throw GIFException("No GIF Data to write");
           if (!choices.Optimize) slot.Item = PackGifItem(slot.Reduced);
         },
         [&](int index, int number) {
