@@ -113,8 +113,9 @@ class PackedInOrder {
   // Every frame handed over has been packed before the writer goes.
   ~PackedInOrder() { Group_.wait(); }
 
-  // Writes the frames done at the front first, then the oldest until fewer
-  // than the threads wait. False when write returned false.
+  // Hands the frame over to be packed, then writes the frames at the front
+  // that are done, waiting for the oldest while more than the threads wait.
+  // False when write returned false.
   template <class Write>
   bool Add(GifFrameCut cut, const Write& write) {
     auto job = std::make_shared<Job>();

@@ -21,9 +21,10 @@ enum class GifPaletteKind {
 struct GifChoices {
   GifPaletteKind Palette = static_cast<GifPaletteKind>(kGifPaletteSetting.Default);
   DitherKind Dither = static_cast<DitherKind>(kGifDitherSetting.Default);
-  // Frames 2 to n keep only the rectangle that changes, with the pixels that
-  // stay as they were made transparent, and use the global colour table;
-  // the animation shows exactly the same frames.
+  // Frames 2 to n keep only the rectangle that changes, with runs of the
+  // pixels that stay as they were transparent where that packs smaller,
+  // and use the global colour table: the animation shows exactly the same
+  // frames (see CutGifFrame for the transparent index).
   bool Optimize = false;
 
   bool Designed() const {
