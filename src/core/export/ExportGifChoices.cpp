@@ -4,12 +4,13 @@
 #include <oneapi/tbb/task_group.h>
 
 #include <algorithm>
-#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
-#include <future>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "export/ExportFrame.h"
@@ -104,36 +105,34 @@ class FrameReduction {
 
 // Frames cut down on the writing thread, in order, are packed on the
 // export's threads and written in order as they are done; at most as many
-// wait as there are threads. With one thread they are packed at once.
+// wait as there are threads. A frame whose turn to be written comes before
+// a thread took it up is packed by the writing thread itself, so the writer
+// never waits for work that has not started. With one thread every frame is
+// packed at once.
 class PackedInOrder {
  public:
   explicit PackedInOrder(int threads) : Threads_(static_cast<std::size_t>(std::max(threads, 1))) {}
   PackedInOrder(const PackedInOrder&) = delete;
   PackedInOrder& operator=(const PackedInOrder&) = delete;
-  // Every frame handed over has been packed before the writer goes.
+  // Every frame handed over is let go of before the writer goes.
   ~PackedInOrder() { Group_.wait(); }
 
   // Hands the frame over to be packed, then writes the frames at the front
-  // that are done, waiting for the oldest while more than the threads wait.
-  // False when write returned false.
+  // that are done, and the oldest while more than the threads wait. False
+  // when write returned false.
   template <class Write>
   bool Add(GifFrameCut cut, const Write& write) {
     auto job = std::make_shared<Job>();
     job->Cut = std::move(cut);
     Jobs_.push_back(job);
-    if (Threads_ == 1) {
-      Pack(*job);
-    } else {
-      Group_.run([job] { Pack(*job); });
-    }
-    while (!Jobs_.empty() && (Jobs_.size() > Threads_ || Jobs_.front()->Ready.wait_for(std::chrono::seconds(0)) ==
-                                                              std::future_status::ready)) {
+    if (Threads_ > 1) Group_.run([job] { job->TakeUp(); });
+    while (!Jobs_.empty() && (Threads_ == 1 || Jobs_.size() > Threads_ || Jobs_.front()->Done())) {
       if (!WriteFront(write)) return false;
     }
     return true;
   }
 
-  // Waits for and writes every frame left.
+  // Writes every frame left.
   template <class Write>
   bool Finish(const Write& write) {
     while (!Jobs_.empty()) {
@@ -143,27 +142,60 @@ class PackedInOrder {
   }
 
  private:
-  struct Job {
+  class Job {
+   public:
     GifFrameCut Cut;
-    std::promise<OptimizedGifFrame> Packed;
-    std::future<OptimizedGifFrame> Ready = Packed.get_future();
+
+    // Packs the frame unless another thread has taken it up.
+    void TakeUp() {
+      {
+        std::lock_guard lock(Mutex_);
+        if (Taken_) return;
+        Taken_ = true;
+      }
+      OptimizedGifFrame packed;
+      std::exception_ptr error;
+      try {
+        packed = PackGifFrameCut(Cut);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      Cut = GifFrameCut();
+      std::lock_guard lock(Mutex_);
+      Packed_ = std::move(packed);
+      Error_ = std::move(error);
+      Done_ = true;
+      Finished_.notify_all();
+    }
+
+    bool Done() {
+      std::lock_guard lock(Mutex_);
+      return Done_;
+    }
+
+    // The packed frame, once done; rethrows what packing it threw.
+    OptimizedGifFrame Take() {
+      TakeUp();
+      std::unique_lock lock(Mutex_);
+      Finished_.wait(lock, [&] { return Done_; });
+      if (Error_) std::rethrow_exception(Error_);
+      return std::move(Packed_);
+    }
+
+   private:
+    std::mutex Mutex_;
+    std::condition_variable Finished_;
+    bool Taken_ = false;
+    bool Done_ = false;
+    OptimizedGifFrame Packed_;
+    std::exception_ptr Error_;
   };
 
-  static void Pack(Job& job) {
-    try {
-      job.Packed.set_value(PackGifFrameCut(job.Cut));
-    } catch (...) {
-      job.Packed.set_exception(std::current_exception());
-    }
-    job.Cut = GifFrameCut();
-  }
-
-  // Rethrows what packing the frame threw.
   template <class Write>
   bool WriteFront(const Write& write) {
     const std::shared_ptr<Job> job = Jobs_.front();
     Jobs_.pop_front();
-    return write(job->Ready.get());
+    return write(job->Take());
   }
 
   std::size_t Threads_;

@@ -2,9 +2,14 @@
 #include "export/ExportGifChoices.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <future>
 #include <random>
 #include <vector>
 
@@ -162,6 +167,31 @@ TEST(ExportGifChoices, FilesAreTheSameOnAnyNumberOfThreads) {
     many.Jobs = 4;
     EXPECT_EQ(WriteGif(folder, many, choices), one) << Name(dither);
   }
+}
+
+// Confined to one core, oneTBB has next to no threads to spare for the
+// frames' packing; the writing thread then packs them itself rather than
+// wait for a thread that never comes.
+TEST(ExportGifChoices, AnOptimizedExportOnOneCoreFinishes) {
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(static_cast<std::size_t>(sched_getcpu()), &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  TempFolder folder;
+  ExportOptions options;
+  options.Jobs = 2;
+  auto written = std::async(std::launch::async, [&] {
+    return WriteGif(folder, options, {GifPaletteKind::Best, DitherKind::FloydSteinberg, true});
+  });
+  if (written.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    // A thread that never ends cannot be joined: the process ends here.
+    std::fprintf(stderr, "the export did not finish within 30 s\n");
+    std::_Exit(1);
+  }
+  EXPECT_FALSE(written.get().empty());
+  sched_setaffinity(0, sizeof before, &before);
 }
 
 // A reflection row that shows the same mirror row in two frames comes out
