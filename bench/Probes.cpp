@@ -102,7 +102,7 @@ void Animate(TFrmVantel& window, int seconds) {
     const double cpu = CpuSeconds() - cpuStart;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("picture %s at %.1f %%, shown %dx%d: %d frames in %.2f s, CPU %.2f s (%.1f %% of one core, %.2f ms a frame)\n",
-                window.StatusPanel0->text().toUtf8().constData(), 100.0 * window.ScaleFactor,
+                window.SizePanel->text().toUtf8().constData(), 100.0 * window.ScaleFactor,
                 window.Preview->width(), window.Preview->height(), *frames, wall, cpu, 100.0 * cpu / wall,
                 *frames > 0 ? 1000.0 * cpu / *frames : 0.0);
     std::fflush(stdout);

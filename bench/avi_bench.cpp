@@ -21,6 +21,7 @@
 
 #include "avi/UAvi.h"
 #include "BenchPictures.h"
+#include "support/Settings.h"
 
 namespace {
 
@@ -54,12 +55,12 @@ void BM_TCreateAvi(benchmark::State& state) {
   std::uint64_t bytes = 0;
   for (auto _ : state) {
     vantel::TCreateAvi writer(path);
-    writer.SetRate(1, 1000 / 120);
-    int code = 0;
-    for (int i = 0; i < kFrames && code == 0; ++i) code = writer.AddFrame(frame);
-    if (code == 0) code = writer.Close();
-    if (code != 0) {
-      state.SkipWithError(writer.LastError().c_str());
+    writer.SetRate(1, vantel::FramesPerSecond(120));
+    vantel::AviResult code = vantel::AviResult::Ok;
+    for (int i = 0; i < kFrames && code == vantel::AviResult::Ok; ++i) code = writer.AddFrame(frame);
+    if (code == vantel::AviResult::Ok) code = writer.Close();
+    if (code != vantel::AviResult::Ok) {
+      state.SkipWithError(writer.Failure().Reason().c_str());
       break;
     }
     RemoveOutsideTiming(state, path, bytes);

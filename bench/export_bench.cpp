@@ -46,14 +46,17 @@ vantel::ReflectionAnimation Animation(Job job) {
 void BM_Export(benchmark::State& state, Job job) {
   const Folder folder;
   vantel::ReflectionAnimation animation = Animation(job);
-  vantel::ExportOptions options;
-  options.Jobs = static_cast<int>(state.range(0));
-  options.SequenceExtension = job == Job::Jpeg ? "jpg" : "bmp";
+  vantel::ExportRequest request;
+  request.Kind = job == Job::GifPhoto || job == Job::GifFlat ? vantel::ExportKind::Gif
+                 : job == Job::Jpeg                          ? vantel::ExportKind::Jpg
+                                                             : vantel::ExportKind::Bmp;
+  request.Target = request.Kind == vantel::ExportKind::Gif ? folder.Path() / "a.gif" : folder.Path();
+  request.Picture = "a.png";
+  request.Options.Jobs = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    const vantel::ExportResult result =
-        job == Job::GifPhoto || job == Job::GifFlat
-            ? vantel::ExportGif(animation, folder.Path() / "a.gif", options)
-            : vantel::ExportSequence(animation, folder.Path(), "a", options);
+    const vantel::ExportResult result = request.Kind == vantel::ExportKind::Gif
+                                            ? vantel::ExportGifFile(animation, request)
+                                            : vantel::ExportSequenceFiles(animation, request);
     if (!result.Completed) {
       state.SkipWithError(result.Failure.Reason().c_str());
       break;
@@ -61,7 +64,7 @@ void BM_Export(benchmark::State& state, Job job) {
   }
   const int width = animation.Picture().Width();
   const int height = animation.Picture().Height() + animation.Preview().Height();
-  state.counters["threads"] = vantel::ExportThreads(options.Jobs);
+  state.counters["threads"] = vantel::ExportThreads(request.Options.Jobs);
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 30, benchmark::Counter::kIsRate);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 30 * width * height);
 }

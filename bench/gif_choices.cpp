@@ -78,7 +78,10 @@ int main(int argc, char** argv) {
   if (!animation.SetPicture(std::move(picture))) return 1;
   animation.SetFrameCount(frames);
   animation.SizePreview(vantel::kHeightPercentSetting.Default);
-  const vantel::ExportResult result = vantel::ExportGif(animation, files[1], options, choices);
+  vantel::ExportRequest request;
+  request.Options = options;
+  request.Target = files[1];
+  const vantel::ExportResult result = vantel::ExportGifFile(animation, request, choices);
   if (!result.Completed) {
     std::fprintf(stderr, "gif_choices: %s\n", result.Failure.Cause().c_str());
     return 1;

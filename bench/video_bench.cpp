@@ -88,10 +88,13 @@ void BM_Encode(benchmark::State& state, vantel::VideoKind kind, int quality) {
   std::uintmax_t bytes = 0;
   for (auto _ : state) {
     vantel::VideoWriter writer(path, settings);
-    bool ok = true;
-    for (const vantel::Bitmap& frame : frames) ok = ok && writer.AddFrame(frame);
-    if (!ok || !writer.Close()) {
-      state.SkipWithError(writer.Error().c_str());
+    vantel::FileResult written;
+    for (const vantel::Bitmap& frame : frames) {
+      if (written) written = writer.AddFrame(frame);
+    }
+    if (written) written = writer.Close();
+    if (!written) {
+      state.SkipWithError(written.Reason().c_str());
       break;
     }
     state.PauseTiming();

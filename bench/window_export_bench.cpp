@@ -108,9 +108,12 @@ void GifThroughCore(benchmark::State& state) {
   (void)animation.SetPicture(std::move(picture));
   animation.SetFrameCount(kFrames);
   animation.SizePreview(kHeightPercentSetting.Default);
+  ExportRequest request;
+  request.Kind = ExportKind::Gif;
+  request.Target = TheFiles().Gif.toStdString();
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    const ExportResult result = ExportGif(animation, TheFiles().Gif.toStdString(), ExportOptions{});
+    const ExportResult result = ExportGifFile(animation, request);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     if (!result.Completed) state.SkipWithError(result.Failure.Reason().c_str());
   }

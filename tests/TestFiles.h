@@ -23,8 +23,12 @@ class TempFolder {
  public:
   TempFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    Path_ = std::filesystem::temp_directory_path() /
-            ("vantel_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
+    std::string name = "vantel_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                       std::to_string(::getpid());
+    // A parameterised test is named "Instance/Suite.Case/0": one folder, not
+    // a tree that the removal would leave behind.
+    std::replace(name.begin(), name.end(), '/', '_');
+    Path_ = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(Path_);
     std::filesystem::create_directories(Path_);
   }

@@ -2,18 +2,19 @@
 #include "Apropos.h"
 
 #include <QFrame>
-#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextDocumentFragment>
 #include <QUrl>
 
-#include <cstring>
+#include <utility>
 
 #include "Artwork.h"
 #include "BmpImage.h"
 #include "OpenUrl.h"
 #include "ProductInfo.h"
+#include "QtBitmap.h"
+#include "export/ExportFrame.h"
 #include "render/ReflectionAnimation.h"
 #include "support/ProductVersion.h"
 
@@ -59,22 +60,15 @@ QLabel* MakeLink(TAProposForm* box, QWidget* parent, const char* address, QPoint
 }  // namespace
 
 Bitmap MakeAboutIllustration() {
-  const QImage scene = PaintAboutScene(kIllustrationWidth, kSceneHeight);
-  Bitmap picture(kIllustrationWidth, kSceneHeight, PixelFormat::Bits24);
-  for (int y = 0; y < kSceneHeight; ++y) std::memcpy(picture.Row(y), scene.constScanLine(y), picture.RowBytes());
-
   ReflectionAnimation animation;
-  if (!animation.SetPicture(std::move(picture))) return {};
+  if (!animation.SetPicture(ToBitmap(PaintAboutScene(kIllustrationWidth, kSceneHeight)))) return {};
   animation.SizePreview(kReflectionPercent);
   animation.NextFrame();
-  const Bitmap& top = animation.Picture();
-  const Bitmap& reflection = animation.Preview();
-  Bitmap illustration(kIllustrationWidth, top.Height() + reflection.Height(), PixelFormat::Bits24);
-  for (int y = 0; y < top.Height(); ++y) std::memcpy(illustration.Row(y), top.Row(y), top.RowBytes());
-  for (int y = 0; y < reflection.Height(); ++y) {
-    std::memcpy(illustration.Row(top.Height() + y), reflection.Row(y), reflection.RowBytes());
-  }
-  return illustration;
+  // The picture with its reflection under it, as an export with the picture
+  // makes its frames.
+  ExportFrame frame(animation, true);
+  frame.DrawReflection(animation.Preview());
+  return std::move(frame.Frame());
 }
 
 TAProposForm::TAProposForm(QWidget* parent) : QDialog(parent), Illustration(MakeAboutIllustration()) {

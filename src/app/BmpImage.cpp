@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "QtBitmap.h"
+
 namespace vantel {
 
 TBmpImage::TBmpImage(QWidget* parent) : QWidget(parent) {
@@ -17,52 +19,45 @@ TBmpImage::TBmpImage(QWidget* parent) : QWidget(parent) {
 }
 
 void TBmpImage::SetBitmap(const vantel::Bitmap* bitmap) {
-  Bitmap_ = bitmap;
+  ShownBitmap = bitmap;
   update();
 }
 
 void TBmpImage::SetPixelSource(PixelSource source) {
-  Source_ = std::move(source);
+  Source = std::move(source);
   update();
 }
 
 void TBmpImage::FitScreen(const QSize& area) {
-  if (Screen_.width() < area.width() || Screen_.height() < area.height()) {
-    Screen_ = QImage(std::max(Screen_.width(), area.width()), std::max(Screen_.height(), area.height()),
-                     QImage::Format_RGB32);
+  if (Screen.width() < area.width() || Screen.height() < area.height()) {
+    Screen = QImage(std::max(Screen.width(), area.width()), std::max(Screen.height(), area.height()),
+                    QImage::Format_RGB32);
   }
 }
 
 void TBmpImage::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  if (Source_) {
+  if (Source) {
     const QRect area = event->rect().intersected(rect());
     if (area.isEmpty()) return;
     FitScreen(area.size());
-    Source_(area, reinterpret_cast<std::uint32_t*>(Screen_.bits()), Screen_.bytesPerLine() / 4);
-    painter.drawImage(area.topLeft(), Screen_, QRect(0, 0, area.width(), area.height()));
+    Source(area, reinterpret_cast<std::uint32_t*>(Screen.bits()), Screen.bytesPerLine() / 4);
+    painter.drawImage(area.topLeft(), Screen, QRect(0, 0, area.width(), area.height()));
     return;
   }
-  if (Bitmap_ == nullptr || Bitmap_->Empty() || Bitmap_->Format() != PixelFormat::Bits24) {
+  if (ShownBitmap == nullptr || ShownBitmap->Empty() || ShownBitmap->Format() != PixelFormat::Bits24) {
     const QWidget* under = parentWidget() != nullptr ? parentWidget() : this;
     painter.fillRect(rect(), under->palette().brush(under->backgroundRole()));
     return;
   }
-  const QRect area = event->rect().intersected(QRect(0, 0, Bitmap_->Width(), Bitmap_->Height()));
+  const QRect area = event->rect().intersected(QRect(0, 0, ShownBitmap->Width(), ShownBitmap->Height()));
   if (area.isEmpty()) return;
   // Qt draws 24-bit blue-green-red pixels through a slow generic path, so
   // the rows in view are widened here to 32-bit pixels, the screen's own
-  // format: blue, green, red, then an unused byte, which on a little-endian
-  // machine is QImage's RGB32. The buffer is kept from frame to frame.
+  // format. The buffer is kept from frame to frame.
   FitScreen(area.size());
-  for (int y = 0; y < area.height(); ++y) {
-    const std::uint8_t* source = Bitmap_->Row(area.top() + y) + 3 * static_cast<std::size_t>(area.left());
-    auto* target = reinterpret_cast<std::uint32_t*>(Screen_.scanLine(y));
-    for (int x = 0; x < area.width(); ++x, source += 3) {
-      target[x] = 0xFF000000u | (std::uint32_t{source[2]} << 16) | (std::uint32_t{source[1]} << 8) | source[0];
-    }
-  }
-  painter.drawImage(area.topLeft(), Screen_, QRect(0, 0, area.width(), area.height()));
+  CopyToImage(*ShownBitmap, area, Screen);
+  painter.drawImage(area.topLeft(), Screen, QRect(0, 0, area.width(), area.height()));
 }
 
 }  // namespace vantel

@@ -24,7 +24,7 @@ class TBmpImage : public QWidget {
 
   // Null shows nothing.
   void SetBitmap(const vantel::Bitmap* bitmap);
-  const vantel::Bitmap* Bitmap() const { return Bitmap_; }
+  const vantel::Bitmap* Bitmap() const { return ShownBitmap; }
 
   // Writes the pixels of an area of the widget as 32-bit pixels (blue,
   // green, red, 255 from the low byte up), stride pixels a row. Asked only
@@ -38,13 +38,13 @@ class TBmpImage : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  // Makes Screen_ at least as large as the area.
+  // Makes Screen at least as large as the area.
   void FitScreen(const QSize& area);
 
-  const vantel::Bitmap* Bitmap_ = nullptr;
-  PixelSource Source_;
+  const vantel::Bitmap* ShownBitmap = nullptr;
+  PixelSource Source;
   // The part of the bitmap being painted, in the screen's pixel format.
-  QImage Screen_;
+  QImage Screen;
 };
 
 }  // namespace vantel

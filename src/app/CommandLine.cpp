@@ -4,7 +4,9 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include "export/ExportKind.h"
 #include "support/ProductVersion.h"
+#include "support/WrapText.h"
 
 namespace vantel {
 
@@ -18,11 +20,11 @@ void SetUp(QCommandLineParser& parser) {
   // Qt's own options are single-dash words ("-reverse", "-style"); read as
   // compacted letters they would turn into -v or -h.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.setApplicationDescription(
-      QStringLiteral("Shows a picture with an animated water reflection under it and exports the animation\n"
-                     "as numbered BMP or JPEG files, an animated GIF, an AVI, MP4 or WebM video,\n"
-                     "or an animated WebP or APNG picture.\n"
-                     "vantel-export makes the same exports from the command line, without a window."));
+  const std::string description = "Shows a picture with an animated water reflection under it and exports the "
+                                  "animation as " + KindsSummary() + ".";
+  parser.setApplicationDescription(QString::fromStdString(WrapText(description, 90)) +
+                                   QStringLiteral("\nvantel-export makes the same exports from the command line, "
+                                                  "without a window."));
   parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
                                       QStringLiteral("Show this help and exit.")));
   parser.addOption(QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},

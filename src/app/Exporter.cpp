@@ -17,16 +17,6 @@ namespace vantel {
 
 TFrmExport* FrmExport = nullptr;
 
-std::optional<VideoKind> VideoKindOfItem(int item) {
-  switch (item) {
-    case kExportMp4: return VideoKind::Mp4;
-    case kExportWebM: return VideoKind::WebM;
-    case kExportWebP: return VideoKind::WebP;
-    case kExportApng: return VideoKind::Apng;
-    default: return std::nullopt;
-  }
-}
-
 namespace {
 
 constexpr int kMinClientWidth = 377;
@@ -40,6 +30,18 @@ QRect Fit(const QWidget* widget, int left, int top, int width, int height) {
   return {left, top, std::max(width, needed.width()), std::max(height, needed.height())};
 }
 
+// The colour counts as the group's items: "16 ", "32 ", "64 ", "256", each
+// padded with blanks to the longest.
+QStringList ColorCountItems() {
+  qsizetype longest = 0;
+  for (const NamedValue& count : kColorCountSetting.Values) longest = std::max(longest, qsizetype(count.Word.size()));
+  QStringList items;
+  for (const NamedValue& count : kColorCountSetting.Values) {
+    items << QString::fromUtf8(count.Word.data(), qsizetype(count.Word.size())).leftJustified(longest);
+  }
+  return items;
+}
+
 int Bottom(const QWidget* widget) { return widget->y() + widget->height(); }
 int Right(const QWidget* widget) { return widget->x() + widget->width(); }
 
@@ -51,9 +53,7 @@ TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent) {
   // Created in tab order.
   CmbExport = new QComboBox(this);
   CmbExport->setEditable(false);
-  for (const char* item : {"BMP 连续", "JPG 连续", "GIF 动画", "AVI 剪辑", "MP4 视频", "WebM 视频", "WebP 动画", "APNG 动画"}) {
-    CmbExport->addItem(QString::fromUtf8(item));
-  }
+  for (const ExportKindTraits& kind : ExportKinds()) CmbExport->addItem(QString::fromUtf8(kind.Label));
   Label1 = new QLabel(QString::fromUtf8("输出格式 :"), this);
   Label1->setBuddy(CmbExport);
 
@@ -65,7 +65,7 @@ TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent) {
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Label2 = new QLabel(QString::fromUtf8("如果你只用于网页\n那就输出GIF格式\n使用16，32，64 色"), Panel1);
 
-  RGCouleurs = new RadioGroup(QString::fromUtf8(" 颜色数 "), {"16 ", "32 ", "64 ", "256"}, 2, this);
+  RGCouleurs = new RadioGroup(QString::fromUtf8(" 颜色数 "), ColorCountItems(), 2, this);
   for (std::size_t i = 0; i < kColorCountSetting.Values.size(); ++i) {
     if (kColorCountSetting.Values[i].Value == kColorCountSetting.Default) RGCouleurs->SetItemIndex(static_cast<int>(i));
   }
@@ -152,16 +152,16 @@ void TFrmExport::FormCreate(QObject* /*sender*/) {
 }
 
 void TFrmExport::CmbExportChange(QObject* /*sender*/) {
-  const int item = CmbExport->currentIndex();
-  const std::optional<VideoKind> kind = VideoKindOfItem(item);
-  RGCouleurs->setVisible(item == kExportGif);
-  PnlNO->setVisible(item == kExportAvi || (kind && !TraitsOf(*kind).LoopsForever));
+  const std::optional<ExportKind> kind = Kind();
+  RGCouleurs->setVisible(kind && TraitsOf(*kind).TakesColorCount);
+  PnlNO->setVisible(kind && TraitsOf(*kind).Repeats);
 }
 
-ExportOptions TFrmExport::Choices(int intervalMs) const {
+std::optional<ExportKind> TFrmExport::Kind() const { return ExportKindAt(CmbExport->currentIndex()); }
+
+ExportOptions TFrmExport::Choices() const {
   ExportOptions options;
   options.WithPicture = RBImage->isChecked();
-  options.SequenceExtension = CmbExport->currentIndex() == kExportJpg ? "jpg" : "bmp";
   // The items stand for the colour counts in the table's order; none
   // checked (which the group does not allow) reads as the last.
   const auto& colours = kColorCountSetting.Values;
@@ -170,7 +170,6 @@ ExportOptions TFrmExport::Choices(int intervalMs) const {
   // A typed count is clamped only when the focus leaves the edit, which
   // Enter on the default button does not do.
   options.RepeatCount = SENO->CheckValue(SENO->Value());
-  options.IntervalMs = intervalMs;
   return options;
 }
 

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "export/ExportPipelines.h"
-#include "video/VideoKind.h"
+#include "export/ExportKind.h"
+#include "export/ExportRequest.h"
 
 class QComboBox;
 class QFrame;
@@ -20,25 +20,21 @@ namespace vantel {
 class RadioGroup;
 class TSpinEdit2;
 
-// The items of CmbExport, in their order.
-inline constexpr int kExportBmp = 0;
-inline constexpr int kExportJpg = 1;
-inline constexpr int kExportGif = 2;
-inline constexpr int kExportAvi = 3;
-// The compressed kinds, after the four above.
-inline constexpr int kExportMp4 = 4;
-inline constexpr int kExportWebM = 5;
-inline constexpr int kExportWebP = 6;
-inline constexpr int kExportApng = 7;
+// The items of CmbExport: the kinds, in their order.
+inline constexpr int kExportBmp = static_cast<int>(ExportKind::Bmp);
+inline constexpr int kExportJpg = static_cast<int>(ExportKind::Jpg);
+inline constexpr int kExportGif = static_cast<int>(ExportKind::Gif);
+inline constexpr int kExportAvi = static_cast<int>(ExportKind::Avi);
+inline constexpr int kExportMp4 = static_cast<int>(ExportKind::Mp4);
+inline constexpr int kExportWebM = static_cast<int>(ExportKind::WebM);
+inline constexpr int kExportWebP = static_cast<int>(ExportKind::WebP);
+inline constexpr int kExportApng = static_cast<int>(ExportKind::Apng);
 
-// The compressed kind of an item of CmbExport, if it is one.
-std::optional<VideoKind> VideoKindOfItem(int item);
-
-// The export dialog: the kind of export, picture with reflection or the
-// reflection alone, the GIF's colours and the repeat count of the AVI, MP4
-// and WebM. Created
-// once at start-up and kept for the whole run, so every choice stays as the
-// user left it for the next export. Fixed size; the designed places are
+// The export dialog: the kind of export (one item for each of the kinds'
+// table), picture with reflection or the reflection alone, the GIF's
+// colours and the repeat count of the kinds that repeat. Created once at
+// start-up and kept for the whole run, so every choice stays as the user
+// left it for the next export. Fixed size; the designed places are
 // minimums that grow with the font.
 class TFrmExport : public QDialog {
   Q_OBJECT
@@ -55,7 +51,8 @@ class TFrmExport : public QDialog {
   QLabel* Label2;
   // Items "16 ", "32 ", "64 ", "256".
   RadioGroup* RGCouleurs;
-  // Holds the repeat count; shown in the colour group's place for the AVI.
+  // Holds the repeat count; shown in the colour group's place for the kinds
+  // that repeat.
   QWidget* PnlNO;
   QLabel* Label3;
   TSpinEdit2* SENO;
@@ -65,12 +62,14 @@ class TFrmExport : public QDialog {
   // GIF selected, the repeat panel hidden and moved to the colour group's
   // place.
   void FormCreate(QObject* sender);
-  // The colour group is shown only for the GIF, the repeat count for the
-  // AVI, MP4 and WebM.
+  // The colour group is shown for the kinds that take a colour count, the
+  // repeat count for the kinds that repeat.
   void CmbExportChange(QObject* sender);
 
-  // The choices as the pipelines take them, with the animation's interval.
-  ExportOptions Choices(int intervalMs) const;
+  // The kind of the chosen item; none when no item is chosen.
+  std::optional<ExportKind> Kind() const;
+  // The choices as the export request takes them.
+  ExportOptions Choices() const;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -7,11 +7,9 @@
 #include <string>
 
 #include "ViewScale.h"
-#include "export/WriteTestPage.h"
 #include "render/ReflectionAnimation.h"
 #include "render/ReflectionView.h"
 #include "support/Color.h"
-#include "video/VideoKind.h"
 
 class QAction;
 class QFrame;
@@ -65,10 +63,11 @@ class TFrmVantel : public QMainWindow {
   TBmpImage* Preview;
   QWidget* PnlImg;
 
-  // Panel 0: the size text, centred; panel 1: file name or progress.
+  // The two panels: the size text, centred, then the file name or the
+  // progress of an export.
   QStatusBar* StatusBar;
-  QLabel* StatusPanel0;
-  QLabel* StatusPanel1;
+  QLabel* SizePanel;
+  QLabel* MessagePanel;
 
   // Stopped at start-up, 120 ms.
   QTimer* Timer;
@@ -141,22 +140,16 @@ class TFrmVantel : public QMainWindow {
   // flight are finished and the unfinished file is dropped.
   void ShowStopping();
   // The export command: stops the animation, asks FrmExport for the kind
-  // and the choices, and runs one exporter from frame 0.
+  // and the choices, and runs one export from frame 0.
   void ExportAnimation();
-  // The exporters, each reading its choices from FrmExport after it closed;
-  // ext is "bmp" or "jpg". They ask where to write; cancelling there writes
-  // nothing and leaves the status bar as it was.
+  // The exports of the design's kinds, each reading its choices from
+  // FrmExport after it closed; ext is "bmp" or "jpg". Every kind asks where
+  // to write (cancelling there writes nothing and leaves the status bar as
+  // it was) and, once a file that a browser can play is complete, whether
+  // to write its test page, which then opens in the user's browser.
   void ExportSequence(const std::string& ext);
   void ExportGif();
   void ExportAvi();
-  // MP4, WebM, WebP or APNG, then the question for the test page as after a
-  // GIF.
-  void ExportVideo(VideoKind kind);
-  // Writes the test page beside the GIF (or the other file with media) at
-  // path (width x height pixels) and opens it in the user's browser; a page
-  // that cannot be written is reported and the file stays.
-  void WriteTestPage(const std::string& path, int width, int height, bool withPicture,
-                     TestPageMedia media = TestPageMedia::Image);
 
   void TimerTimer(QObject* sender);
   void FichierOuvrirClick(QObject* sender);
@@ -187,15 +180,17 @@ class TFrmVantel : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CreateOutils();
+  void CreateToolPanel();
   void CreatePictureArea();
   void CreateStatusBar();
   void CreateMenus();
   // Moves the settings right where the font makes a label wider than the
   // room it was designed with.
-  void PlaceOutils();
+  void PlaceToolPanel();
   // Caption, tab and shortcut text, with the keys bound to the action.
   void SetShortCut(QAction* action, std::uint16_t shortCut);
+  // The shortcuts of the menu items, named with the text table as it is.
+  void SetShortCuts();
   void FitScrollContent();
   void CreateViewMenu();
   void CheckViewScale();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MyMenu.h"
 
+#include <QString>
+
 #include <array>
 #include <utility>
 
@@ -44,7 +46,9 @@ std::string MainKeyName(std::uint8_t key) {
   if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return std::string(1, static_cast<char>(key));
   // The keypad digits read like the main digit keys.
   if (key >= 96 && key <= 105) return std::string(1, static_cast<char>(key - 48));
-  if (key >= 112 && key <= 135) return "F" + std::to_string(key - 111);
+  // Appended rather than "F" + string&&, whose insert GCC 12's -O3 takes for
+  // one past the largest object (a false -Wstringop-overflow).
+  if (key >= 112 && key <= 135) return std::string("F").append(std::to_string(key - 111));
   return KeyNameFromLayout(key);
 }
 
@@ -66,5 +70,29 @@ std::string KeyShortCutToText(std::uint16_t shortCut) {
   if ((shortCut & kShortCutAlt) != 0) text += LangAlt;
   return text + name;
 }
+
+QList<QKeySequence> KeySequencesOf(std::uint16_t shortCut) {
+  const int key = shortCut & 0xFF;
+  Qt::KeyboardModifiers modifiers;
+  if ((shortCut & kShortCutShift) != 0) modifiers |= Qt::ShiftModifier;
+  if ((shortCut & kShortCutCtrl) != 0) modifiers |= Qt::ControlModifier;
+  if ((shortCut & kShortCutAlt) != 0) modifiers |= Qt::AltModifier;
+  if (key == kKeyEnter) {
+    // The keypad's Enter is bound without the keypad modifier: X11 does not
+    // offer the modified key to the shortcuts, and Qt tries every keypad key
+    // without it as well.
+    return {QKeySequence(QKeyCombination(modifiers, Qt::Key_Return)),
+            QKeySequence(QKeyCombination(modifiers, Qt::Key_Enter))};
+  }
+  if (key >= '0' && key <= '9') {
+    return {QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_0 + (key - '0'))))};
+  }
+  if (key >= 'A' && key <= 'Z') {
+    return {QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_A + (key - 'A'))))};
+  }
+  return {};
+}
+
+QString ItemCaption(const QString& itemText) { return itemText.section(u'\t', 0, 0); }
 
 }  // namespace vantel

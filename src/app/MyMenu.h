@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
+
 #include <cstdint>
 #include <string>
 
@@ -24,11 +27,22 @@ namespace vantel {
 inline constexpr std::uint16_t kShortCutShift = 0x2000;
 inline constexpr std::uint16_t kShortCutCtrl = 0x4000;
 inline constexpr std::uint16_t kShortCutAlt = 0x8000;
+// The virtual-key code of Enter, which Return and the keypad's Enter share.
+inline constexpr std::uint8_t kKeyEnter = 13;
 
 // "Maj+Ctrl+F5", "Ctrl+O", "Enter": the modifier prefixes of the text table
 // in the order Shift, Ctrl, Alt, then the key's name. Empty, without any
 // prefix, when the key has no name (the shortcut 0 among them).
 std::string KeyShortCutToText(std::uint16_t shortCut);
+
+// The keys that a shortcut word stands for: Shift, Ctrl and Alt with a
+// letter or a digit, or with Enter, which is both Return and the keypad's
+// Enter. No keys for any other shortcut.
+QList<QKeySequence> KeySequencesOf(std::uint16_t shortCut);
+
+// The caption in a menu item's text: the text before the tab that the
+// shortcut text follows, or all of it when there is no tab.
+QString ItemCaption(const QString& itemText);
 
 // The name of a key that the main table of KeyShortCutToText does not name:
 // the punctuation keys of the US layout, the lock keys, Pause, Print Screen,

@@ -15,7 +15,7 @@ namespace {
 
 class PictureDropFilter : public QObject {
  public:
-  explicit PictureDropFilter(TFrmVantel& window) : QObject(&window), Window_(window) {}
+  explicit PictureDropFilter(TFrmVantel& window) : QObject(&window), Window(window) {}
 
  protected:
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
@@ -30,7 +30,7 @@ class PictureDropFilter : public QObject {
         // The file manager waits for the drop to finish; an error box opened
         // inside it would keep the drag hanging there.
         if (!file.isEmpty()) {
-          QTimer::singleShot(0, &Window_, [window = &Window_, file] { window->OpenPicture(file.toStdString()); });
+          QTimer::singleShot(0, &Window, [window = &Window, file] { window->OpenPicture(file.toStdString()); });
         }
         return true;
       }
@@ -58,7 +58,7 @@ class PictureDropFilter : public QObject {
     return file;
   }
 
-  TFrmVantel& Window_;
+  TFrmVantel& Window;
 };
 
 }  // namespace

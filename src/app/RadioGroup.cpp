@@ -10,7 +10,7 @@
 namespace vantel {
 
 RadioGroup::RadioGroup(const QString& title, const QStringList& items, int columns, QWidget* parent)
-    : QGroupBox(title, parent), Group_(new QButtonGroup(this)) {
+    : QGroupBox(title, parent), ButtonGroup(new QButtonGroup(this)) {
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(8, 2, 8, 2);
   grid->setVerticalSpacing(0);
@@ -18,16 +18,16 @@ RadioGroup::RadioGroup(const QString& title, const QStringList& items, int colum
   const int rows = std::max(1, (count + std::max(1, columns) - 1) / std::max(1, columns));
   for (int i = 0; i < count; ++i) {
     auto* button = new QRadioButton(items[i], this);
-    Group_->addButton(button, i);
-    Buttons_.push_back(button);
+    ButtonGroup->addButton(button, i);
+    ItemButtons.push_back(button);
     grid->addWidget(button, i % rows, i / rows);
   }
 }
 
-int RadioGroup::ItemIndex() const { return Group_->checkedId(); }
+int RadioGroup::ItemIndex() const { return ButtonGroup->checkedId(); }
 
 void RadioGroup::SetItemIndex(int index) {
-  if (index >= 0 && index < Buttons_.size()) Buttons_[index]->setChecked(true);
+  if (index >= 0 && index < ItemButtons.size()) ItemButtons[index]->setChecked(true);
 }
 
 }  // namespace vantel

@@ -22,11 +22,11 @@ class RadioGroup : public QGroupBox {
   int ItemIndex() const;
   // An index outside the items changes nothing.
   void SetItemIndex(int index);
-  const QList<QRadioButton*>& Buttons() const { return Buttons_; }
+  const QList<QRadioButton*>& Buttons() const { return ItemButtons; }
 
  private:
-  QList<QRadioButton*> Buttons_;
-  QButtonGroup* Group_;
+  QList<QRadioButton*> ItemButtons;
+  QButtonGroup* ButtonGroup;
 };
 
 }  // namespace vantel

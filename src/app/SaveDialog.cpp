@@ -48,11 +48,15 @@ void SetUpSaveDialog(QFileDialog& dialog, const SaveDialogSetup& setup) {
 std::function<QString(const SaveDialogSetup& setup)> ChooseSaveFile = ShowSaveDialog;
 
 QString RegisteredNameFilter(const std::string& extension, const std::string& fallbackDescription) {
-  const std::string wanted = "*." + ToLowerAscii(extension);
+  // The literals are lower-cased with the names (which leaves them as they
+  // are) instead of being put before a returned string: GCC 12's -O3 sees a
+  // length past the largest object in the insert of "..." + string&& (a
+  // false -Wstringop-overflow).
+  const std::string wanted = ToLowerAscii("*." + extension);
   std::string description = fallbackDescription;
   std::string patterns = wanted;
   for (const auto& [display, familyPatterns] : ImageFormats().FilterPairs()) {
-    const std::string lowered = ";" + ToLowerAscii(familyPatterns) + ";";
+    const std::string lowered = ToLowerAscii(";" + familyPatterns + ";");
     if (lowered.find(";" + wanted + ";") == std::string::npos) continue;
     // The display text is the family's description followed by its patterns.
     const std::string tail = " (" + familyPatterns + ")";

@@ -364,7 +364,7 @@ void TSpinEdit2::changeEvent(QEvent* event) {
 void TSpinEdit2::PlaceUpDown() {
   QRect bounds = ClientRect();
   bounds.setLeft(bounds.left() + bounds.width() - kUpDownWidth);
-  // Under XP's visual styles the arrows cover the themed border.
+  // In the themed look the arrows cover the border.
   if (XPThemed) bounds.adjust(-1, -1, 1, 1);
   UpDown->setGeometry(bounds);
 }

@@ -3,11 +3,10 @@
 
 #include <QPainter>
 
-#include <cstdint>
 #include <exception>
-#include <new>
 
 #include "Artwork.h"
+#include "QtBitmap.h"
 #include "QtColor.h"
 #include "support/Bitmap.h"
 #include "support/ImageEffects.h"
@@ -25,41 +24,18 @@ constexpr int kShadowPercent = 33;
 // its edges with what the bitmap holds there. Works in the image's own
 // pixels, whatever its device pixel ratio.
 void DrawImage(Bitmap& bitmap, QImage image, int x, int y) {
-  QImage canvas(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
-  if (canvas.isNull()) throw std::bad_alloc();
-  for (int row = 0; row < bitmap.Height(); ++row) {
-    const std::uint8_t* in = bitmap.Row(row);
-    auto* out = reinterpret_cast<QRgb*>(canvas.scanLine(row));
-    for (int column = 0; column < bitmap.Width(); ++column, in += 3) out[column] = qRgb(in[2], in[1], in[0]);
-  }
+  QImage canvas = ToQImage(bitmap);
   image.setDevicePixelRatio(1.0);
   QPainter painter(&canvas);
   painter.drawImage(x, y, image);
   painter.end();
-  for (int row = 0; row < bitmap.Height(); ++row) {
-    const auto* in = reinterpret_cast<const QRgb*>(canvas.constScanLine(row));
-    std::uint8_t* out = bitmap.Row(row);
-    for (int column = 0; column < bitmap.Width(); ++column, out += 3) {
-      out[0] = static_cast<std::uint8_t>(qBlue(in[column]));
-      out[1] = static_cast<std::uint8_t>(qGreen(in[column]));
-      out[2] = static_cast<std::uint8_t>(qRed(in[column]));
-    }
-  }
+  CopyFromImage(canvas, bitmap);
 }
 
 // The bitmap as an image list entry whose mask colour is maskColor: pixels
 // of exactly that colour become transparent, all others opaque.
 QImage Masked(const Bitmap& bitmap, Color maskColor, qreal devicePixelRatio) {
-  QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32);
-  if (image.isNull()) throw std::bad_alloc();
-  for (int row = 0; row < bitmap.Height(); ++row) {
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(row));
-    for (int column = 0; column < bitmap.Width(); ++column) {
-      const Color colour = PixelColor(bitmap, column, row);
-      out[column] = colour == maskColor ? qRgba(0, 0, 0, 0)
-                                         : qRgb(ColorRed(colour), ColorGreen(colour), ColorBlue(colour));
-    }
-  }
+  QImage image = ToQImage(bitmap, maskColor);
   image.setDevicePixelRatio(devicePixelRatio);
   return image;
 }

@@ -66,4 +66,17 @@ int ShownLength(int length, double factor, bool roundDown) {
   return std::clamp(static_cast<int>(rounded), 1, length);
 }
 
+ViewCentre CentreOfView(const QRect& content, QPoint scroll, QSize viewport) {
+  const auto share = [](int middle, int start, int length) {
+    return length > 0 ? std::clamp(static_cast<double>(middle - start) / length, 0.0, 1.0) : 0.0;
+  };
+  return {share(scroll.x() + viewport.width() / 2, content.left(), content.width()),
+          share(scroll.y() + viewport.height() / 2, content.top(), content.height())};
+}
+
+QPoint ScrollToCentre(const ViewCentre& centre, const QRect& content, QSize viewport) {
+  return {static_cast<int>(std::lround(content.left() + centre.Across * content.width() - viewport.width() / 2.0)),
+          static_cast<int>(std::lround(content.top() + centre.Down * content.height() - viewport.height() / 2.0))};
+}
+
 }  // namespace vantel

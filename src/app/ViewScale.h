@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 
 // How large the main window shows the picture and its reflection. The scale
@@ -27,5 +29,23 @@ double FitFactor(QSize content, QSize margin, QSize room);
 // A picture length shown at factor: rounded to the nearest pixel, or down
 // when it must fit (Fit), and never below 1 unless the length is 0.
 int ShownLength(int length, double factor, bool roundDown);
+
+// A spot of the content shown, as shares of its width and height (0 to 1).
+struct ViewCentre {
+  double Across = 0.0;
+  double Down = 0.0;
+};
+
+// The spot of content (the area that the picture and its reflection cover
+// in the scroll area) that lies in the middle of a viewport of the given size
+// scrolled to scroll. A middle beyond the content counts as its nearest
+// edge; empty content gives its top-left corner.
+ViewCentre CentreOfView(const QRect& content, QPoint scroll, QSize viewport);
+
+// The scroll position, rounded to the nearest pixel, that brings centre of
+// content to the middle of the viewport; the scroll bars keep it within
+// their range. With CentreOfView, the view keeps the middle of the picture
+// where it was when the scale changes.
+QPoint ScrollToCentre(const ViewCentre& centre, const QRect& content, QSize viewport);
 
 }  // namespace vantel

@@ -1,48 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliOptions.h"
+#include "cli/HelpText.h"
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <charconv>
-#include <iterator>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
 
-#include "export/OrderedFrames.h"
 #include "support/LowerCase.h"
 #include "support/ProductVersion.h"
+#include "support/WrapText.h"
 
 namespace vantel::cli {
 
 namespace {
 
-constexpr NamedValue kFormatWords[] = {{"bmp", static_cast<int>(OutputFormat::Bmp)},
-                                       {"jpg", static_cast<int>(OutputFormat::Jpg)},
-                                       {"gif", static_cast<int>(OutputFormat::Gif)},
-                                       {"avi", static_cast<int>(OutputFormat::Avi)},
-                                       {"mp4", static_cast<int>(OutputFormat::Mp4)},
-                                       {"webm", static_cast<int>(OutputFormat::WebM)},
-                                       {"webp", static_cast<int>(OutputFormat::WebP)},
-                                       {"apng", static_cast<int>(OutputFormat::Apng)}};
-// The formats that OUTPUT's extension chooses when --format is absent.
-constexpr NamedValue kFileFormats[] = {{".gif", static_cast<int>(OutputFormat::Gif)},
-                                       {".avi", static_cast<int>(OutputFormat::Avi)},
-                                       {".mp4", static_cast<int>(OutputFormat::Mp4)},
-                                       {".webm", static_cast<int>(OutputFormat::WebM)},
-                                       {".webp", static_cast<int>(OutputFormat::WebP)},
-                                       {".apng", static_cast<int>(OutputFormat::Apng)}};
 // More threads than this would only wait for one another.
 constexpr NumberSetting kJobsRange{1, 256, 1, 0};
 constexpr NamedValue kModeWords[] = {{"perspective", static_cast<int>(RippleMode::Perspective)},
                                      {"regular", static_cast<int>(RippleMode::Regular)}};
+
+// The --format words, one for each kind.
+const std::vector<NamedValue>& FormatWords() {
+  static const std::vector<NamedValue> words = [] {
+    std::vector<NamedValue> list;
+    for (const ExportKindTraits& kind : ExportKinds()) list.push_back({kind.Word, static_cast<int>(kind.Kind)});
+    return list;
+  }();
+  return words;
+}
 
 std::string Words(std::span<const NamedValue> values) {
   std::string words;
   for (const NamedValue& value : values) words += (words.empty() ? "" : "|") + std::string(value.Word);
   return words;
 }
+
+std::string NameOf(const ExportKindTraits& kind) { return kind.Name; }
+std::string KindWord(const ExportKindTraits& kind) { return kind.Word; }
+bool IsSequence(const ExportKindTraits& kind) { return kind.IsSequence(); }
+bool IsFile(const ExportKindTraits& kind) { return !kind.IsSequence(); }
+bool HasQuality(const ExportKindTraits& kind) { return kind.Video && TraitsOf(*kind.Video).HasQuality; }
 
 std::string WordOf(const ChoiceSetting& setting) {
   for (const NamedValue& value : setting.Values) {
@@ -125,13 +126,15 @@ std::string GivenAValue(const CLI::App& app, const std::vector<std::string>& arg
   return {};
 }
 
+// What CLI11 reads into other shapes than the request's.
 struct Declared {
   CLI::App App{"", "vantel-export"};
   std::string Picture;
   std::string Output;
-  int Format = static_cast<int>(OutputFormat::Gif);
+  int Kind = static_cast<int>(ExportKind::Gif);
   int Mode = static_cast<int>(RippleMode::Perspective);
   bool ReflectionOnly = false;
+  bool Html = false;
   CLI::Option* FormatOption = nullptr;
   CLI::Option* QualityOption = nullptr;
 };
@@ -140,63 +143,75 @@ struct Declared {
 // kind that has one.
 std::string QualityHelp() {
   std::string help;
-  for (const VideoKind kind : {VideoKind::Mp4, VideoKind::WebM, VideoKind::WebP}) {
-    const VideoKindTraits& traits = TraitsOf(kind);
-    help += std::string(help.empty() ? "" : ",\n") + traits.Extension + (traits.LowerIsBetter ? " CRF " : " quality ") +
+  for (const ExportKindTraits& kind : ExportKinds()) {
+    if (!kind.Video) continue;
+    const VideoKindTraits& traits = TraitsOf(*kind.Video);
+    help += help.empty() ? "" : ",\n";
+    if (!traits.HasQuality) {
+      help += std::string(kind.Word) + " always lossless";
+      continue;
+    }
+    help += std::string(kind.Word) + (traits.LowerIsBetter ? " CRF " : " quality ") +
             std::to_string(traits.MinQuality) + "-" + std::to_string(traits.MaxQuality) + " (default " +
             std::to_string(traits.DefaultQuality) + (traits.LowerIsBetter ? ", lower is better" : ", higher is better");
     if (traits.LosslessQuality >= 0) help += ", " + std::to_string(traits.LosslessQuality) + " lossless";
     help += ")";
   }
-  return help + ",\napng always lossless";
+  return help;
 }
 
-void Declare(Declared& d, CliOptions& o) {
+void Declare(Declared& d, ExportRequest& request, bool& quiet) {
   CLI::App& app = d.App;
-  app.footer(
-      "Writes the animated water reflection of PICTURE as numbered BMP or JPEG files into the\n"
-      "folder OUTPUT, one animated GIF, one uncompressed AVI video, one MP4 (H.264) or WebM (VP9)\n"
-      "video, or one animated WebP or APNG picture. GIF, WebP and APNG loop forever; AVI, MP4 and\n"
-      "WebM play the animation --repeat times. MP4 and WebM store only even sizes: an odd width\n"
-      "or height is padded by repeating the last column or row.\n");
+  app.footer(HelpFooter());
   app.set_version_flag("--version", std::string("vantel-export ") + kProductVersion, "show the version");
   app.set_help_flag("-h,--help", "show this help");
   app.add_option("PICTURE", d.Picture, "the picture to animate")->required();
-  app.add_option("OUTPUT", d.Output, "the file to write, or the folder of a BMP or JPEG sequence")
+  app.add_option("OUTPUT", d.Output,
+                 "the file to write, or the folder of " + ListOfKinds(IsSequence, KindWord, "or") + " files")
       ->required();
-  d.FormatOption = AddChoice(app, "--format", d.Format, kFormatWords,
-                             "default: from OUTPUT's extension (.gif, .avi, .mp4, .webm, .webp, .apng); "
-                             "bmp and jpg make the folder OUTPUT if missing");
-  AddNumber(app, "--frames", o.Frames, kFrameCountSetting, "frames of the animation");
-  AddNumber(app, "--height", o.HeightPercent, kHeightPercentSetting, "reflection height in % of the picture");
+  const auto extension = [](const ExportKindTraits& kind) { return "." + std::string(kind.Extension); };
+  d.FormatOption = AddChoice(app, "--format", d.Kind, FormatWords(),
+                             "default: from OUTPUT's extension (" + ListOfKinds(IsFile, extension, "or") + "); " +
+                                 ListOfKinds(IsSequence, KindWord, "and") + " make the folder OUTPUT if missing");
+  AnimationSettings& animation = request.Animation;
+  ExportOptions& options = request.Options;
+  AddNumber(app, "--frames", animation.FrameCount, kFrameCountSetting, "frames of the animation");
+  AddNumber(app, "--height", animation.HeightPercent, kHeightPercentSetting, "reflection height in % of the picture");
   AddChoice(app, "--mode", d.Mode, kModeWords, "ripple mode, default perspective");
-  AddChoice(app, "--ripple", o.WaveLength, kRippleLengthSetting, "ripple length (regular mode only)");
+  AddChoice(app, "--ripple", animation.WaveLength, kRippleLengthSetting, "ripple length (regular mode only)");
   std::string speeds;
   for (const NamedValue& speed : kSpeedSetting.Values) {
     speeds += (speeds.empty() ? "" : ", ") + std::string(speed.Word) + " " + std::to_string(speed.Value);
   }
-  AddChoice(app, "--speed", o.IntervalMs, kSpeedSetting, "milliseconds a frame: " + speeds);
-  AddChoice(app, "--colors", o.Colors, kColorCountSetting, "colours of the GIF");
+  AddChoice(app, "--speed", animation.IntervalMs, kSpeedSetting, "milliseconds a frame: " + speeds);
+  AddChoice(app, "--colors", options.ColorCount, kColorCountSetting,
+            "colours of the " + ListOfKinds([](const ExportKindTraits& kind) { return kind.TakesColorCount; }, NameOf,
+                                           "and"));
   AddFlag(app, "--reflection-only", d.ReflectionOnly, "write the reflection alone (default: picture and reflection)");
-  AddNumber(app, "--repeat", o.Repeat, kRepeatCountSetting, "times the animation is repeated in the AVI, MP4 or WebM");
+  AddNumber(app, "--repeat", options.RepeatCount, kRepeatCountSetting,
+            "times the animation is repeated in the " +
+                ListOfKinds([](const ExportKindTraits& kind) { return kind.Repeats; }, NameOf, "or"));
   // The range depends on the format, so it is checked once that is known.
-  d.QualityOption = app.add_option("--quality", o.Quality, QualityHelp())->type_name("N");
-  AddFlag(app, "--html", o.Html, "also write the HTML test page beside the GIF, MP4, WebM, WebP or APNG");
-  AddFlag(app, "--quiet", o.Quiet, "no progress line");
-  app.add_option("--jobs", o.Jobs,
-                 "threads to work on, default every core (" + std::to_string(ExportThreads(0)) +
-                     " here); the files are the same for any number")
+  d.QualityOption = app.add_option("--quality", options.Quality, QualityHelp())->type_name("N");
+  AddFlag(app, "--html", d.Html,
+          "also write the HTML test page beside the " +
+              ListOfKinds([](const ExportKindTraits& kind) { return kind.TestPage.has_value(); }, NameOf, "or"));
+  AddFlag(app, "--quiet", quiet, "no progress line");
+  app.add_option("--jobs", options.Jobs,
+                 "threads to work on, default every core; the files are the same for any number")
       ->type_name("N")
       ->check(WholeNumberIn(kJobsRange));
 }
 
-std::string QualityError(OutputFormat format, int quality) {
-  const std::optional<VideoKind> kind = VideoKindOf(format);
-  if (!kind || !TraitsOf(*kind).HasQuality) return "--quality applies to mp4, webm and webp, not " + FormatName(format);
-  const VideoKindTraits& traits = TraitsOf(*kind);
-  if (quality >= traits.MinQuality && quality <= traits.MaxQuality) return {};
-  return "--quality: takes a whole number from " + std::to_string(traits.MinQuality) + " to " +
-         std::to_string(traits.MaxQuality) + " for " + traits.Extension + ", not " + std::to_string(quality);
+std::string QualityError(ExportKind kind, int quality) {
+  const ExportKindTraits& traits = TraitsOf(kind);
+  if (!HasQuality(traits)) {
+    return "--quality applies to " + ListOfKinds(HasQuality, KindWord, "and") + ", not " + traits.Word;
+  }
+  const VideoKindTraits& video = TraitsOf(*traits.Video);
+  if (quality >= video.MinQuality && quality <= video.MaxQuality) return {};
+  return "--quality: takes a whole number from " + std::to_string(video.MinQuality) + " to " +
+         std::to_string(video.MaxQuality) + " for " + traits.Word + ", not " + std::to_string(quality);
 }
 
 }  // namespace
@@ -204,7 +219,8 @@ std::string QualityError(OutputFormat format, int quality) {
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   ParseResult result;
   Declared declared;
-  Declare(declared, result.Options);
+  ExportRequest& request = result.Options.Request;
+  Declare(declared, request, result.Options.Quiet);
   result.Text = GivenAValue(declared.App, arguments);
   if (!result.Text.empty()) return result;
   // CLI11 takes the arguments last first.
@@ -224,64 +240,44 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     return result;
   }
 
-  CliOptions& o = result.Options;
-  o.Picture = declared.Picture;
-  o.Output = declared.Output;
-  o.Mode = static_cast<RippleMode>(declared.Mode);
-  o.WithPicture = !declared.ReflectionOnly;
-  if (o.Picture.empty() || o.Output.empty()) {
-    result.Text = std::string(o.Picture.empty() ? "PICTURE" : "OUTPUT") + " is an empty name";
+  request.Picture = declared.Picture;
+  request.Target = declared.Output;
+  request.Animation.Mode = static_cast<RippleMode>(declared.Mode);
+  request.Options.WithPicture = !declared.ReflectionOnly;
+  request.TestPage = declared.Html ? TestPageWish::Yes : TestPageWish::No;
+  if (declared.Picture.empty() || declared.Output.empty()) {
+    result.Text = std::string(declared.Picture.empty() ? "PICTURE" : "OUTPUT") + " is an empty name";
     return result;
   }
   // A file says its kind by its extension; a folder of numbered files may
   // be named anything else.
-  const std::string extension = LowerCaseExtension(o.Output);
-  const auto known = std::find_if(std::begin(kFileFormats), std::end(kFileFormats),
-                                  [&](const NamedValue& format) { return format.Word == extension; });
-  std::optional<OutputFormat> named;
-  if (known != std::end(kFileFormats)) named = static_cast<OutputFormat>(known->Value);
+  const std::string extension = LowerCaseExtension(request.Target);
+  const std::optional<ExportKind> named =
+      extension.size() > 1 ? ExportKindFor(std::string_view(extension).substr(1), false) : std::nullopt;
   if (declared.FormatOption->count() > 0) {
-    o.Format = static_cast<OutputFormat>(declared.Format);
-    if (named && *named != o.Format) {
-      result.Text = "--format " + FormatName(o.Format) + " contradicts OUTPUT's extension " + extension;
+    request.Kind = static_cast<ExportKind>(declared.Kind);
+    if (named && *named != request.Kind) {
+      result.Text =
+          std::string("--format ") + TraitsOf(request.Kind).Word + " contradicts OUTPUT's extension " + extension;
       return result;
     }
   } else if (named) {
-    o.Format = *named;
+    request.Kind = *named;
   } else {
-    result.Text = "cannot tell the format from " + o.Output.string() + ": give --format " + Words(kFormatWords) +
-                  " (bmp and jpg write into a folder)";
+    result.Text = "cannot tell the format from " + declared.Output + ": give --format " + Words(FormatWords()) + " (" +
+                  ListOfKinds(IsSequence, KindWord, "and") + " write into a folder)";
     return result;
   }
   if (declared.QualityOption->count() > 0) {
-    result.Text = QualityError(o.Format, o.Quality);
+    result.Text = QualityError(request.Kind, request.Options.Quality);
     if (!result.Text.empty()) return result;
   }
-  // The test page shows a GIF or a video in the browser; it has none for an
-  // AVI or for numbered files.
-  if (o.Html && (o.Format == OutputFormat::Avi || o.Format == OutputFormat::Bmp || o.Format == OutputFormat::Jpg)) {
-    result.Text = "--html: there is no test page for --format " + FormatName(o.Format);
+  if (declared.Html && !TraitsOf(request.Kind).TestPage) {
+    result.Text = std::string("--html: there is no test page for --format ") + TraitsOf(request.Kind).Word;
     return result;
   }
   result.What = ParseResult::Outcome::Run;
   return result;
-}
-
-std::string FormatName(OutputFormat format) {
-  for (const NamedValue& word : kFormatWords) {
-    if (word.Value == static_cast<int>(format)) return std::string(word.Word);
-  }
-  return "gif";
-}
-
-std::optional<VideoKind> VideoKindOf(OutputFormat format) {
-  switch (format) {
-    case OutputFormat::Mp4: return VideoKind::Mp4;
-    case OutputFormat::WebM: return VideoKind::WebM;
-    case OutputFormat::WebP: return VideoKind::WebP;
-    case OutputFormat::Apng: return VideoKind::Apng;
-    default: return std::nullopt;
-  }
 }
 
 }  // namespace vantel::cli

@@ -1,21 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ExportRun.h"
 
-#include <sys/stat.h>
-
 #include <csignal>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
-#include <vector>
 
-#include "export/ExportPipelines.h"
-#include "export/WriteTestPage.h"
+#include "export/ExportRequest.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/FoncUtils.h"
-#include "support/AtomicFile.h"
 #include "support/LibLang.h"
 #include "support/Settings.h"
 
@@ -78,154 +71,76 @@ class ProgressLine {
   bool Started_ = false;
 };
 
-int Stopped() {
-  const int signalNumber = StopSignal;
-  Report(std::string("stopped by ") + SignalName(signalNumber) + "; the unfinished output was removed");
-  return kExitSignalBase + signalNumber;
-}
+std::string SignalText() { return std::string("stopped by ") + SignalName(StopSignal); }
 
-int Finished(const ExportResult& result) { return result.Stopped ? Stopped() : 0; }
+int StopStatus() { return kExitSignalBase + StopSignal; }
 
-// A stop request that came while the complete file took its name: the file
-// stays, and nothing more is written.
-int StoppedAfterWriting(const CliOptions& options) {
-  const int signalNumber = StopSignal;
-  Report(std::string("stopped by ") + SignalName(signalNumber) + " once " + options.Output.string() +
-         " was complete; it stays" + (options.Html ? ", without its test page" : ""));
-  return kExitSignalBase + signalNumber;
-}
-
-int RunSequence(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
-                ProgressLine& progress) {
-  std::error_code error;
-  std::filesystem::create_directories(options.Output, error);
-  if (error || !std::filesystem::is_directory(options.Output)) {
-    Report("cannot make the folder " + options.Output.string() + ": " +
-           (error ? error.message() : std::string("a file of that name is in the way")));
-    return kExitFailure;
+// The refusals of CheckExportRequest, in the tool's words: exit status 2.
+int Refused(const ExportRequest& request, const ExportResult& result) {
+  switch (result.Refusal) {
+    case ExportRefusal::TargetIsPicture:
+      Report("PICTURE and OUTPUT are the same file: " + request.Target.string());
+      break;
+    case ExportRefusal::PageIsTarget:
+    case ExportRefusal::PageIsPicture:
+      Report("--html would write the test page " + result.Failure.File().string() + " over " +
+             (result.Refusal == ExportRefusal::PageIsPicture ? "PICTURE" : "OUTPUT"));
+      break;
+    case ExportRefusal::None: return 0;
   }
-  ExportCallbacks callbacks = progress.Callbacks();
-  callbacks.FileFailed = [&](const FileResult& failure) {
-    progress.Finish();
-    Report(SaveErrorText(failure.File()) + " (" + failure.Cause() + ")");
-  };
-  const ExportResult result =
-      ExportSequence(animation, options.Output, PictureBaseName(options.Picture), exportOptions, callbacks);
-  progress.Finish();
-  if (!result.Failure) {
-    Report(result.Failure.Reason());
-    return kExitFailure;
-  }
-  if (result.FilesFailed > 0) return kExitFailure;
-  if (result.Stopped) {
-    // Each frame file was complete when written, so they stay.
-    Report(std::string("stopped by ") + SignalName(StopSignal) + "; " + std::to_string(result.FilesWritten) + " of " +
-           std::to_string(options.Frames) + " frame files were written to " + options.Output.string() +
-           " and stay there");
-    return kExitSignalBase + StopSignal;
-  }
-  return 0;
-}
-
-// Reports a failed export; otherwise writes the test page when asked.
-int Finish(const ReflectionAnimation& animation, const CliOptions& options, const ExportResult& result,
-           TestPageMedia media) {
-  if (!result.Failure) {
-    Report(result.Failure.Reason());
-    return kExitFailure;
-  }
-  if (!result.Completed) return Finished(result);
-  if (StopSignal != 0) return StoppedAfterWriting(options);
-  if (options.Html) {
-    const TestPagePicture picture{std::filesystem::absolute(options.Picture), animation.Picture().Width(),
-                                  animation.Picture().Height()};
-    if (const FileResult page = WriteTestPage(std::filesystem::absolute(options.Output), result.Width,
-                                              result.Height, options.WithPicture, picture, media);
-        !page) {
-      Report(page.Reason());
-      return kExitFailure;
-    }
-  }
-  return 0;
-}
-
-int RunGif(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
-           ProgressLine& progress) {
-  const ExportResult result = ExportGif(animation, options.Output, exportOptions, progress.Callbacks());
-  progress.Finish();
-  return Finish(animation, options, result, TestPageMedia::Image);
-}
-
-int RunVideo(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
-             VideoKind kind, ProgressLine& progress) {
-  const ExportResult result = ExportVideo(animation, options.Output, kind, exportOptions, progress.Callbacks());
-  progress.Finish();
-  return Finish(animation, options, result,
-                TraitsOf(kind).LoopsForever ? TestPageMedia::Image : TestPageMedia::Video);
-}
-
-int RunAvi(ReflectionAnimation& animation, const CliOptions& options, const ExportOptions& exportOptions,
-           ProgressLine& progress) {
-  const ExportResult result = ExportAvi(animation, options.Output, exportOptions, progress.Callbacks());
-  progress.Finish();
-  if (!result.Failure) {
-    Report(result.Failure.Reason());
-    return kExitFailure;
-  }
-  if (result.Completed && StopSignal != 0) return StoppedAfterWriting(options);
-  return Finished(result);
-}
-
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-  struct ::stat first {};
-  struct ::stat second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
-}
-
-// What must hold before the picture is even read: the files written are
-// neither the picture nor each other (compared as files, so hard and
-// symbolic links count; status 2), and each may be replaced (status 1).
-int CheckFiles(const CliOptions& options) {
-  // A sequence goes into a folder, under names of its own.
-  if (options.Format == OutputFormat::Bmp || options.Format == OutputFormat::Jpg) return 0;
-  if (SameFile(options.Picture, options.Output)) {
-    Report("PICTURE and OUTPUT are the same file: " + options.Output.string());
-    return kExitUsage;
-  }
-  std::vector<std::filesystem::path> written = {options.Output};
-  if (options.Html) {
-    const std::filesystem::path gif = std::filesystem::absolute(options.Output).lexically_normal();
-    const std::filesystem::path page = TestPagePath(gif);
-    if (page == gif || SameFile(page, gif) || SameFile(page, options.Picture)) {
-      Report("--html would write the test page " + page.string() + " over " +
-             (SameFile(page, options.Picture) ? "PICTURE" : "OUTPUT"));
-      return kExitUsage;
-    }
-    written.push_back(page);
-  }
-  for (const std::filesystem::path& file : written) {
-    std::string error;
-    if (!AtomicFile::CanReplace(file, error)) {
-      Report(error);
-      return kExitFailure;
-    }
-  }
-  return 0;
+  return kExitUsage;
 }
 
 // A picture so low that the reflection at this height has no rows, and the
 // lowest height that gives it one.
-std::string NoReflectionText(const CliOptions& options, int pictureHeight) {
-  std::string text = options.Picture.string() + ": the reflection has no rows at " +
-                     std::to_string(options.HeightPercent) + " % of a picture " + std::to_string(pictureHeight) +
-                     (pictureHeight == 1 ? " pixel" : " pixels") + " high";
-  for (int percent = options.HeightPercent; percent <= kHeightPercentSetting.Max; ++percent) {
-    if (ReflectionAnimation::PreviewHeightFor(pictureHeight, percent) > 0) {
-      return text + "; --height " + std::to_string(percent) + " gives one";
+std::string NoReflectionText(const ExportRequest& request, int pictureHeight) {
+  const int percent = request.Animation.HeightPercent;
+  std::string text = request.Picture.string() + ": the reflection has no rows at " + std::to_string(percent) +
+                     " % of a picture " + std::to_string(pictureHeight) + (pictureHeight == 1 ? " pixel" : " pixels") +
+                     " high";
+  for (int higher = percent; higher <= kHeightPercentSetting.Max; ++higher) {
+    if (ReflectionAnimation::PreviewHeightFor(pictureHeight, higher) > 0) {
+      return text + "; --height " + std::to_string(higher) + " gives one";
     }
   }
   return text;
+}
+
+// What the result of a finished run says on stderr, and the exit status.
+int Present(const ExportRequest& request, const ExportResult& result) {
+  if (result.Refused()) return Refused(request, result);
+  if (!result.Failure) {
+    Report(result.Failure.Reason());
+    return kExitFailure;
+  }
+  const ExportKindTraits& kind = TraitsOf(request.Kind);
+  if (kind.IsSequence()) {
+    if (result.FilesFailed > 0) return kExitFailure;
+    if (!result.Stopped) return 0;
+    // Each frame file was complete when written, so they stay.
+    Report(SignalText() + "; " + std::to_string(result.FilesWritten) + " of " +
+           std::to_string(request.Animation.FrameCount) + " frame files were written to " + request.Target.string() +
+           " and stay there");
+    return StopStatus();
+  }
+  if (!result.Completed) {
+    if (!result.Stopped) return 0;
+    Report(SignalText() + "; the unfinished output was removed");
+    return StopStatus();
+  }
+  // A stop request that came while the complete file took its name: the
+  // file stays, and nothing more is written.
+  if (result.Stopped || StopSignal != 0) {
+    const bool pageMissing = request.TestPage == TestPageWish::Yes && kind.TestPage && result.TestPage.empty();
+    Report(SignalText() + " once " + request.Target.string() + " was complete; it stays" +
+           (pageMissing ? ", without its test page" : ""));
+    return StopStatus();
+  }
+  if (!result.TestPageFailure) {
+    Report(result.TestPageFailure.Reason());
+    return kExitFailure;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -238,51 +153,46 @@ int RunExport(const CliOptions& options, bool showProgress) {
   SetEnglishTexts();
   UseUserNumberFormat();
   RegisterImageFormats();
-  if (const int refused = CheckFiles(options); refused != 0) return refused;
+  const ExportRequest& request = options.Request;
+  // What must hold before the picture is even read.
+  if (const ExportResult checked = CheckExportRequest(request); checked.Refused() || !checked.Failure) {
+    return Present(request, checked);
+  }
 
   Bitmap picture;
-  if (const FileResult loaded = LoadGraphic(options.Picture, picture); !loaded) {
-    Report(LoadErrorText(options.Picture) + " (" + loaded.Cause() + ")");
+  if (const FileResult loaded = LoadGraphic(request.Picture, picture); !loaded) {
+    Report(LoadErrorText(request.Picture) + " (" + loaded.Cause() + ")");
     return kExitFailure;
   }
   ReflectionAnimation animation;
   if (!animation.SetPicture(std::move(picture))) {
-    Report(options.Picture.string() + ": the picture is too large to animate");
+    Report(request.Picture.string() + ": the picture is too large to animate");
     return kExitFailure;
   }
-  animation.SetFrameCount(options.Frames);
-  animation.SetMode(options.Mode);
-  animation.SetWaveLength(options.WaveLength);
-  animation.SizePreview(options.HeightPercent);
-  if (animation.Preview().Height() == 0) {
-    Report(NoReflectionText(options, animation.Picture().Height()));
+  const int pictureHeight = animation.Picture().Height();
+  if (ReflectionAnimation::PreviewHeightFor(pictureHeight, request.Animation.HeightPercent) == 0) {
+    Report(NoReflectionText(request, pictureHeight));
     return kExitFailure;
   }
 
-  ExportOptions exportOptions;
-  exportOptions.WithPicture = options.WithPicture;
-  exportOptions.ColorCount = options.Colors;
-  exportOptions.RepeatCount = options.Repeat;
-  exportOptions.IntervalMs = options.IntervalMs;
-  exportOptions.Jobs = options.Jobs;
-  exportOptions.SequenceExtension = FormatName(options.Format);
-  exportOptions.Quality = options.Quality;
-
-  const std::optional<VideoKind> kind = VideoKindOf(options.Format);
-  const bool repeated = options.Format == OutputFormat::Avi || (kind && !TraitsOf(*kind).LoopsForever);
-  const int total = repeated ? options.Frames * options.Repeat : options.Frames;
-  ProgressLine progress(showProgress, total);
-  switch (options.Format) {
-    case OutputFormat::Bmp:
-    case OutputFormat::Jpg: return RunSequence(animation, options, exportOptions, progress);
-    case OutputFormat::Gif: return RunGif(animation, options, exportOptions, progress);
-    case OutputFormat::Avi: return RunAvi(animation, options, exportOptions, progress);
-    case OutputFormat::Mp4:
-    case OutputFormat::WebM:
-    case OutputFormat::WebP:
-    case OutputFormat::Apng: return RunVideo(animation, options, exportOptions, *kind, progress);
+  ProgressLine progress(showProgress, ExportFrameTotal(request));
+  ExportCallbacks callbacks = progress.Callbacks();
+  if (TraitsOf(request.Kind).IsSequence()) {
+    std::error_code error;
+    std::filesystem::create_directories(request.Target, error);
+    if (error || !std::filesystem::is_directory(request.Target)) {
+      Report("cannot make the folder " + request.Target.string() + ": " +
+             (error ? error.message() : std::string("a file of that name is in the way")));
+      return kExitFailure;
+    }
+    callbacks.FileFailed = [&](const FileResult& failure) {
+      progress.Finish();
+      Report(SaveErrorText(failure.File()) + " (" + failure.Cause() + ")");
+    };
   }
-  return kExitFailure;
+  const ExportResult result = RunExportRequest(animation, request, callbacks);
+  progress.Finish();
+  return Present(request, result);
 }
 
 }  // namespace vantel::cli

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // vantel-export: the batch tool. Reads a picture and writes its animated
-// reflection as a BMP or JPEG sequence, an animated GIF or an AVI video.
+// reflection as one of the export kinds (export/ExportKind).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

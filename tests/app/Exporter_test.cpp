@@ -33,6 +33,9 @@ TEST(ExporterTest, OpensWithGifAndAllColorsAndTheFocusOnTheColorGroup) {
   EXPECT_LT(dialog.RBVantel->y(), dialog.RBImage->y());
   EXPECT_EQ(dialog.RGCouleurs->title(), QString::fromUtf8(" 颜色数 "));
   EXPECT_EQ(dialog.RGCouleurs->ItemIndex(), 3);
+  const char* colorItems[] = {"16 ", "32 ", "64 ", "256"};
+  ASSERT_EQ(dialog.RGCouleurs->Buttons().size(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(dialog.RGCouleurs->Buttons()[i]->text(), colorItems[i]);
   EXPECT_EQ(dialog.SENO->MinValue, 1);
   EXPECT_EQ(dialog.SENO->MaxValue, 100);
   EXPECT_EQ(dialog.SENO->maxLength(), 3);
@@ -110,23 +113,22 @@ TEST(ExporterTest, NothingIsCut) {
   }
 }
 
-TEST(ExporterTest, ChoicesAreWhatThePipelinesTake) {
+TEST(ExporterTest, ChoicesAreWhatTheRequestTakes) {
   TFrmExport dialog;
   const int colours[] = {16, 32, 64, 256};
   for (int item = 0; item < 4; ++item) {
     dialog.RGCouleurs->SetItemIndex(item);
-    EXPECT_EQ(dialog.Choices(120).ColorCount, colours[item]);
+    EXPECT_EQ(dialog.Choices().ColorCount, colours[item]);
   }
   dialog.RBVantel->setChecked(true);
   dialog.CmbExport->setCurrentIndex(kExportJpg);
   // A count typed past the range and confirmed with Enter, before the edit
   // clamps it on leaving.
   dialog.SENO->setText(QStringLiteral("250"));
-  const ExportOptions options = dialog.Choices(50);
+  const ExportOptions options = dialog.Choices();
   EXPECT_FALSE(options.WithPicture);
-  EXPECT_EQ(options.SequenceExtension, "jpg");
+  EXPECT_EQ(dialog.Kind(), ExportKind::Jpg);
   EXPECT_EQ(options.RepeatCount, 100);
-  EXPECT_EQ(options.IntervalMs, 50);
 }
 
 // Enter confirms the dialog wherever the focus is, the repeat count
@@ -144,7 +146,7 @@ TEST(ExporterTest, EnterInTheRepeatCountConfirmsTheDialog) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(MessageBeepCount(), beeps);
-  EXPECT_EQ(dialog.Choices(120).RepeatCount, 100);
+  EXPECT_EQ(dialog.Choices().RepeatCount, 100);
 }
 
 TEST(ExporterTest, TheFolderAndSaveDialogsAreSetUpAsTheExportsAsk) {

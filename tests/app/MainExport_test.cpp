@@ -168,7 +168,7 @@ class MainExportTest : public ::testing::Test {
     auto timer = std::make_shared<QTimer>();
     timer->setInterval(0);
     QObject::connect(timer.get(), &QTimer::timeout, [this, act] {
-      const QString text = Window->StatusPanel1->text();
+      const QString text = Window->MessagePanel->text();
       if (!text.startsWith(QStringLiteral("Exporting image "))) return;
       const int frame = text.mid(16).toInt();
       if (frame == LastSeenFrame) return;
@@ -236,7 +236,7 @@ TEST_F(MainExportTest, TheMenuTheToolButtonAndCtrlSOpenTheDialogAndCancelKeepsTh
 
 TEST_F(MainExportTest, CancelAtTheFileOrFolderDialogWritesNothingAndKeepsTheStatusBar) {
   OpenPicture("sunset.png");
-  const QString status = Window->StatusPanel1->text();
+  const QString status = Window->MessagePanel->text();
   for (int kind : {kExportBmp, kExportJpg, kExportGif, kExportAvi}) Export({.Kind = kind});
 
   ASSERT_EQ(FolderSetups.size(), 2u);
@@ -254,7 +254,7 @@ TEST_F(MainExportTest, CancelAtTheFileOrFolderDialogWritesNothingAndKeepsTheStat
   EXPECT_EQ(SaveSetups[1].ProposedFile, here + "/sunset.avi");
 
   EXPECT_EQ(Folder.Names(), std::vector<std::string>{"sunset.png"});
-  EXPECT_EQ(Window->StatusPanel1->text(), status);
+  EXPECT_EQ(Window->MessagePanel->text(), status);
   EXPECT_TRUE(Errors.empty());
 }
 
@@ -410,7 +410,7 @@ TEST_F(MainExportTest, ThePictureItselfIsRefusedAsTheFileToWrite) {
   ASSERT_EQ(Errors.size(), 1u);
   EXPECT_TRUE(Errors[0].Text.startsWith(SaveAnswer + ": this is the picture itself")) << Errors[0].Text.toStdString();
   EXPECT_EQ(ReadAll(picture), before);
-  EXPECT_EQ(Window->StatusPanel1->text(), QString::fromStdString(Window->FileName));
+  EXPECT_EQ(Window->MessagePanel->text(), QString::fromStdString(Window->FileName));
 }
 
 TEST_F(MainExportTest, EveryFrameFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
@@ -431,7 +431,7 @@ TEST_F(MainExportTest, EveryFrameFileThatCannotBeWrittenIsReportedAndTheOthersAr
   for (const char* name : {"sunset00.bmp", "sunset02.bmp", "sunset04.bmp"}) {
     EXPECT_TRUE(fs::is_regular_file(Folder / "out" / name)) << name;
   }
-  EXPECT_EQ(Window->StatusPanel1->text(), QString::fromStdString(Window->FileName));
+  EXPECT_EQ(Window->MessagePanel->text(), QString::fromStdString(Window->FileName));
 }
 
 TEST_F(MainExportTest, AnAviIntoAFolderThatDisappearedIsReportedOnceAndLeavesNothing) {
@@ -485,7 +485,7 @@ TEST_F(MainExportTest, EscStopsAnExportAndNothingElseReachesTheWindow) {
       }
       if (frame == 4) {
         QTest::keyClick(Window.get(), Qt::Key_Escape);
-        statusAfterEsc = Window->StatusPanel1->text();
+        statusAfterEsc = Window->MessagePanel->text();
       }
     });
     Export({.Kind = c.Kind});
@@ -496,7 +496,7 @@ TEST_F(MainExportTest, EscStopsAnExportAndNothingElseReachesTheWindow) {
     EXPECT_EQ(waitCursor, std::vector<bool>(4, true));
     EXPECT_EQ(statusAfterEsc, QStringLiteral("Stopping the export…"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(Window->StatusPanel1->text().startsWith("Export stopped")) << Window->StatusPanel1->text().toStdString();
+    EXPECT_TRUE(Window->MessagePanel->text().startsWith("Export stopped")) << Window->MessagePanel->text().toStdString();
     if (c.Kind == kExportBmp) {
       std::vector<std::string> written;
       for (const auto& entry : fs::directory_iterator(target)) written.push_back(entry.path().filename().string());
@@ -537,7 +537,7 @@ TEST_F(MainExportTest, AGifErrorIsReportedAndTheCursorComesBack) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(Questions.empty());
   EXPECT_FALSE(fs::exists(Folder / "flat.gif"));
-  EXPECT_EQ(Window->StatusPanel1->text(), QString::fromStdString(Window->FileName));
+  EXPECT_EQ(Window->MessagePanel->text(), QString::fromStdString(Window->FileName));
 }
 
 }  // namespace

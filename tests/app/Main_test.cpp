@@ -123,8 +123,8 @@ class MainWindowTest : public ::testing::Test {
   };
   Shown WhatIsShown() const {
     return {Window->FileName,
-            Window->StatusPanel0->text(),
-            Window->StatusPanel1->text(),
+            Window->SizePanel->text(),
+            Window->MessagePanel->text(),
             Window->Preview->geometry(),
             Window->MirrorBmp().Width(),
             Window->MirrorBmp().Height(),
@@ -176,8 +176,8 @@ TEST_F(MainWindowTest, OpenShowsThePictureWithItsReflectionRightUnderIt) {
   Open(path);
 
   ASSERT_TRUE(Errors.empty());
-  EXPECT_EQ(Window->StatusPanel0->text(), "200x190");
-  EXPECT_EQ(Window->StatusPanel1->text(), path);
+  EXPECT_EQ(Window->SizePanel->text(), "200x190");
+  EXPECT_EQ(Window->MessagePanel->text(), path);
   EXPECT_EQ(Window->FileName, path.toStdString());
   EXPECT_EQ(Window->Image1->geometry(), QRect(8, 8, 200, 100));
   EXPECT_EQ(Window->Preview->geometry(), QRect(8, 108, 200, 90));
@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, FailedFirstOpenKeepsTheCommandsDisabled) {
   EXPECT_EQ(Errors.size(), 1u);
   EXPECT_FALSE(Window->OptionAnimer->isEnabled());
   EXPECT_FALSE(Window->FichierExporter->isEnabled());
-  EXPECT_TRUE(Window->StatusPanel1->text().isEmpty());
+  EXPECT_TRUE(Window->MessagePanel->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, FrameCountChangeMakesTheNextTickRenderFrameZero) {
@@ -270,7 +270,7 @@ TEST_F(MainWindowTest, HeightChangeWhileAnimatingShowsTheUnrippledMirror) {
   Window->EditPct->SetValue(45);  // 45 rows of the 100
   EXPECT_TRUE(Window->Timer->isActive());
   EXPECT_EQ(Window->Preview->geometry(), QRect(8, 108, 200, 45));
-  EXPECT_EQ(Window->StatusPanel0->text(), "200x145");
+  EXPECT_EQ(Window->SizePanel->text(), "200x145");
   EXPECT_EQ(Window->FrameIndex(), -1);
   const Bitmap& preview = Window->Animation.Preview();
   ASSERT_EQ(preview.Height(), 45);
@@ -337,7 +337,7 @@ TEST_F(MainWindowTest, EnterTogglesTheAnimationOnlyOnceAPictureIsOpen) {
   QTest::keyClick(Window.get(), Qt::Key_Return);
   EXPECT_FALSE(Window->Timer->isActive());
   Window->EditPct->SetValue(50);  // no picture: nothing to size
-  EXPECT_TRUE(Window->StatusPanel0->text().isEmpty());
+  EXPECT_TRUE(Window->SizePanel->text().isEmpty());
   EXPECT_EQ(Window->Preview->size(), QSize(0, 0));
 
   Window->EditPct->SetValue(90);

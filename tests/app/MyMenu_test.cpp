@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MyMenu.h"
 
+#include <QKeySequence>
+#include <QList>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -68,6 +71,24 @@ TEST(KeyShortCutToText, ReadsTheTableAtEveryCall) {
   LangCtrl = "Strg+";
   EXPECT_EQ(KeyShortCutToText(16463), "Strg+O");
   RestoreDefaultTexts();
+}
+
+TEST(KeySequencesOf, BindsTheKeysThatTheShortCutTextNames) {
+  struct Case {
+    std::uint16_t shortCut;
+    QList<QKeySequence> keys;
+  };
+  const std::vector<Case> cases = {
+      {kShortCutCtrl | 'O', {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+      {kShortCutShift | kShortCutAlt | '7', {QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_7)}},
+      // Both Enter keys, the keypad's without its modifier.
+      {kKeyEnter, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}},
+      {kShortCutCtrl | kKeyEnter, {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}},
+      // Keys that the menus have no binding for.
+      {kShortCutCtrl | 112, {}},
+      {0, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeySequencesOf(c.shortCut), c.keys) << c.shortCut;
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(OpenByNameTest, ADroppedPictureOpensAsTheOpenCommandWouldAndMovesTheCurre
   EXPECT_TRUE(Drop({QUrl::fromLocalFile(folder), QUrl::fromLocalFile(Picture), QUrl::fromLocalFile(Notes)}));
   EXPECT_TRUE(Errors.empty());
   EXPECT_EQ(Window->FileName, Picture.toStdString());
-  EXPECT_EQ(Window->StatusPanel1->text(), Picture);
+  EXPECT_EQ(Window->MessagePanel->text(), Picture);
   EXPECT_EQ(Window->Animation.Picture().Width(), 4);
   EXPECT_TRUE(Window->FichierExporter->isEnabled());
   EXPECT_EQ(QDir::currentPath(), QDir(Dir.path()).canonicalPath());

@@ -3,12 +3,64 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "GraphicalSession.h"
 
 namespace vantel {
 namespace {
+
+bool Answers(int family, const void* address, std::size_t length) {
+  const int socket = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (socket < 0) return false;
+  const bool answered =
+      ::connect(socket, static_cast<const sockaddr*>(address), static_cast<socklen_t>(length)) == 0;
+  ::close(socket);
+  return answered;
+}
+
+// Whether an X server takes connections for display :number wherever
+// libxcb may look: the abstract socket (which no file shows), the socket
+// file, and TCP on the loopback addresses.
+bool XDisplayServed(int number) {
+  const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+  for (const std::size_t start : {std::size_t{1}, std::size_t{0}}) {
+    sockaddr_un local{};
+    local.sun_family = AF_UNIX;
+    std::memcpy(local.sun_path + start, path.data(), path.size());
+    if (Answers(AF_UNIX, &local, offsetof(sockaddr_un, sun_path) + start + path.size())) return true;
+  }
+  const auto port = htons(static_cast<std::uint16_t>(6000 + number));
+  sockaddr_in tcp{};
+  tcp.sin_family = AF_INET;
+  tcp.sin_port = port;
+  tcp.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in6 tcp6{};
+  tcp6.sin6_family = AF_INET6;
+  tcp6.sin6_port = port;
+  tcp6.sin6_addr = in6addr_loopback;
+  return Answers(AF_INET, &tcp, sizeof tcp) || Answers(AF_INET6, &tcp6, sizeof tcp6);
+}
+
+// ":97", or the next display that nothing serves at this moment: another
+// program's virtual X server may hold any of them.
+QString UnservedXDisplay() {
+  for (int number = 97; number < 160; ++number) {
+    if (!XDisplayServed(number)) return QStringLiteral(":%1").arg(number);
+  }
+  return {};
+}
 
 struct ProgramRun {
   int Status = -1;
@@ -41,9 +93,10 @@ TEST(Program, WithoutAGraphicalSessionSaysSoInOneLineAndExitsWithStatusOne) {
     QString Display, WaylandDisplay;
   } cases[] = {
       {"no display named", {}, {}},
-      {"an X display nobody serves", ":97", {}},
+      {"an X display nobody serves", UnservedXDisplay(), {}},
       {"a Wayland display nobody serves", {}, "vantel-test-none"},
   };
+  ASSERT_FALSE(cases[1].Display.isEmpty()) << "every X display from :97 to :159 is served";
   for (const auto& c : cases) {
     const ProgramRun run = RunProgram({"picture.jpg"}, c.Display, c.WaylandDisplay);
     EXPECT_EQ(run.Status, kExitNoDisplay) << c.Name;

@@ -52,6 +52,33 @@ TEST(ViewScale, ZoomStepsGoThroughTheFixedScalesAndStopAtTheEnds) {
   }
 }
 
+TEST(ViewScale, ZoomingKeepsTheSpotOfThePictureInTheMiddleOfTheView) {
+  struct Case {
+    QRect before;
+    QPoint scroll;
+    QRect after;
+    QPoint expected;
+  };
+  const QSize viewport(100, 100);
+  const std::vector<Case> cases = {
+      // Column 92 of 200 and row 67 of 150 in the middle; twice as large,
+      // columns 184 and 134 come to the middle.
+      {{8, 8, 200, 150}, {50, 25}, {8, 8, 400, 300}, {142, 92}},
+      // Column 192 of 400 and row 142 of 300; half as large, 96 and 71.
+      {{8, 8, 400, 300}, {150, 100}, {8, 8, 200, 150}, {54, 29}},
+      // A middle left of and above the picture counts as its corner, and
+      // so does an empty picture.
+      {{8, 8, 100, 100}, {-48, -48}, {8, 8, 200, 200}, {-42, -42}},
+      {{8, 8, 0, 0}, {0, 0}, {8, 8, 50, 50}, {-42, -42}},
+      // A middle beyond the bottom-right corner keeps that corner.
+      {{8, 8, 100, 100}, {100, 100}, {8, 8, 50, 50}, {8, 8}},
+  };
+  for (const Case& c : cases) {
+    const ViewCentre centre = CentreOfView(c.before, c.scroll, viewport);
+    EXPECT_EQ(ScrollToCentre(centre, c.after, viewport), c.expected) << c.after.width() << " " << c.scroll.x();
+  }
+}
+
 // A picture with detail everywhere, written as a BMP file.
 QString WriteBusyPicture(const QString& path, int width, int height) {
   Bitmap picture(width, height, PixelFormat::Bits24);
@@ -120,7 +147,7 @@ class ViewScaleWindowTest : public ::testing::Test {
 
 TEST_F(ViewScaleWindowTest, AtFitAWholeCameraPhotoAndItsReflectionLieInsideTheScrollArea) {
   Window->OpenPicture(WriteBusyPicture(Dir.filePath("photo.bmp"), 6000, 4000).toStdString());
-  ASSERT_EQ(Window->StatusPanel0->text(), "6000x7600");
+  ASSERT_EQ(Window->SizePanel->text(), "6000x7600");
   Window->ViewFit->trigger();
   EXPECT_TRUE(Window->ViewFit->isChecked());
   EXPECT_FALSE(Window->View100->isChecked());
@@ -133,7 +160,7 @@ TEST_F(ViewScaleWindowTest, AtFitAWholeCameraPhotoAndItsReflectionLieInsideTheSc
   EXPECT_EQ(Window->ScrollBox->horizontalScrollBar()->maximum(), 0);
   // The status bar keeps the real size, and the reflection keeps the
   // picture's proportions.
-  EXPECT_EQ(Window->StatusPanel0->text(), "6000x7600");
+  EXPECT_EQ(Window->SizePanel->text(), "6000x7600");
   EXPECT_NEAR(Window->Preview->height() * 4000.0 / Window->Image1->height(), 3600, 40);
 
   // A larger window shows it larger, still whole, once the resizing is over.
@@ -161,7 +188,7 @@ TEST_F(ViewScaleWindowTest, ZoomingShowsTheCurrentFrameScaledAndExportsTheSameBy
   for (int tick = 0; tick < 3; ++tick) Window->TimerTimer(Window->Timer);
   EXPECT_EQ(Window->Image1->size(), QSize(102, 51));
   EXPECT_EQ(Window->Preview->geometry(), QRect(8, 59, 102, 46));  // 91 rows of reflection
-  EXPECT_EQ(Window->StatusPanel0->text(), "203x192");
+  EXPECT_EQ(Window->SizePanel->text(), "203x192");
   // On the screen: the frame the animation is at, scaled by area averaging.
   const QImage shown = Window->Preview->grab().toImage();
   const Bitmap& frame = Window->Animation.Preview();

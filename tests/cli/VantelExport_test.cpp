@@ -129,6 +129,29 @@ TEST_F(VantelExportTest, HelpListsEveryOption) {
   EXPECT_EQ(Tool({"--version"}).Status, 0);
 }
 
+// The help is all a user has without other documents: the names of the
+// files written, every picture family read, what a stop leaves, each exit
+// status and examples. Its manual page is made from it, so it must not
+// depend on the machine that runs it: on one core it is the same.
+TEST_F(VantelExportTest, HelpStandsAloneAndIsTheSameOnOneCore) {
+  const ToolRun run = Tool({"--help"});
+  ASSERT_EQ(run.Status, 0);
+  for (const char* part : {"photo00.bmp, photo01.bmp", "web.htm", "Ctrl+C", "removes the unfinished file",
+                           "\n  0 ", "\n  1 ", "\n  2 ", "\n  129  stopped by SIGHUP", "\n  130  stopped by Ctrl+C",
+                           "\n  143  stopped by SIGTERM", "\nExamples:\n  $ vantel-export ", "default every core;"}) {
+    EXPECT_NE(run.Out.find(part), std::string::npos) << part;
+  }
+  for (const auto& [display, patterns] : ImageFormats().FilterPairs()) {
+    const std::string family = "\n  " + display.substr(0, display.rfind(" (")) + " ";
+    EXPECT_NE(run.Out.find(family), std::string::npos) << family;
+  }
+
+  const fs::path out = Folder.Path() / "one-core.txt";
+  const std::string command = "taskset -c 0 " + Quote(VANTEL_EXPORT_PATH) + " --help >" + Quote(out.string());
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadText(out), run.Out);
+}
+
 TEST_F(VantelExportTest, HelpOrVersionThatCannotBeWrittenIsAFailure) {
   for (const char* option : {"--help", "--version"}) {
     const std::string command = Quote(VANTEL_EXPORT_PATH) + " " + option + " >/dev/full 2>/dev/null";

@@ -16,10 +16,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> file(data, data + size);
   vantel::Bitmap picture;
-  std::string reason;
-  if (vantel::DecodeEpsPreview(file, picture, reason)) {
+  const vantel::FileResult decoded = vantel::DecodeEpsPreview(file, "fuzz.eps", picture);
+  if (decoded) {
     if (picture.Format() != vantel::PixelFormat::Bits24 || picture.Empty()) std::abort();
-  } else if (reason.empty() || !picture.Empty()) {
+  } else if (decoded.Cause().empty() || decoded.File() != "fuzz.eps" || !picture.Empty()) {
     std::abort();
   }
   return 0;

@@ -8,7 +8,7 @@
 
 #include "FuzzInputs.h"
 #include "export/ExportGifChoices.h"
-#include "export/ExportPipelines.h"
+#include "export/ExportRequest.h"
 #include "imagefiles/BmpConvert.h"
 
 namespace fs = std::filesystem;
@@ -32,57 +32,55 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   vantel::ReflectionAnimation animation;
   if (!animation.SetPicture(std::move(picture))) std::abort();
-  animation.SetFrameCount(settings.Frames);
-  animation.SetMode(settings.Regular ? vantel::RippleMode::Regular : vantel::RippleMode::Perspective);
-  animation.SetWaveLength(settings.WaveLength);
-  animation.SizePreview(settings.HeightPercent);
 
-  vantel::ExportOptions options;
-  options.WithPicture = settings.WithPicture;
-  options.ColorCount = settings.Colors;
-  options.RepeatCount = settings.Repeat;
-  options.IntervalMs = settings.IntervalMs;
-  options.SequenceExtension = settings.Kind == 3 ? "jpg" : "bmp";
+  // The kinds in the corpus's order: settings.Kind picks one of the four of
+  // the design, or with settings.Video one of the compressed kinds.
+  static constexpr vantel::ExportKind kKinds[] = {vantel::ExportKind::Gif, vantel::ExportKind::Avi,
+                                                  vantel::ExportKind::Bmp, vantel::ExportKind::Jpg};
+  static constexpr vantel::ExportKind kVideoKinds[] = {vantel::ExportKind::Mp4, vantel::ExportKind::WebM,
+                                                       vantel::ExportKind::WebP, vantel::ExportKind::Apng};
+  vantel::ExportRequest request;
+  request.Kind = settings.Video ? kVideoKinds[settings.Kind] : kKinds[settings.Kind];
+  request.Animation.FrameCount = settings.Frames;
+  request.Animation.HeightPercent = settings.HeightPercent;
+  request.Animation.Mode = settings.Regular ? vantel::RippleMode::Regular : vantel::RippleMode::Perspective;
+  request.Animation.WaveLength = settings.WaveLength;
+  request.Animation.IntervalMs = settings.IntervalMs;
+  request.Options.WithPicture = settings.WithPicture;
+  request.Options.ColorCount = settings.Colors;
+  request.Options.RepeatCount = settings.Repeat;
   // A fixed number of threads, whatever the machine: the same input takes
   // the same path, and the workers of scripts/fuzz do not crowd each other.
-  options.Jobs = settings.Jobs;
+  request.Options.Jobs = settings.Jobs;
 
   const fs::path folder = vantel::fuzz::ScratchFolder() / "export";
   std::error_code error;
   fs::remove_all(folder, error);
   fs::create_directories(folder, error);
-  static constexpr vantel::VideoKind kVideoKinds[] = {vantel::VideoKind::Mp4, vantel::VideoKind::WebM,
-                                                      vantel::VideoKind::WebP, vantel::VideoKind::Apng};
-  const vantel::VideoKind videoKind = kVideoKinds[settings.Kind];
-  const fs::path video = folder / (std::string("out.") + vantel::TraitsOf(videoKind).Extension);
-  vantel::ExportResult result;
-  if (settings.Video) {
-    result = vantel::ExportVideo(animation, video, videoKind, options);
-  } else {
-    switch (settings.Kind) {
-      case 0: {
-        const vantel::GifChoices choices{static_cast<vantel::GifPaletteKind>(settings.GifPalette),
-                                         static_cast<vantel::DitherKind>(settings.GifDither), settings.GifOptimize};
-        result = vantel::ExportGif(animation, folder / "out.gif", options, choices);
-        break;
-      }
-      case 1: result = vantel::ExportAvi(animation, folder / "out.avi", options); break;
-      default: result = vantel::ExportSequence(animation, folder, "frame", options); break;
-    }
-  }
+  const vantel::ExportKindTraits& kind = vantel::TraitsOf(request.Kind);
+  const fs::path file = folder / (std::string("out.") + kind.Extension);
+  request.Picture = folder / "frame.png";
+  request.Target = kind.IsSequence() ? folder : file;
+  const vantel::GifChoices choices{static_cast<vantel::GifPaletteKind>(settings.GifPalette),
+                                   static_cast<vantel::DitherKind>(settings.GifDither), settings.GifOptimize};
+  const vantel::ExportResult result = request.Kind == vantel::ExportKind::Gif && !choices.Designed()
+                                          ? vantel::ExportGifFile(animation, request, choices)
+                                          : vantel::RunExportRequest(animation, request);
   const bool noRows = animation.Preview().Height() == 0;
   // The designed failure of a reflection without rows: "No GIF Data to
   // write", and nothing left behind.
-  if (!settings.Video && settings.Kind == 0 && noRows) {
-    if (result.Failure || fs::exists(folder / "out.gif")) std::abort();
+  if (request.Kind == vantel::ExportKind::Gif && noRows) {
+    if (result.Failure || fs::exists(file)) std::abort();
     return 0;
   }
   // The reflection alone with no rows is an empty frame, which no writer
   // takes: every file fails, and an AVI or a video leaves nothing behind.
   if (noRows && !settings.WithPicture) {
-    if (settings.Video && (result.Failure || fs::exists(video))) std::abort();
-    if (!settings.Video && settings.Kind == 1 && (result.Failure || fs::exists(folder / "out.avi"))) std::abort();
-    if (!settings.Video && settings.Kind >= 2 && result.FilesFailed != settings.Frames) std::abort();
+    if (kind.IsSequence()) {
+      if (result.FilesFailed != settings.Frames) std::abort();
+    } else if (result.Failure || fs::exists(file)) {
+      std::abort();
+    }
     return 0;
   }
   if (!result.Completed || !result.Failure || result.FilesFailed != 0) std::abort();

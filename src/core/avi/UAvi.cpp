@@ -28,53 +28,61 @@ void TCreateAvi::SetRate(int scale, int rate) {
   if (rate > 0) Rate_ = rate;
 }
 
-int TCreateAvi::Fail(int code, const std::string& reason) {
+AviResult TCreateAvi::Fail(AviResult code, const std::string& reason) {
   File_.Abandon();
   State_ = State::Failed;
-  Failure_ = code;
-  Error_ = reason;
+  Result_ = code;
+  Cause_ = reason;
   return code;
 }
 
-int TCreateAvi::AddFrame(const Bitmap& bitmap) {
-  if (State_ == State::Failed) return Failure_;
-  if (State_ == State::Closed) {
-    Error_ = FileName_.string() + ": the file is already closed";
-    return -4;
-  }
-  if (State_ == State::Empty) {
-    if (const int code = OpenStream(bitmap); code != 0) return code;
-    State_ = State::Open;
-  } else if (bitmap.Format() != PixelFormat::Bits24 || bitmap.Width() != Width_ || bitmap.Height() != Height_) {
-    return Fail(-4, FileName_.string() + ": a frame of " + std::to_string(bitmap.Width()) + " x " +
-                        std::to_string(bitmap.Height()) + " pixels does not match the first frame of " +
-                        std::to_string(Width_) + " x " + std::to_string(Height_) + " pixels");
-  }
-  if (FramesWritten_ == std::numeric_limits<int>::max()) {
-    return Fail(-4, FileName_.string() + ": too many frames for one file");
-  }
-  if (!FitsInPiece(Pieces_.back()) && !StartPiece()) return Failure_;
-  if (!WriteFrame(bitmap)) return Fail(-4, File_.Error());
-  ++FramesWritten_;
-  ++Pieces_.back().Frames;
-  return 0;
+FileResult TCreateAvi::Failure() const {
+  if (Result_ == AviResult::Ok) return {};
+  return FileResult::Failed(FileName_, (Cause_.empty() ? std::string("cannot write the file") : Cause_) +
+                                           " (AVI writer code " + std::to_string(static_cast<int>(Result_)) + ")");
 }
 
-int TCreateAvi::OpenStream(const Bitmap& bitmap) {
+AviResult TCreateAvi::AddFrame(const Bitmap& bitmap) {
+  if (State_ == State::Failed) return Result_;
+  if (State_ == State::Closed) {
+    // The complete file stays; only this call fails.
+    Result_ = AviResult::FrameNotWritten;
+    Cause_ = "the file is already closed";
+    return Result_;
+  }
+  if (State_ == State::Empty) {
+    if (const AviResult code = OpenStream(bitmap); code != AviResult::Ok) return code;
+    State_ = State::Open;
+  } else if (bitmap.Format() != PixelFormat::Bits24 || bitmap.Width() != Width_ || bitmap.Height() != Height_) {
+    return Fail(AviResult::FrameNotWritten, "a frame of " + std::to_string(bitmap.Width()) + " x " +
+                                                std::to_string(bitmap.Height()) + " pixels does not match the first frame of " +
+                                                std::to_string(Width_) + " x " + std::to_string(Height_) + " pixels");
+  }
+  if (FramesWritten_ == std::numeric_limits<int>::max()) {
+    return Fail(AviResult::FrameNotWritten, "too many frames for one file");
+  }
+  if (!FitsInPiece(Pieces_.back()) && !StartPiece()) return Result_;
+  if (!WriteFrame(bitmap)) return Fail(AviResult::FrameNotWritten, File_.Failure().Cause());
+  ++FramesWritten_;
+  ++Pieces_.back().Frames;
+  return AviResult::Ok;
+}
+
+AviResult TCreateAvi::OpenStream(const Bitmap& bitmap) {
   if (bitmap.Format() != PixelFormat::Bits24 || bitmap.Empty()) {
-    return Fail(-3, FileName_.string() + ": frames must be non-empty 24-bit pictures");
+    return Fail(AviResult::FormatRefused, "frames must be non-empty 24-bit pictures");
   }
   const std::uint64_t imageSize = static_cast<std::uint64_t>(bitmap.Stride()) * static_cast<std::uint64_t>(bitmap.Height());
   if (imageSize > kMaxImageSize) {
-    return Fail(-3, FileName_.string() + ": a frame of " + std::to_string(bitmap.Width()) + " x " +
-                        std::to_string(bitmap.Height()) + " pixels is too large for the file");
+    return Fail(AviResult::FormatRefused, "a frame of " + std::to_string(bitmap.Width()) + " x " +
+                                              std::to_string(bitmap.Height()) + " pixels is too large for the file");
   }
   Width_ = bitmap.Width();
   Height_ = bitmap.Height();
   HeaderSize_ = avi::kFormatBytes;
   ImageSize_ = static_cast<std::uint32_t>(imageSize);
 
-  if (!File_.Open()) return Fail(-1, File_.Error());
+  if (!File_.Open()) return Fail(AviResult::FileNotCreated, File_.Failure().Cause());
 
   // Everything a frame needs is set up here once, so that AddFrame() does
   // not allocate: the chunk header, one part per row and its padding, and
@@ -89,8 +97,8 @@ int TCreateAvi::OpenStream(const Bitmap& bitmap) {
   Pieces_.push_back(first);
 
   const std::vector<std::uint8_t> header = HeaderBlock();
-  if (!File_.Write(header.data(), header.size())) return Fail(-2, File_.Error());
-  return 0;
+  if (!File_.Write(header.data(), header.size())) return Fail(AviResult::HeadersNotWritten, File_.Failure().Cause());
+  return AviResult::Ok;
 }
 
 std::uint64_t TCreateAvi::FramePosition(const Piece& piece, std::int32_t frame) const {
@@ -111,12 +119,11 @@ bool TCreateAvi::FitsInPiece(const Piece& piece) const {
 
 bool TCreateAvi::StartPiece() {
   if (Pieces_.size() >= static_cast<std::size_t>(kMaxPieces)) {
-    Fail(-4, FileName_.string() + ": the video needs more than " + std::to_string(kMaxPieces) +
-                 " RIFF pieces");
+    Fail(AviResult::FrameNotWritten, "the video needs more than " + std::to_string(kMaxPieces) + " RIFF pieces");
     return false;
   }
   if (!EndPiece(Pieces_.back(), true)) {
-    Fail(-4, File_.Error());
+    Fail(AviResult::FrameNotWritten, File_.Failure().Cause());
     return false;
   }
   Piece next;
@@ -125,6 +132,9 @@ bool TCreateAvi::StartPiece() {
   next.FirstFrame = FramesWritten_;
   // The sizes stay 0 until Close() has written every index.
   std::vector<std::uint8_t> header;
+  // Its six words at once: growing it insert by insert leads GCC 12's -O3
+  // to a false -Wstringop-overflow in the resize that follows an insert.
+  header.reserve(24);
   avi::PutFourCC(header, "RIFF");
   AppendLe32(header, 0);
   avi::PutFourCC(header, "AVIX");
@@ -132,7 +142,7 @@ bool TCreateAvi::StartPiece() {
   AppendLe32(header, 0);
   avi::PutFourCC(header, "movi");
   if (!File_.Write(header.data(), header.size())) {
-    Fail(-4, File_.Error());
+    Fail(AviResult::FrameNotWritten, File_.Failure().Cause());
     return false;
   }
   Pieces_.push_back(next);
@@ -153,23 +163,23 @@ bool TCreateAvi::WriteFrame(const Bitmap& bitmap) {
   return File_.Write(Parts_.data(), count);
 }
 
-int TCreateAvi::Close(const std::function<bool()>& stopRequested) {
+AviResult TCreateAvi::Close(const std::function<bool()>& stopRequested) {
   switch (State_) {
     case State::Failed:
-      return Failure_;
+      return Result_;
     case State::Closed:
-      return 0;
+      return AviResult::Ok;
     case State::Empty:
       State_ = State::Closed;
-      return 0;
+      return AviResult::Ok;
     case State::Open:
       break;
   }
   if (!EndPiece(Pieces_.back(), Pieces_.size() > 1) || !PatchSizes() || !File_.Commit(stopRequested)) {
-    return Fail(-4, File_.Error());
+    return Fail(AviResult::FrameNotWritten, File_.Failure().Cause());
   }
   State_ = State::Closed;
-  return 0;
+  return AviResult::Ok;
 }
 
 }  // namespace vantel

@@ -11,8 +11,24 @@
 
 #include "support/AtomicFile.h"
 #include "support/Bitmap.h"
+#include "support/FileResult.h"
 
 namespace vantel {
+
+// What AddFrame() and Close() come to, with the values of the writer's
+// designed codes: 0 success, -1 the file could not be created, -2 the
+// stream headers could not be written, -3 the frame format is not one the
+// writer takes (not 24-bit, empty, larger than kMaxImageSize), -4 a frame
+// could not be written (a write error, a frame of another size than the
+// first, a video past the limits below, or a failure while completing the
+// file in Close()).
+enum class AviResult {
+  Ok = 0,
+  FileNotCreated = -1,
+  HeadersNotWritten = -2,
+  FormatRefused = -3,
+  FrameNotWritten = -4,
+};
 
 // Writes one uncompressed 24-bit video stream of key frames as an AVI file.
 // Up to the piece limit the file is a plain AVI 1.0 file; a longer video
@@ -25,14 +41,9 @@ namespace vantel {
 // Close() succeeds; a writer destroyed without Close(), or one that failed,
 // removes what it wrote and leaves an existing file of that name untouched.
 //
-// Codes of AddFrame() and Close(): 0 success, -1 the file could not be
-// created, -2 the stream headers could not be written, -3 the frame format
-// is not one the writer takes (not 24-bit, empty, larger than
-// kMaxImageSize), -4 a frame could not be written (a write error, a frame of
-// another size than the first, a video past the limits below, or a failure
-// while completing the file in Close()). After a failure the writer is
-// closed for good and answers every later call with the same code;
-// LastError() then names the file and the reason.
+// After a failure (see AviResult) the writer is closed for good and answers
+// every later call with the same result; Failure() then names the file, the
+// reason and the code.
 class TCreateAvi {
  public:
   // The size at which a RIFF piece is ended and the next one begun, about
@@ -59,16 +70,17 @@ class TCreateAvi {
 
   // Appends one frame: a 24-bit picture of the first frame's size, stored
   // bottom-up straight from its rows. The first frame fixes the format and
-  // creates the file. Returns 0 or a negative code (see above).
-  int AddFrame(const Bitmap& bitmap);
+  // creates the file.
+  AviResult AddFrame(const Bitmap& bitmap);
 
-  // Writes the indexes and header sizes and puts the file in place. Returns 0,
-  // or the code of an earlier failure, or -4 when completing the file fails
-  // (nothing then replaces the target). A writer that never got a frame
-  // writes nothing and returns 0. Later calls return the same result.
-  // stopRequested is asked between the file's flush and its naming, as
-  // AtomicFile::Commit does; a stop then fails with -4.
-  int Close(const std::function<bool()>& stopRequested = {});
+  // Writes the indexes and header sizes and puts the file in place. Returns
+  // Ok, or the result of an earlier failure, or FrameNotWritten when
+  // completing the file fails (nothing then replaces the target). A writer
+  // that never got a frame writes nothing and returns Ok. Later calls return
+  // the same result. stopRequested is asked between the file's flush and its
+  // naming, as AtomicFile::Commit does; a stop then fails with
+  // FrameNotWritten.
+  AviResult Close(const std::function<bool()>& stopRequested = {});
 
   const std::filesystem::path& FileName() const { return FileName_; }
   int Scale() const { return Scale_; }
@@ -79,7 +91,9 @@ class TCreateAvi {
   int FramesWritten() const { return FramesWritten_; }
   // Pieces written so far: 1 for a plain AVI file.
   int PieceCount() const { return static_cast<int>(Pieces_.size()); }
-  const std::string& LastError() const { return Error_; }
+  // The failure as "<file>: <reason> (AVI writer code <code>)"; success
+  // while there was none.
+  FileResult Failure() const;
 
  private:
   enum class State { Empty, Open, Closed, Failed };
@@ -96,8 +110,8 @@ class TCreateAvi {
     std::int32_t Frames = 0;
   };
 
-  int OpenStream(const Bitmap& bitmap);
-  int Fail(int code, const std::string& reason);
+  AviResult OpenStream(const Bitmap& bitmap);
+  AviResult Fail(AviResult code, const std::string& reason);
   bool FitsInPiece(const Piece& piece) const;
   bool StartPiece();
   bool WriteFrame(const Bitmap& bitmap);
@@ -122,8 +136,9 @@ class TCreateAvi {
   std::uint32_t ImageSize_ = 0;
   int FramesWritten_ = 0;
   State State_ = State::Empty;
-  int Failure_ = 0;
-  std::string Error_;
+  AviResult Result_ = AviResult::Ok;
+  // Why the writer failed, without the file's name.
+  std::string Cause_;
   AtomicFile File_;
   std::vector<Piece> Pieces_;
   // One frame's chunk header and rows, refilled for every frame.

@@ -34,8 +34,6 @@ constexpr std::uint64_t kOdmlStart = kSuperIndexStart + 8 + kSuperIndexBytes;
 constexpr std::uint64_t kFirstMoviStart = kOdmlStart + 8 + kOdmlListBytes;
 constexpr std::uint64_t kHeaderBlockBytes = kFirstMoviStart + 12;
 
-// RIFF "AVIX" and its LIST "movi" header.
-constexpr std::uint64_t kPieceHeaderBytes = 24;
 // An "ix00" chunk without its entries, and one entry.
 constexpr std::uint64_t kStandardIndexBytes = 8 + 24;
 constexpr std::uint64_t kStandardEntryBytes = 8;

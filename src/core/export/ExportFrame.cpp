@@ -37,8 +37,7 @@ ExportResult RunExport(const std::filesystem::path& target, const std::function<
     cause = error.what();
   }
   result.Completed = false;
-  // A writer's exception text may already name the file.
-  result.Failure = FailedWithText(target, cause);
+  result.Failure = FileResult::Failed(target, cause);
   return result;
 }
 
@@ -92,6 +91,28 @@ OrderedFramesResult WriteFramesInOrder(ReflectionAnimation& animation, ExportFra
       });
   if (!showEach && run.Emitted > 0) SettleOnFrame(animation, indexOf(run.Emitted));
   return run;
+}
+
+void WriteFramesToFile(ReflectionAnimation& animation, const ExportRequest& request,
+                       const ExportCallbacks& callbacks, ExportResult& result,
+                       const std::function<FileResult(const Bitmap& frame)>& add,
+                       const std::function<FileResult(const std::function<bool()>& stopRequested)>& close) {
+  ExportFrame frame(animation, request.Options.WithPicture);
+  BeginExport(animation, frame, result);
+  const OrderedFramesResult run = WriteFramesInOrder(
+      animation, frame, request.Options.Jobs, animation.FrameCount() * RepeatsOf(request), callbacks, result,
+      [&](const Bitmap& image) {
+        result.Failure = add(image);
+        return result.Failure.Ok();
+      });
+  // The writer may still hold frames that close writes out.
+  const auto stopNow = [&] { return StopWasRequested(callbacks, result); };
+  if (run.Stopped || stopNow()) return;
+  if (const FileResult closed = close(stopNow); !closed) {
+    if (!result.Stopped) result.Failure = closed;
+    return;
+  }
+  result.Completed = true;
 }
 
 bool AdvanceExport(ReflectionAnimation& animation, const ExportCallbacks& callbacks, int frameNumber,

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "export/ExportPipelines.h"
+#include "export/ExportRequest.h"
 #include "export/OrderedFrames.h"
 #include "render/ReflectionAnimation.h"
 #include "support/Bitmap.h"
@@ -61,6 +61,17 @@ void SettleOnFrame(ReflectionAnimation& animation, int frameIndex);
 OrderedFramesResult WriteFramesInOrder(ReflectionAnimation& animation, ExportFrame& frame, int jobs, int count,
                                        const ExportCallbacks& callbacks, ExportResult& result,
                                        const std::function<bool(const Bitmap& frame)>& write);
+
+// The export of a file that holds every frame whole (the AVI, the videos):
+// BeginExport, then RepeatsOf(request) times the animation through
+// WriteFramesInOrder to add, which stops the run at the first failure; close
+// then completes the file, asked to heed a stop request as
+// AtomicFile::Commit does. A stop or failure comes back in the result;
+// Completed when the file is complete.
+void WriteFramesToFile(ReflectionAnimation& animation, const ExportRequest& request,
+                       const ExportCallbacks& callbacks, ExportResult& result,
+                       const std::function<FileResult(const Bitmap& frame)>& add,
+                       const std::function<FileResult(const std::function<bool()>& stopRequested)>& close);
 
 // For the frames after the first: asks the progress callback about frame
 // frameNumber and marks the result as stopped when it says no.

@@ -11,26 +11,28 @@
 
 namespace vantel {
 
-ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::path& file,
-                       const ExportOptions& options, const ExportCallbacks& callbacks) {
+ExportResult ExportGifFile(ReflectionAnimation& animation, const ExportRequest& request,
+                           const ExportCallbacks& callbacks) {
+  const ExportOptions& options = request.Options;
   // The palette reduction's and the writer's GIFException become the failure.
-  return RunExport(file, [&](ExportResult& result) {
+  return RunExport(request.Target, [&](ExportResult& result) {
     ExportFrame frame(animation, options.WithPicture);
     BeginExport(animation, frame, result);
     // The file keeps the delay in 16 bits, as the interval's low 16 bits.
-    const auto delayMs = static_cast<std::uint16_t>(options.IntervalMs & 0xFFFF);
+    const auto delayMs = static_cast<std::uint16_t>(request.Animation.IntervalMs & 0xFFFF);
     const int frameCount = animation.FrameCount();
 
     // Each frame goes to the file as soon as it is packed; an unfinished
     // writer leaves nothing at the target.
-    GifStreamWriter gif(file, frameCount, true, 0);
+    GifStreamWriter gif(request.Target, frameCount, true, 0);
     if (!AdvanceExport(animation, callbacks, 1, result)) return;
     // The palette of the whole file is made from the first frame, picture
     // and reflection together, before anything else; every later frame is
     // mapped onto it. Mapping and packing the first frame then run beside
     // the others.
     frame.DrawReflection(animation.Preview());
-    const Palette made = MakeReductionPalette(frame.Frame(), options.ColorCount);
+    const ReductionSettings reduction = ReductionFor(options.ColorCount);
+    const Palette made = MakeReductionPalette(frame.Frame(), reduction);
     const Palette shared = ReturnedPalette(made);
     const int reflectionTop = frame.ReflectionTop();
 
@@ -58,7 +60,7 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
           if (number == 1) {
-            LimitBitmapColors(frame.Frame(), options.ColorCount, mapOnto, made);
+            LimitBitmapColors(frame.Frame(), reduction, mapOnto, made);
             slot.Item = PackGifItem(frame.Frame());
             frame.Frame().Clear();
             return;
@@ -66,7 +68,7 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
           if (showEach) {
             animation.RenderFrame(number - 1, slot.Reflection, slot.Row);
             Bitmap reduced = slot.Reflection.Clone();
-            LimitBitmapColors(reduced, options.ColorCount, mapOnto, shared);
+            LimitBitmapColors(reduced, reduction, mapOnto, shared);
             slot.Item = PackGifItem(reduced);
             return;
           }
@@ -78,7 +80,7 @@ ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::pa
                 const int shown = slot.Rows[static_cast<std::size_t>(y)];
                 return shown >= 0 ? mirror.Row(shown) : slot.Row.Bytes.data();
               },
-              options.ColorCount, true, shared);
+              reduction, true, shared);
           slot.Item = PackGifItem(reduced);
         },
         [&](int index, int number) {

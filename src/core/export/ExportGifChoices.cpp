@@ -68,10 +68,10 @@ class FrameReduction {
   // reflection) or libimagequant's of the whole animation.
   FrameReduction(const ReflectionAnimation& animation, Bitmap& firstFrame, bool withPicture, int colorCount,
                  const GifChoices& choices)
-      : ColorCount_(colorCount), Designed_(choices.Palette == GifPaletteKind::Design &&
+      : ColorCount_(colorCount), Reduction_(ReductionFor(colorCount)), Designed_(choices.Palette == GifPaletteKind::Design &&
                                            choices.Dither == DitherKind::FloydSteinberg),
         Dither_(choices.Dither) {
-    Made_ = choices.Palette == GifPaletteKind::Design ? MakeReductionPalette(firstFrame, colorCount)
+    Made_ = choices.Palette == GifPaletteKind::Design ? MakeReductionPalette(firstFrame, Reduction_)
                                                        : BestAnimationPalette(animation, withPicture, colorCount);
     Shared_ = ReturnedPalette(Made_);
     if (!Designed_ && !Made_.empty()) Nearest_ = std::make_unique<NearestColor>(Made_);
@@ -80,7 +80,7 @@ class FrameReduction {
   // The first frame, turned into its palette bitmap in place.
   void ReduceFirst(Bitmap& frame) const {
     if (Designed_) {
-      LimitBitmapColors(frame, ColorCount_, lfDither | lfApplyPalette | lfGivenPalette, Made_);
+      LimitBitmapColors(frame, Reduction_, lfDither | lfApplyPalette | lfGivenPalette, Made_);
       return;
     }
     if (!Nearest_) return;
@@ -89,13 +89,14 @@ class FrameReduction {
 
   // A later frame of width x height given by its rows, placed at patternTop.
   Bitmap Reduce(int width, int height, const RowAt& rowAt, int patternTop) const {
-    if (Designed_) return MapRowsOntoPalette(width, height, rowAt, ColorCount_, true, Shared_);
+    if (Designed_) return MapRowsOntoPalette(width, height, rowAt, Reduction_, true, Shared_);
     if (!Nearest_) return Bitmap();
     return NarrowIndices(MapRowsToNearest(width, height, rowAt, *Nearest_, Dither_, patternTop), ColorCount_);
   }
 
  private:
   int ColorCount_;
+  ReductionSettings Reduction_;
   bool Designed_;
   DitherKind Dither_;
   Palette Made_;
@@ -213,14 +214,16 @@ Bitmap RowsFrom(const Bitmap& bitmap, int top) {
 
 }  // namespace
 
-ExportResult ExportGif(ReflectionAnimation& animation, const std::filesystem::path& file,
-                       const ExportOptions& options, const GifChoices& choices, const ExportCallbacks& callbacks) {
-  if (choices.Designed()) return ExportGif(animation, file, options, callbacks);
+ExportResult ExportGifFile(ReflectionAnimation& animation, const ExportRequest& request, const GifChoices& choices,
+                           const ExportCallbacks& callbacks) {
+  if (choices.Designed()) return ExportGifFile(animation, request, callbacks);
+  const ExportOptions& options = request.Options;
+  const std::filesystem::path& file = request.Target;
   return RunExport(file, [&](ExportResult& result) {
     ExportFrame frame(animation, options.WithPicture);
     BeginExport(animation, frame, result);
     // The file keeps the delay in 16 bits, as the interval's low 16 bits.
-    const auto delayMs = static_cast<std::uint16_t>(options.IntervalMs & 0xFFFF);
+    const auto delayMs = static_cast<std::uint16_t>(request.Animation.IntervalMs & 0xFFFF);
     const int frameCount = animation.FrameCount();
 
     GifStreamWriter gif(file, frameCount, true, 0);

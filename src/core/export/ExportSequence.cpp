@@ -22,9 +22,12 @@ std::string PictureBaseName(const std::filesystem::path& pictureFile) {
   return pictureFile.filename().replace_extension().string();
 }
 
-ExportResult ExportSequence(ReflectionAnimation& animation, const std::filesystem::path& folder,
-                            const std::string& baseName, const ExportOptions& options,
-                            const ExportCallbacks& callbacks) {
+ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportRequest& request,
+                                 const ExportCallbacks& callbacks) {
+  const std::filesystem::path& folder = request.Target;
+  const ExportOptions& options = request.Options;
+  const std::string baseName = PictureBaseName(request.Picture);
+  const std::string extension = TraitsOf(request.Kind).Extension;
   return RunExport(folder, [&](ExportResult& result) {
     BeginExport(animation, ExportFrame(animation, options.WithPicture), result);
 
@@ -41,7 +44,8 @@ ExportResult ExportSequence(ReflectionAnimation& animation, const std::filesyste
       FileResult Saved;
     };
     const bool showEach = ShowsEachFrame(callbacks);
-    const bool byRows = !showEach && (options.SequenceExtension == "bmp" || options.SequenceExtension == "jpg");
+    // SaveImageRows writes BMP and JPEG files straight from rows.
+    const bool byRows = !showEach && (extension == "bmp" || extension == "jpg");
     const Bitmap& picture = animation.Picture();
     const Bitmap& mirror = animation.MirrorBmp();
     const int reflectionTop = options.WithPicture ? picture.Height() : 0;
@@ -64,7 +68,7 @@ ExportResult ExportSequence(ReflectionAnimation& animation, const std::filesyste
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
           const std::filesystem::path file =
-              folder / SequenceFileName(baseName, number - 1, options.SequenceExtension);
+              folder / SequenceFileName(baseName, number - 1, extension);
           const DeferFolderFlush deferred;
           if (byRows) {
             animation.FrameRows(number - 1, slot.Rows);

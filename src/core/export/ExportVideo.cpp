@@ -1,40 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <stdexcept>
+#include <string>
+
 #include "export/ExportFrame.h"
 #include "export/ExportPipelines.h"
 #include "video/VideoWriter.h"
 
 namespace vantel {
 
-ExportResult ExportVideo(ReflectionAnimation& animation, const std::filesystem::path& file, VideoKind kind,
-                         const ExportOptions& options, const ExportCallbacks& callbacks) {
-  return RunExport(file, [&](ExportResult& result) {
-    ExportFrame frame(animation, options.WithPicture);
-    BeginExport(animation, frame, result);
-
+ExportResult ExportVideoFile(ReflectionAnimation& animation, const ExportRequest& request,
+                             const ExportCallbacks& callbacks) {
+  return RunExport(request.Target, [&](ExportResult& result) {
+    const ExportKindTraits& kind = TraitsOf(request.Kind);
+    if (!kind.Video) throw std::logic_error(std::string("no video encoder writes ") + kind.Name);
     VideoSettings settings;
-    settings.Kind = kind;
-    settings.IntervalMs = options.IntervalMs;
-    settings.Quality = options.Quality;
+    settings.Kind = *kind.Video;
+    settings.IntervalMs = request.Animation.IntervalMs;
+    settings.Quality = request.Options.Quality;
     // A writer dropped before Close leaves nothing at the target.
-    VideoWriter writer(file, settings);
-    const int repeats = TraitsOf(kind).LoopsForever ? 1 : options.RepeatCount;
-    const OrderedFramesResult run = WriteFramesInOrder(
-        animation, frame, options.Jobs, animation.FrameCount() * repeats, callbacks, result,
-        [&](const Bitmap& image) {
-          if (writer.AddFrame(image)) return true;
-          result.Failure = FailedWithText(file, writer.Error());
-          return false;
-        });
-    // The encoder still holds frames that Close writes out.
-    const auto stopNow = [&] { return StopWasRequested(callbacks, result); };
-    if (run.Stopped || stopNow()) return;
-    if (!writer.Close(stopNow)) {
-      if (!result.Stopped) result.Failure = FailedWithText(file, writer.Error());
-      return;
-    }
+    VideoWriter writer(request.Target, settings);
+    WriteFramesToFile(
+        animation, request, callbacks, result, [&](const Bitmap& image) { return writer.AddFrame(image); },
+        [&](const std::function<bool()>& stopRequested) { return writer.Close(stopRequested); });
+    if (!result.Completed) return;
     result.Width = writer.EncodedWidth();
     result.Height = writer.EncodedHeight();
-    result.Completed = true;
   });
 }
 

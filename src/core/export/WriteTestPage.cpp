@@ -2,10 +2,10 @@
 #include "export/WriteTestPage.h"
 
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "support/AtomicFile.h"
+#include "support/FilePaths.h"
 #include "support/FoncUtils.h"
 
 namespace vantel {
@@ -88,9 +88,7 @@ std::string HtmlText(std::string_view text) {
 // URL percent-encoded (a UTF-8 name thus byte by byte), with any backslash
 // turned into a slash.
 std::string FileUrl(const std::filesystem::path& path) {
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  if (error) absolute = path;
+  const std::filesystem::path absolute = AbsolutePath(path);
   constexpr char kHex[] = "0123456789ABCDEF";
   std::string url = "file://";
   for (const char ch : absolute.string()) {
@@ -126,47 +124,46 @@ std::string Caption(const std::filesystem::path& path, int width, int height) {
 
 }  // namespace
 
-std::filesystem::path TestPagePath(const std::filesystem::path& gifPath) {
-  std::filesystem::path page = gifPath;
+std::filesystem::path TestPagePath(const std::filesystem::path& file) {
+  std::filesystem::path page = file;
   return page.replace_extension(".htm");
 }
 
-FileResult WriteTestPage(const std::filesystem::path& gifPath, int width, int height, bool withPicture,
-                         const TestPagePicture& picture, TestPageMedia media) {
+FileResult WriteTestPageFile(const std::filesystem::path& file, int width, int height, bool withPicture,
+                             const TestPagePicture& picture, TestPageMedia media) {
   const std::string mediaLine =
-      media == TestPageMedia::Video ? VideoLine(gifPath, width, height) : ImageLine(gifPath, width, height);
+      media == TestPageMedia::Video ? VideoLine(file, width, height) : ImageLine(file, width, height);
   std::vector<std::string> lines = {
       "<html>",
       "<head>",
-      "<title>Test de " + HtmlText(gifPath.filename().string()) + "</title>",
+      "<title>Test de " + HtmlText(file.filename().string()) + "</title>",
       "</head>",
       "<body>",
       "<table border=\"0\">",
       "<tr><td align=\"center\">",
   };
+  // The fixed lines are made in place (emplace_back): moving a short
+  // temporary string into the vector leads GCC 12's -O3 to a false
+  // -Warray-bounds on the moved characters.
   if (withPicture) {
     lines.push_back(mediaLine);
-    lines.push_back("</td></tr>");
-    lines.push_back("<tr><td align=\"center\">");
-    lines.push_back(Caption(gifPath, width, height));
+    lines.emplace_back("</td></tr>");
+    lines.emplace_back("<tr><td align=\"center\">");
+    lines.push_back(Caption(file, width, height));
   } else {
     lines.push_back(ImageLine(picture.FileName, picture.Width, picture.Height) + "<br>");
     lines.push_back(mediaLine);
-    lines.push_back("</td></tr>");
-    lines.push_back("<tr><td align=\"center\">");
+    lines.emplace_back("</td></tr>");
+    lines.emplace_back("<tr><td align=\"center\">");
     lines.push_back(Caption(picture.FileName, picture.Width, picture.Height) + "<br>" +
-                    Caption(gifPath, width, height));
+                    Caption(file, width, height));
   }
   for (const char* end : {"</td></tr>", "</table>", "</body>", "</html>"}) lines.emplace_back(end);
 
   std::string page;
   for (const std::string& line : lines) page += line + "\r\n";
 
-  AtomicFile file(TestPagePath(gifPath));
-  if (!file.Open() || !file.Write(page.data(), page.size()) || !file.Commit()) {
-    return FailedWithText(file.Target(), file.Error());
-  }
-  return {};
+  return WriteFileAtomically(TestPagePath(file), page.data(), page.size());
 }
 
 }  // namespace vantel

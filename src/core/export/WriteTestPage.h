@@ -19,19 +19,20 @@ struct TestPagePicture {
 // a video that starts by itself, muted, and loops (MP4, WebM).
 enum class TestPageMedia { Image, Video };
 
-// Where the test page of a GIF goes: the GIF's path with ".htm" as extension.
-std::filesystem::path TestPagePath(const std::filesystem::path& gifPath);
+// Where the test page of a file goes: the file's path with ".htm" as
+// extension.
+std::filesystem::path TestPagePath(const std::filesystem::path& file);
 
-// Writes the HTML test page of the GIF at gifPath (width × height pixels)
-// beside it, replacing an older page only once the new one is complete.
-// withPicture: the GIF holds the picture with its reflection and is shown
-// alone; otherwise picture is shown above it. The page is plain ASCII with
-// CR LF line ends: names are HTML-escaped, non-ASCII characters written as
-// numeric references, and the images' sources are percent-encoded file URLs
-// of the absolute paths. A failure names the page; an older page then stays
-// as it was. The page of another kind of file has the same lines, the file
-// in a <video> element when it is a video.
-FileResult WriteTestPage(const std::filesystem::path& gifPath, int width, int height, bool withPicture,
-                         const TestPagePicture& picture, TestPageMedia media = TestPageMedia::Image);
+// Writes the HTML test page of the exported file (a GIF, width × height
+// pixels) beside it, replacing an older page only once the new one is
+// complete. withPicture: the file holds the picture with its reflection and
+// is shown alone; otherwise picture is shown above it. The page is plain
+// ASCII with CR LF line ends: names are HTML-escaped, non-ASCII characters
+// written as numeric references, and the sources are percent-encoded file
+// URLs of the absolute paths. A failure names the page; an older page then
+// stays as it was. The page of another kind of file has the same lines, the
+// file in a <video> element when it is a video.
+FileResult WriteTestPageFile(const std::filesystem::path& file, int width, int height, bool withPicture,
+                             const TestPagePicture& picture, TestPageMedia media = TestPageMedia::Image);
 
 }  // namespace vantel

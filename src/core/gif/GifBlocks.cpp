@@ -10,10 +10,16 @@ namespace vantel {
 
 namespace {
 
-// GIF data sub-blocks hold at most 255 bytes; a longer text line is cut.
-constexpr std::size_t kSubBlockBytes = 255;
 constexpr std::uint8_t kExtensionIntroducer = 0x21;
 constexpr std::uint8_t kImageSeparator = 0x2C;
+// The graphic control block's packed byte (after the size byte) holds the
+// transparency flag in bit 0 and the disposal in bits 2 to 4; the
+// transparent index follows the two delay bytes.
+constexpr std::size_t kControlPackedByte = 1;
+constexpr std::size_t kControlTransparentByte = 4;
+constexpr std::uint8_t kTransparentFlag = 0x01;
+constexpr int kDisposalShift = 2;
+constexpr std::uint8_t kDisposalBits = 0x1C;
 
 // The file stores sizes and positions as 16-bit values; anything outside
 // cannot be written without corrupting the picture.
@@ -22,9 +28,10 @@ void Put16(std::vector<std::uint8_t>& out, std::int64_t value) {
   AppendLe16(out, static_cast<std::uint16_t>(value));
 }
 
+// Each line is one sub-block; a longer line is cut.
 void PutLines(std::vector<std::uint8_t>& out, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
-    const std::size_t n = std::min(line.size(), kSubBlockBytes);
+    const std::size_t n = std::min(line.size(), kGifSubBlockBytes);
     if (n == 0) continue;
     out.push_back(static_cast<std::uint8_t>(n));
     out.insert(out.end(), line.begin(), line.begin() + static_cast<std::ptrdiff_t>(n));
@@ -82,6 +89,31 @@ void PutGifExtension(std::vector<std::uint8_t>& out, const TExtension& extension
   if (extension.Kind != ExtensionKind::GraphicControl) PutLines(out, extension.Lines);
 }
 
+TExtension GifGraphicControl() {
+  TExtension block{ExtensionKind::GraphicControl, std::vector<std::uint8_t>(kGifGraphicControlBytes, 0), {}};
+  block.BlockBytes[0] = kGifGraphicControlSize;
+  return block;
+}
+
+void SetGifDelay(std::vector<std::uint8_t>& blockBytes, std::uint16_t delayMs) {
+  StoreLe16(blockBytes.data() + 2, static_cast<std::uint16_t>(delayMs / 10u));
+}
+
+void SetGifTransparent(std::vector<std::uint8_t>& blockBytes, int index) {
+  std::uint8_t& packed = blockBytes[kControlPackedByte];
+  if (index < 0) {
+    packed = static_cast<std::uint8_t>(packed & ~kTransparentFlag);
+    return;
+  }
+  blockBytes[kControlTransparentByte] = static_cast<std::uint8_t>(index);
+  packed = static_cast<std::uint8_t>(packed | kTransparentFlag);
+}
+
+void SetGifDisposal(std::vector<std::uint8_t>& blockBytes, int disposal) {
+  std::uint8_t& packed = blockBytes[kControlPackedByte];
+  packed = static_cast<std::uint8_t>((packed & ~kDisposalBits) | ((disposal & 7) << kDisposalShift));
+}
+
 void PutGifImageHead(std::vector<std::uint8_t>& out, GifPoint origin, const TGIFItem& item, bool localTable) {
   out.push_back(kImageSeparator);
   Put16(out, origin.Left);
@@ -103,22 +135,17 @@ void PutGifComment(std::vector<std::uint8_t>& out, const std::vector<std::string
 
 TGIFItem PackGifItem(const Bitmap& bitmap, const LzwProgress& progress) {
   if (bitmap.Empty()) throw GIFException("No GIF Data to write");
-  std::size_t count = 0;
-  switch (bitmap.Format()) {
-    case PixelFormat::Bits1: count = 2; break;
-    case PixelFormat::Bits4: count = 16; break;
-    case PixelFormat::Bits8: count = 256; break;
-    case PixelFormat::Bits24: throw GIFException("GIF image encoding error");
-  }
+  if (bitmap.Format() == PixelFormat::Bits24) throw GIFException("GIF image encoding error");
+  // The colour table holds as many entries as the pixels can index.
   TGIFItem item;
-  item.ColorTable.assign(count, GifRgb{});
+  item.TableBits = BitsPerPixel(bitmap.Format());
+  item.ColorTable.assign(std::size_t{1} << item.TableBits, GifRgb{});
   const std::vector<PaletteEntry>& table = bitmap.ColorTable();
   // A shorter colour table than the bit count allows leaves black entries.
-  for (std::size_t i = 0; i < count && i < table.size(); ++i) {
+  for (std::size_t i = 0; i < item.ColorTable.size() && i < table.size(); ++i) {
     item.ColorTable[i] = {table[i].Red, table[i].Green, table[i].Blue};
   }
   LzwPack(bitmap, item.CodeStream, progress);
-  item.TableBits = GifTableBits(count);
   item.Width = bitmap.Width();
   item.Height = bitmap.Height();
   return item;

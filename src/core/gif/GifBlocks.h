@@ -17,6 +17,15 @@ namespace vantel {
 inline constexpr std::uint8_t kGifTrailer = 0x3B;
 // Bytes 6 to 9 of the file hold the logical screen's width and height.
 inline constexpr std::uint64_t kGifScreenSizeOffset = 6;
+// Data sub-blocks hold at most 255 bytes after their length byte.
+inline constexpr std::size_t kGifSubBlockBytes = 255;
+// The largest loop count the writers store; larger ones are lowered to it.
+inline constexpr std::uint16_t kGifMaxLoopCount = 30'000;
+// A graphic control block's bytes after its label: its size (the four bytes
+// that follow), the packed byte, the delay (low, high), the transparent index
+// and the terminator.
+inline constexpr std::size_t kGifGraphicControlBytes = 6;
+inline constexpr std::uint8_t kGifGraphicControlSize = 4;
 
 // The smallest bits from 1 up whose power of two holds count colours.
 int GifTableBits(std::size_t count);
@@ -31,6 +40,16 @@ void PutGifScreen(std::vector<std::uint8_t>& out, std::int64_t width, std::int64
 // The NETSCAPE2.0 application extension: loopCount 0 loops forever.
 void PutGifLoop(std::vector<std::uint8_t>& out, std::uint16_t loopCount);
 void PutGifExtension(std::vector<std::uint8_t>& out, const TExtension& extension);
+// A graphic control block with nothing set: no delay, no transparent
+// colour, disposal 0.
+TExtension GifGraphicControl();
+// Stores the delay in the block's bytes, in hundredths of a second.
+void SetGifDelay(std::vector<std::uint8_t>& blockBytes, std::uint16_t delayMs);
+// Sets the transparency flag and stores the index, 0 to 255; a negative
+// index clears the flag and leaves the stored index as it is.
+void SetGifTransparent(std::vector<std::uint8_t>& blockBytes, int index);
+// Stores the disposal method, 0 to 7 (higher bits are dropped).
+void SetGifDisposal(std::vector<std::uint8_t>& blockBytes, int disposal);
 // The image descriptor and, with localTable, the item's colour table; the
 // item's code stream follows them in the file.
 void PutGifImageHead(std::vector<std::uint8_t>& out, GifPoint origin, const TGIFItem& item, bool localTable);

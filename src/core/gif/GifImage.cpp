@@ -7,15 +7,11 @@
 
 #include "gif/GifBlocks.h"
 #include "palette/GIFException.h"
-#include "support/ByteOrder.h"
 #include "support/AtomicFile.h"
 
 namespace vantel {
 
 namespace {
-
-constexpr std::uint16_t kMaxLoopCount = 30'000;
-constexpr std::size_t kGraphicControlBytes = 6;
 
 bool SameRgb(const GifRgb& entry, Color colour) {
   return entry.Red == ColorRed(colour) && entry.Green == ColorGreen(colour) && entry.Blue == ColorBlue(colour);
@@ -65,7 +61,7 @@ void TGIFImage::SetWidth(int) { throw GIFException("Cannot change the Size of a 
 
 void TGIFImage::SetHeight(int) { throw GIFException("Cannot change the Size of a GIF image"); }
 
-void TGIFImage::SetLoopCount(std::uint16_t count) { LoopCount_ = std::min(count, kMaxLoopCount); }
+void TGIFImage::SetLoopCount(std::uint16_t count) { LoopCount_ = std::min(count, kGifMaxLoopCount); }
 
 // In 64 bits: a side and an origin near the int limit must reach the range
 // check of the writer, not overflow on the way.
@@ -102,29 +98,23 @@ void TGIFImage::UpdateControlBlock(TGIFFrame& frame) {
                               [](const TExtension& e) { return e.Kind == ExtensionKind::GraphicControl; });
   TExtension* block = control == extensions.rend() ? nullptr : &*control;
   if (block == nullptr && (frame.DelayMs_ != 0 || frame.ClearColor_ || frame.Disposal_ != 0)) {
-    extensions.push_back({ExtensionKind::GraphicControl, {4, 0, 0, 0, 0, 0}, {}});
+    extensions.push_back(GifGraphicControl());
     block = &extensions.back();
   }
   if (block != nullptr) {
     std::vector<std::uint8_t>& bytes = block->BlockBytes;
-    if (bytes.size() < kGraphicControlBytes) {
-      bytes.resize(kGraphicControlBytes, 0);
-      bytes[0] = 4;
+    if (bytes.size() < kGifGraphicControlBytes) {
+      bytes.resize(kGifGraphicControlBytes, 0);
+      bytes[0] = kGifGraphicControlSize;
     }
-    const unsigned hundredths = frame.DelayMs_ / 10u;
-    StoreLe16(bytes.data() + 2, static_cast<std::uint16_t>(hundredths));
+    SetGifDelay(bytes, frame.DelayMs_);
     const GifColorTable& colours = frame.Encoded_.ColorTable;
     const auto clear = frame.ClearColor_
                            ? std::find_if(colours.begin(), colours.end(),
                                           [&](const GifRgb& c) { return SameRgb(c, *frame.ClearColor_); })
                            : colours.end();
-    if (clear != colours.end()) {
-      bytes[4] = static_cast<std::uint8_t>(clear - colours.begin());
-      bytes[1] = static_cast<std::uint8_t>(bytes[1] | 0x01);
-    } else {
-      bytes[1] = static_cast<std::uint8_t>(bytes[1] & 0xFE);
-    }
-    bytes[1] = static_cast<std::uint8_t>((bytes[1] & 0xE3) | (frame.Disposal_ << 2));
+    SetGifTransparent(bytes, clear != colours.end() ? static_cast<int>(clear - colours.begin()) : -1);
+    SetGifDisposal(bytes, frame.Disposal_);
   }
   std::erase_if(extensions, [](const TExtension& e) { return e.Kind == ExtensionKind::Comment && e.Lines.empty(); });
   if (!extensions.empty()) FormatVersion_ = 2;

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "gif/GifBlocks.h"
 #include "palette/GIFException.h"
 
 namespace vantel {
@@ -14,8 +15,6 @@ namespace {
 // has been handed out, so the code size never has to grow past 12.
 constexpr unsigned kLastCodeBeforeClear = 4094;
 constexpr std::size_t kMaxCodes = 4096;
-// GIF data sub-blocks hold at most 255 bytes after their length byte.
-constexpr std::size_t kSubBlockBytes = 255;
 
 // Packs codes least significant bit first into data sub-blocks.
 class CodeWriter {
@@ -29,7 +28,7 @@ class CodeWriter {
       Block_[BlockLength_++] = static_cast<std::uint8_t>(Bits_);
       Bits_ >>= 8;
       BitCount_ -= 8;
-      if (BlockLength_ == kSubBlockBytes) WriteBlock();
+      if (BlockLength_ == kGifSubBlockBytes) WriteBlock();
     }
   }
 
@@ -54,7 +53,7 @@ class CodeWriter {
   std::vector<std::uint8_t>& Out_;
   std::uint64_t Bits_ = 0;
   int BitCount_ = 0;
-  std::array<std::uint8_t, kSubBlockBytes> Block_{};
+  std::array<std::uint8_t, kGifSubBlockBytes> Block_{};
   std::size_t BlockLength_ = 0;
 };
 

@@ -15,26 +15,20 @@ namespace vantel {
 
 namespace {
 
-constexpr std::uint16_t kMaxLoopCount = 30'000;
-
-// The graphic control block: the disposal in bits 2 to 4 and the
-// transparency flag in bit 0 of the packed byte, the delay in hundredths of
-// a second, the transparent index.
+// The graphic control block of a frame with its delay, transparent index
+// and disposal.
 TExtension ControlBlock(std::uint16_t delayMs, const GifFrameLayer& layer) {
-  const bool transparent = layer.Transparent >= 0;
-  TExtension block{ExtensionKind::GraphicControl, {4, 0, 0, 0, 0, 0}, {}};
-  block.BlockBytes[1] = static_cast<std::uint8_t>((layer.Disposal & 7) << 2 | (transparent ? 1 : 0));
-  StoreLe16(block.BlockBytes.data() + 2, static_cast<std::uint16_t>(delayMs / 10u));
-  if (transparent) block.BlockBytes[4] = static_cast<std::uint8_t>(layer.Transparent);
+  TExtension block = GifGraphicControl();
+  SetGifDelay(block.BlockBytes, delayMs);
+  SetGifTransparent(block.BlockBytes, layer.Transparent);
+  SetGifDisposal(block.BlockBytes, layer.Disposal);
   return block;
 }
 
 }  // namespace
 
 GifStreamWriter::GifStreamWriter(std::filesystem::path target, int frameCount, bool loop, std::uint16_t loopCount)
-    : File_(std::move(target)), FrameCount_(frameCount), Loop_(loop), LoopCount_(std::min(loopCount, kMaxLoopCount)) {}
-
-FileResult GifStreamWriter::Failure() const { return FailedWithText(File_.Target(), File_.Error()); }
+    : File_(std::move(target)), FrameCount_(frameCount), Loop_(loop), LoopCount_(std::min(loopCount, kGifMaxLoopCount)) {}
 
 bool GifStreamWriter::WriteAll(std::vector<std::uint8_t>& head, const std::vector<std::uint8_t>& data) {
   if (!File_.IsOpen() && !File_.Open()) return false;
@@ -63,7 +57,7 @@ FileResult GifStreamWriter::AddFrame(const TGIFItem& item, GifPoint origin, std:
   }
   if (control) PutGifExtension(head, ControlBlock(delayMs, layer));
   PutGifImageHead(head, origin, item, !first && layer.LocalTable);
-  if (!WriteAll(head, item.CodeStream)) return Failure();
+  if (!WriteAll(head, item.CodeStream)) return File_.Failure();
   ++FramesAdded_;
   AnyControl_ = AnyControl_ || control;
   // In 64 bits, as in TGIFImage: the range check comes in Finish.
@@ -77,7 +71,7 @@ FileResult GifStreamWriter::Finish(const std::function<bool()>& stopRequested) {
   if (FramesAdded_ != FrameCount_) throw std::logic_error("a GIF stream got another number of frames than announced");
   if (CanvasWidth_ > 0xFFFF || CanvasHeight_ > 0xFFFF) throw GIFException("GIF image encoding error");
   std::vector<std::uint8_t> trailer{kGifTrailer};
-  if (!WriteAll(trailer, {})) return Failure();
+  if (!WriteAll(trailer, {})) return File_.Failure();
 
   // A later frame may have widened the screen, and only the frame count
   // and the delays decide the version.
@@ -85,7 +79,7 @@ FileResult GifStreamWriter::Finish(const std::function<bool()>& stopRequested) {
   PutGifSignature(header, FramesAdded_ > 1 || AnyControl_ ? 2 : 1);
   AppendLe16(header, static_cast<std::uint16_t>(CanvasWidth_));
   AppendLe16(header, static_cast<std::uint16_t>(CanvasHeight_));
-  if (!File_.WriteAt(0, header.data(), header.size()) || !File_.Commit(stopRequested)) return Failure();
+  if (!File_.WriteAt(0, header.data(), header.size()) || !File_.Commit(stopRequested)) return File_.Failure();
   return {};
 }
 

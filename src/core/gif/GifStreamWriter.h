@@ -60,7 +60,6 @@ class GifStreamWriter {
 
  private:
   bool WriteAll(std::vector<std::uint8_t>& head, const std::vector<std::uint8_t>& data);
-  FileResult Failure() const;
 
   AtomicFile File_;
   int FrameCount_;

@@ -5,13 +5,13 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
-#include <system_error>
 
 #include "gif/SaveAsGif.h"
 #include "imagefiles/EpsPreview.h"
 #include "imagefiles/JpegCodec.h"
 #include "imagefiles/MagickReader.h"
 #include "imagefiles/PngReader.h"
+#include "support/FilePaths.h"
 #include "support/LibLang.h"
 #include "support/LowerCase.h"
 
@@ -19,28 +19,20 @@ namespace vantel {
 
 namespace {
 
-// The file's absolute path, or the name as given when it cannot be had.
-std::filesystem::path FullPath(const std::filesystem::path& fileName) {
-  std::error_code error;
-  std::filesystem::path full = std::filesystem::absolute(fileName, error);
-  return error ? fileName : full;
-}
-
 FormatRegistry& Registry() {
   static FormatRegistry registry;
   return registry;
 }
 
-std::shared_ptr<const ImageReader> MakeReader(
-    std::function<bool(const std::filesystem::path&, Bitmap&, std::string&)> read) {
+std::shared_ptr<const ImageReader> MakeReader(std::function<FileResult(const std::filesystem::path&, Bitmap&)> read) {
   return std::make_shared<const ImageReader>(ImageReader{std::move(read)});
 }
 
 // ImageMagick with the coder fixed by the registry, so that a file never
 // reaches a coder we did not choose.
 std::shared_ptr<const ImageReader> MagickReader(const char* coder, bool firstImageOnly = true) {
-  return MakeReader([coder, firstImageOnly](const std::filesystem::path& file, Bitmap& out, std::string& reason) {
-    return ReadWithMagick(file, coder, firstImageOnly, out, reason);
+  return MakeReader([coder, firstImageOnly](const std::filesystem::path& file, Bitmap& out) {
+    return ReadWithMagick(file, coder, firstImageOnly, out);
   });
 }
 
@@ -110,10 +102,9 @@ FileResult LoadGraphic(const std::filesystem::path& fileName, Bitmap& destinatio
                                             ? "the file name has no extension"
                                             : "no picture reader for the extension \"" + extension + "\"");
   }
-  std::string cause;
   Bitmap picture;
   try {
-    if (!reader->Read(fileName, picture, cause)) return FileResult::Failed(fileName, cause);
+    if (FileResult read = reader->Read(fileName, picture); !read) return read;
   } catch (const std::exception& error) {
     return FileResult::Failed(fileName, error.what());
   }
@@ -146,11 +137,11 @@ FileResult SaveImageRows(const std::filesystem::path& fileName, const PictureRow
 }
 
 std::string LoadErrorText(const std::filesystem::path& fileName) {
-  return FormatWithText(LangLoadError, FullPath(fileName).string());
+  return FormatWithText(LangLoadError, AbsolutePath(fileName).string());
 }
 
 std::string SaveErrorText(const std::filesystem::path& fileName) {
-  return FormatWithText(LangSaveError, FullPath(fileName).string());
+  return FormatWithText(LangSaveError, AbsolutePath(fileName).string());
 }
 
 }  // namespace vantel

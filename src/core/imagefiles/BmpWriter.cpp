@@ -68,7 +68,7 @@ FileResult WriteBmp(const std::filesystem::path& fileName, int width, int height
   AtomicFile out(fileName);
   const bool written = out.Open() && out.Write(parts.data(), parts.size());
   if (written && out.Commit()) return {};
-  return FailedWithText(fileName, out.Error());
+  return out.Failure();
 }
 
 }  // namespace

@@ -50,17 +50,19 @@ bool FindTiffPreview(const std::vector<std::uint8_t>& file, Section& section, st
 
 }  // namespace
 
-bool ReadEpsPreview(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason) {
+FileResult ReadEpsPreview(const std::filesystem::path& fileName, Bitmap& destination) {
   std::vector<std::uint8_t> file;
-  return ReadFileBytes(fileName, file, reason) && DecodeEpsPreview(file, destination, reason);
+  if (FileResult read = ReadFileBytes(fileName, file); !read) return read;
+  return DecodeEpsPreview(file, fileName, destination);
 }
 
-bool DecodeEpsPreview(const std::vector<std::uint8_t>& file, Bitmap& destination, std::string& reason) {
+FileResult DecodeEpsPreview(const std::vector<std::uint8_t>& file, const std::filesystem::path& fileName,
+                            Bitmap& destination) {
   Section section;
-  if (!FindTiffPreview(file, section, reason)) return false;
+  if (std::string cause; !FindTiffPreview(file, section, cause)) return FileResult::Failed(fileName, cause);
   const auto begin = file.begin() + static_cast<std::ptrdiff_t>(section.Offset);
   const std::vector<std::uint8_t> tiff(begin, begin + static_cast<std::ptrdiff_t>(section.Length));
-  return DecodeWithMagick(tiff, "TIFF", true, destination, reason);
+  return DecodeWithMagick(tiff, "TIFF", true, fileName, destination);
 }
 
 }  // namespace vantel

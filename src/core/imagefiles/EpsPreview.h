@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/Bitmap.h"
+#include "support/FileResult.h"
 
 namespace vantel {
 
@@ -14,9 +15,10 @@ namespace vantel {
 // 24-bit picture; the PostScript itself is never interpreted. Fails when the
 // binary header is missing, names sections outside the file, or has no TIFF
 // preview. The destination is left alone on failure.
-bool ReadEpsPreview(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason);
+FileResult ReadEpsPreview(const std::filesystem::path& fileName, Bitmap& destination);
 
-// The same for an EPS file already in memory.
-bool DecodeEpsPreview(const std::vector<std::uint8_t>& file, Bitmap& destination, std::string& reason);
+// The same for the bytes of the EPS file fileName already in memory.
+FileResult DecodeEpsPreview(const std::vector<std::uint8_t>& file, const std::filesystem::path& fileName,
+                            Bitmap& destination);
 
 }  // namespace vantel

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "support/Bitmap.h"
+#include "support/FileResult.h"
 
 namespace vantel {
 
 // A decoder for one family of picture files. Read() fills the destination
-// with a 24-bit picture and returns true, or leaves it as it was and returns
-// false with the reason (without the file name, which the caller adds).
+// with a 24-bit picture, or leaves it as it was and returns the failure.
 struct ImageReader {
-  std::function<bool(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason)> Read;
+  std::function<FileResult(const std::filesystem::path& fileName, Bitmap& destination)> Read;
 };
 
 // The readable picture formats: extensions, each with the reader that decodes

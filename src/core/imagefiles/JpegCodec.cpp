@@ -173,28 +173,14 @@ bool RunEncoder(const Bitmap& bitmap, EncodedBuffer& buffer, std::string& reason
 
 }  // namespace
 
-bool ReadJpegFile(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason) {
+FileResult ReadJpegFile(const std::filesystem::path& fileName, Bitmap& destination) {
   std::vector<std::uint8_t> data;
-  if (!ReadFileBytes(fileName, data, reason)) return false;
-  if (data.empty()) {
-    reason = "the file is empty";
-    return false;
-  }
+  if (FileResult read = ReadFileBytes(fileName, data); !read) return read;
+  if (data.empty()) return FileResult::Failed(fileName, "the file is empty");
   Bitmap picture;
-  if (!DecodeJpeg(data, picture, reason)) return false;
+  if (std::string cause; !DecodeJpeg(data, picture, cause)) return FileResult::Failed(fileName, cause);
   destination = std::move(picture);
-  return true;
-}
-
-bool EncodeJpeg(const Bitmap& bitmap, std::vector<std::uint8_t>& bytes, std::string& reason) {
-  if (bitmap.Empty()) {
-    reason = "the picture is empty";
-    return false;
-  }
-  EncodedBuffer buffer;
-  if (!RunEncoder(bitmap, buffer, reason)) return false;
-  bytes.assign(buffer.Data, buffer.Data + buffer.Size);
-  return true;
+  return {};
 }
 
 FileResult SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitmap) {

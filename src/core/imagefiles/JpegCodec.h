@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/Bitmap.h"
+#include "support/FileResult.h"
 
 namespace vantel {
 
@@ -17,11 +18,6 @@ namespace vantel {
 // before its picture data does is a failure, not a picture with grey rows.
 // The size is checked against the decoding limits before any pixel memory is
 // taken. The destination is left alone on failure.
-bool ReadJpegFile(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason);
-
-// Encodes the bitmap (palette pictures converted to 24 bits) as a baseline
-// colour JFIF with libjpeg's defaults and quality 90, tables forced to
-// baseline.
-bool EncodeJpeg(const Bitmap& bitmap, std::vector<std::uint8_t>& bytes, std::string& reason);
+FileResult ReadJpegFile(const std::filesystem::path& fileName, Bitmap& destination);
 
 }  // namespace vantel

@@ -15,6 +15,7 @@
 
 #include "imagefiles/DecodeLimits.h"
 #include "imagefiles/QuietStderrStream.h"
+#include "support/Color.h"
 #include "support/FileBytes.h"
 
 namespace vantel {
@@ -80,12 +81,6 @@ std::string CleanMessage(const std::string& message) {
   return text.empty() ? message : text;
 }
 
-// Blends a pixel over white: what shows through transparent parts is white,
-// not whatever colour the file kept under them.
-std::uint8_t OverWhite(unsigned colour, unsigned alpha) {
-  return static_cast<std::uint8_t>((colour * alpha + 255u * (255u - alpha) + 127u) / 255u);
-}
-
 bool CopyPixels(Magick::Image& image, Bitmap& destination, std::string& reason) {
   const std::size_t width = image.columns();
   const std::size_t height = image.rows();
@@ -124,15 +119,8 @@ bool CopyPixels(Magick::Image& image, Bitmap& destination, std::string& reason) 
   return true;
 }
 
-}  // namespace
-
-void InitialiseMagick() {
-  static std::once_flag once;
-  std::call_once(once, StartMagickWithOurLimits);
-}
-
-bool DecodeWithMagick(const std::vector<std::uint8_t>& bytes, const char* coder, bool firstImageOnly,
-                      Bitmap& destination, std::string& reason) {
+bool Decode(const std::vector<std::uint8_t>& bytes, const char* coder, bool firstImageOnly, Bitmap& destination,
+            std::string& reason) {
   if (bytes.empty()) {
     reason = "the file is empty";
     return false;
@@ -177,10 +165,25 @@ bool DecodeWithMagick(const std::vector<std::uint8_t>& bytes, const char* coder,
   return false;
 }
 
-bool ReadWithMagick(const std::filesystem::path& fileName, const char* coder, bool firstImageOnly,
-                    Bitmap& destination, std::string& reason) {
+}  // namespace
+
+void InitialiseMagick() {
+  static std::once_flag once;
+  std::call_once(once, StartMagickWithOurLimits);
+}
+
+FileResult DecodeWithMagick(const std::vector<std::uint8_t>& bytes, const char* coder, bool firstImageOnly,
+                            const std::filesystem::path& fileName, Bitmap& destination) {
+  std::string cause;
+  if (!Decode(bytes, coder, firstImageOnly, destination, cause)) return FileResult::Failed(fileName, cause);
+  return {};
+}
+
+FileResult ReadWithMagick(const std::filesystem::path& fileName, const char* coder, bool firstImageOnly,
+                          Bitmap& destination) {
   std::vector<std::uint8_t> bytes;
-  return ReadFileBytes(fileName, bytes, reason) && DecodeWithMagick(bytes, coder, firstImageOnly, destination, reason);
+  if (FileResult read = ReadFileBytes(fileName, bytes); !read) return read;
+  return DecodeWithMagick(bytes, coder, firstImageOnly, fileName, destination);
 }
 
 }  // namespace vantel

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/Bitmap.h"
+#include "support/FileResult.h"
 
 namespace vantel {
 
@@ -24,11 +25,12 @@ void InitialiseMagick();
 // The destination becomes a 24-bit picture; on failure it is left alone.
 // What ImageMagick's metafile delegate prints to the stream stderr is
 // dropped; nothing else is hidden.
-bool DecodeWithMagick(const std::vector<std::uint8_t>& bytes, const char* coder, bool firstImageOnly,
-                      Bitmap& destination, std::string& reason);
+// fileName names the file the bytes came from, for the failure.
+FileResult DecodeWithMagick(const std::vector<std::uint8_t>& bytes, const char* coder, bool firstImageOnly,
+                            const std::filesystem::path& fileName, Bitmap& destination);
 
 // ReadFileBytes and DecodeWithMagick in one.
-bool ReadWithMagick(const std::filesystem::path& fileName, const char* coder, bool firstImageOnly,
-                    Bitmap& destination, std::string& reason);
+FileResult ReadWithMagick(const std::filesystem::path& fileName, const char* coder, bool firstImageOnly,
+                          Bitmap& destination);
 
 }  // namespace vantel

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "imagefiles/DecodeLimits.h"
+#include "support/Color.h"
 #include "support/FileBytes.h"
 
 namespace vantel {
@@ -52,11 +53,6 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
 
 std::uint32_t BigEndian32(const std::uint8_t* bytes) {
   return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
-}
-
-// Blends a pixel over white, as the other readers do.
-std::uint8_t OverWhite(unsigned colour, unsigned alpha) {
-  return static_cast<std::uint8_t>((colour * alpha + 255u * (255u - alpha) + 127u) / 255u);
 }
 
 void CompositeRow(const std::uint8_t* bgra, std::uint8_t* bgr, std::size_t width) {
@@ -136,9 +132,7 @@ bool RunDecoder(PngInput& input, std::uint32_t width, std::uint32_t height, PngB
   return true;
 }
 
-}  // namespace
-
-bool DecodePng(const std::vector<std::uint8_t>& data, Bitmap& destination, std::string& reason) {
+bool Decode(const std::vector<std::uint8_t>& data, Bitmap& destination, std::string& reason) {
   if (data.empty()) {
     reason = "the file is empty";
     return false;
@@ -165,9 +159,19 @@ bool DecodePng(const std::vector<std::uint8_t>& data, Bitmap& destination, std::
   return true;
 }
 
-bool ReadPngFile(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason) {
+}  // namespace
+
+FileResult DecodePng(const std::vector<std::uint8_t>& data, const std::filesystem::path& fileName,
+                     Bitmap& destination) {
+  std::string cause;
+  if (!Decode(data, destination, cause)) return FileResult::Failed(fileName, cause);
+  return {};
+}
+
+FileResult ReadPngFile(const std::filesystem::path& fileName, Bitmap& destination) {
   std::vector<std::uint8_t> data;
-  return ReadFileBytes(fileName, data, reason) && DecodePng(data, destination, reason);
+  if (FileResult read = ReadFileBytes(fileName, data); !read) return read;
+  return DecodePng(data, fileName, destination);
 }
 
 }  // namespace vantel

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/Bitmap.h"
+#include "support/FileResult.h"
 
 namespace vantel {
 
@@ -17,9 +18,10 @@ namespace vantel {
 // no chunk may claim more than a small buffer (text, profiles and the other
 // chunks that do not change the pixels are skipped unread). The destination
 // is left alone on failure.
-bool ReadPngFile(const std::filesystem::path& fileName, Bitmap& destination, std::string& reason);
+FileResult ReadPngFile(const std::filesystem::path& fileName, Bitmap& destination);
 
-// The same for a PNG file already in memory.
-bool DecodePng(const std::vector<std::uint8_t>& data, Bitmap& destination, std::string& reason);
+// The same for the bytes of the PNG file fileName already in memory.
+FileResult DecodePng(const std::vector<std::uint8_t>& data, const std::filesystem::path& fileName,
+                     Bitmap& destination);
 
 }  // namespace vantel

@@ -57,20 +57,6 @@ void MapRows(int width, int height, const RowAt& rowAt, Bitmap& result, Walker& 
   }
 }
 
-int ReductionBitsFor(int colorCount) {
-  if (colorCount <= 2) return 1;
-  if (colorCount <= 16) return 4;
-  int bits = 5;
-  while ((1 << bits) < colorCount) ++bits;
-  return bits;
-}
-
-PixelFormat FormatFor(int colorCount) {
-  if (colorCount <= 2) return PixelFormat::Bits1;
-  if (colorCount <= 16) return PixelFormat::Bits4;
-  return PixelFormat::Bits8;
-}
-
 Palette OctreePalette(const Bitmap& source, int reductionBits) {
   return BuildOctreePalette(source, 1 << reductionBits, kOctreeDepth);
 }
@@ -103,11 +89,11 @@ std::array<std::uint8_t, kMaxPaletteEntries> NearestInTable(const std::vector<Pa
 }
 
 // The 1 or 4-bit picture of the reduced one.
-Bitmap ApplyReduced(const Bitmap& reduced, PixelFormat format) {
-  Bitmap applied = AllocateBitmap(reduced.Width(), reduced.Height(), format);
+Bitmap ApplyReduced(const Bitmap& reduced, const ReductionSettings& settings) {
+  Bitmap applied = AllocateBitmap(reduced.Width(), reduced.Height(), settings.Format);
   const std::vector<PaletteEntry>& table = reduced.ColorTable();
-  const int bits = BitsPerPixel(format);
-  const std::size_t tableSize = std::size_t{1} << bits;
+  const int bits = BitsPerPixel(settings.Format);
+  const auto tableSize = static_cast<std::size_t>(settings.TableSize);
   applied.SetColorTable(std::vector<PaletteEntry>(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(tableSize)));
   const auto remap = NearestInTable(table, tableSize);
   const int perByte = 8 / bits;
@@ -156,7 +142,27 @@ Bitmap MapOntoPalette(int width, int height, const RowAt& rowAt, Palette palette
   return result;
 }
 
+bool InRange(int colorCount) { return colorCount >= 1 && colorCount <= kMaxPaletteEntries; }
+
 }  // namespace
+
+ReductionSettings ReductionFor(int colorCount) {
+  ReductionSettings settings;
+  settings.ColorCount = colorCount;
+  if (colorCount <= 2) {
+    settings.OctreeBits = 1;
+    settings.Format = PixelFormat::Bits1;
+  } else if (colorCount <= 16) {
+    settings.OctreeBits = 4;
+    settings.Format = PixelFormat::Bits4;
+  } else {
+    settings.OctreeBits = 5;
+    while ((1 << settings.OctreeBits) < colorCount) ++settings.OctreeBits;
+    settings.Format = PixelFormat::Bits8;
+  }
+  settings.TableSize = 1 << BitsPerPixel(settings.Format);
+  return settings;
+}
 
 Bitmap CreateReducedBitmap(Bitmap& source, ReductionKind kind, bool dither, int reductionBits,
                            const Palette& givenPalette) {
@@ -170,19 +176,18 @@ Bitmap CreateReducedBitmap(Bitmap& source, ReductionKind kind, bool dither, int 
 }
 
 Bitmap MapRowsOntoPalette(int width, int height, const std::function<const std::uint8_t*(int y)>& rowAt,
-                          int colorCount, bool dither, const Palette& givenPalette) {
-  if (colorCount < 1 || colorCount > kMaxPaletteEntries) throw std::invalid_argument("colour count must be 1 to 256");
+                          const ReductionSettings& settings, bool dither, const Palette& givenPalette) {
+  if (!InRange(settings.ColorCount)) throw std::invalid_argument("colour count must be 1 to 256");
   if (width <= 0 || height <= 0) return Bitmap();
   Bitmap reduced = MapOntoPalette(width, height, rowAt, givenPalette, dither);
-  const PixelFormat format = FormatFor(colorCount);
-  if (reduced.Empty() || format == PixelFormat::Bits8) return reduced;
-  return ApplyReduced(reduced, format);
+  if (reduced.Empty() || settings.Format == PixelFormat::Bits8) return reduced;
+  return ApplyReduced(reduced, settings);
 }
 
-Palette MakeReductionPalette(Bitmap& bitmap, int colorCount) {
-  if (bitmap.Empty() || colorCount < 1 || colorCount > kMaxPaletteEntries) return {};
+Palette MakeReductionPalette(Bitmap& bitmap, const ReductionSettings& settings) {
+  if (bitmap.Empty() || !InRange(settings.ColorCount)) return {};
   ConvertTo24Bits(bitmap);
-  Palette palette = OctreePalette(bitmap, ReductionBitsFor(colorCount));
+  Palette palette = OctreePalette(bitmap, settings.OctreeBits);
   if (palette.size() > kMaxPaletteEntries) palette.resize(kMaxPaletteEntries);
   return palette;
 }
@@ -197,17 +202,20 @@ Palette ReturnedPalette(Palette palette) {
 }
 
 Palette LimitBitmapColors(Bitmap& bitmap, int colorCount, LimitFlags flags, const Palette& givenPalette) {
-  if (bitmap.Empty() || colorCount < 1 || colorCount > kMaxPaletteEntries) return {};
+  return LimitBitmapColors(bitmap, ReductionFor(colorCount), flags, givenPalette);
+}
+
+Palette LimitBitmapColors(Bitmap& bitmap, const ReductionSettings& settings, LimitFlags flags,
+                          const Palette& givenPalette) {
+  if (bitmap.Empty() || !InRange(settings.ColorCount)) return {};
   const ReductionKind kind = (flags & lfGivenPalette) ? ReductionKind::rkGivenPalette : ReductionKind::rkOctree;
-  Bitmap reduced =
-      CreateReducedBitmap(bitmap, kind, (flags & lfDither) != 0, ReductionBitsFor(colorCount), givenPalette);
+  Bitmap reduced = CreateReducedBitmap(bitmap, kind, (flags & lfDither) != 0, settings.OctreeBits, givenPalette);
   if (reduced.Empty()) return {};
 
   Palette palette = (flags & lfReturnPalette) ? reduced.ColorTable() : Palette{};
   if (flags & lfApplyPalette) {
     // The reduced picture already is the 8-bit result with its 256 entries.
-    const PixelFormat format = FormatFor(colorCount);
-    bitmap = format == PixelFormat::Bits8 ? std::move(reduced) : ApplyReduced(reduced, format);
+    bitmap = settings.Format == PixelFormat::Bits8 ? std::move(reduced) : ApplyReduced(reduced, settings);
   } else {
     DrawColors(reduced, bitmap);
   }

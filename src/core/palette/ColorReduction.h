@@ -25,6 +25,20 @@ inline constexpr LimitFlags lfGivenPalette = 8;
 
 enum class ReductionKind { rkOctree, rkGivenPalette };
 
+// How a colour count (1 to 256) is realised, worked out once for a whole
+// export: the octree makes 2^OctreeBits colours, and the reduced picture is
+// a palette bitmap of Format whose colour table has TableSize entries. 16
+// colours give 4 octree bits and 4-bit pictures with 16-entry tables; 32
+// and 64 give 5 and 6 octree bits but 8-bit pictures whose 256-entry tables
+// hold their colours first and black after them.
+struct ReductionSettings {
+  int ColorCount = 256;
+  int OctreeBits = 8;
+  PixelFormat Format = PixelFormat::Bits8;
+  int TableSize = 256;
+};
+ReductionSettings ReductionFor(int colorCount);
+
 // Reduces the colours of the bitmap in place to at most colorCount (1 to
 // 256). With lfApplyPalette the bitmap becomes 1-bit (colorCount <= 2),
 // 4-bit (<= 16) or 8-bit, with the first 2, 16 or all 256 entries of the
@@ -44,15 +58,18 @@ enum class ReductionKind { rkOctree, rkGivenPalette };
 // picture does not fit in memory; the bitmap then keeps its pixels (a
 // palette bitmap may have been converted to 24 bits already).
 Palette LimitBitmapColors(Bitmap& bitmap, int colorCount, LimitFlags flags, const Palette& givenPalette = {});
+// The same with the colour count already worked out.
+Palette LimitBitmapColors(Bitmap& bitmap, const ReductionSettings& settings, LimitFlags flags,
+                          const Palette& givenPalette = {});
 
 // What LimitBitmapColors makes with lfApplyPalette | lfGivenPalette (and
 // lfDither when dither is set) of a 24-bit picture of width x height given
 // by its rows: rowAt(y) gives row y's width pixels (blue, green, red), and
 // no copy of the whole picture is made. Empty for an empty picture or an
 // empty given palette; throws GIFException as LimitBitmapColors does, and
-// std::invalid_argument for a colorCount outside 1 to 256.
+// std::invalid_argument for a colour count outside 1 to 256.
 Bitmap MapRowsOntoPalette(int width, int height, const std::function<const std::uint8_t*(int y)>& rowAt,
-                          int colorCount, bool dither, const Palette& givenPalette);
+                          const ReductionSettings& settings, bool dither, const Palette& givenPalette);
 
 // The two halves of flags 7, so that the palette can be had before the
 // first frame is mapped onto it: MakeReductionPalette gives the octree
@@ -61,7 +78,7 @@ Bitmap MapRowsOntoPalette(int width, int height, const std::function<const std::
 // flags 11 onto that palette gives what flags 7 give. ReturnedPalette turns
 // it into the palette flags 7 return: reserved bytes 0, black up to 256
 // entries (an empty palette stays empty).
-Palette MakeReductionPalette(Bitmap& bitmap, int colorCount);
+Palette MakeReductionPalette(Bitmap& bitmap, const ReductionSettings& settings);
 Palette ReturnedPalette(Palette palette);
 
 // An 8-bit picture of the source's size whose colour table has 256 entries:

@@ -2,7 +2,6 @@
 #include "render/ReflectionAnimation.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -21,28 +20,64 @@ bool ReflectionAnimation::SetPicture(Bitmap picture) {
   Preview_.Clear();
   ShownRows_.clear();
   PreviewPending_ = false;
+  Layout_ = WaterFrame();
   return true;
-}
-
-int ReflectionAnimation::PreviewHeightFor(int pictureHeight, int percent) {
-  // nearbyint in the default rounding mode rounds ties to even: 4.5 -> 4.
-  const double rows = static_cast<double>(static_cast<long long>(pictureHeight) * percent) / 100.0;
-  return static_cast<int>(std::nearbyint(rows));
 }
 
 void ReflectionAnimation::SizePreview(int percent) {
   if (!HasPicture()) return;
-  const int width = MirrorBmp_.Width();
-  const int height = std::min(PreviewHeightFor(MirrorBmp_.Height(), percent), MirrorBmp_.Height());
+  HeightPercent_ = percent;
+  WaterFrame layout;
+  if (!layout.Make(Picture_, percent, Water_)) {
+    Water_.FadePercent = 0;
+    Water_.Overlay.reset();
+    layout.Make(Picture_, percent, Water_);
+  }
+  UseLayout(std::move(layout));
+  ShowStill();
+}
+
+bool ReflectionAnimation::SetWater(const WaterSettings& water) {
+  if (!HasPicture()) {
+    Water_ = water;
+    return true;
+  }
+  WaterFrame layout;
+  if (!layout.Make(Picture_, HeightPercent_, water)) return false;
+  const bool sameRows = layout.Kind() == Layout_.Kind() && layout.WaterLine() == Layout_.WaterLine() &&
+                        layout.ReflectionHeight() == Preview_.Height();
+  Water_ = water;
+  UseLayout(std::move(layout));
+  if (!sameRows || FrameIndex_ < 0) {
+    ShowStill();
+  } else {
+    FindShownRows();
+    WritePreview();
+  }
+  return true;
+}
+
+void ReflectionAnimation::UseLayout(WaterFrame layout) { Layout_ = std::move(layout); }
+
+// The water unrippled: each row shows its own source row.
+void ReflectionAnimation::ShowStill() {
+  const int width = Picture_.Width();
+  const int height = Layout_.ReflectionHeight();
   if (Preview_.Width() != width || Preview_.Height() != height) {
     if (!Preview_.Allocate(width, std::max(height, 0), PixelFormat::Bits24)) Preview_.Clear();
   }
-  const std::size_t rowBytes = Preview_.RowBytes();
-  for (int y = 0; y < Preview_.Height(); ++y) std::memcpy(Preview_.Row(y), MirrorBmp_.Row(y), rowBytes);
   ShownRows_.resize(static_cast<std::size_t>(Preview_.Height()));
-  for (std::size_t y = 0; y < ShownRows_.size(); ++y) ShownRows_[y] = static_cast<int>(y);
-  PreviewPending_ = false;
+  for (std::size_t y = 0; y < ShownRows_.size(); ++y) ShownRows_[y] = Layout_.SourceTop() + static_cast<int>(y);
+  WritePreview();
   FrameIndex_ = -1;
+}
+
+int ReflectionAnimation::WaveLength() const {
+  const int period = Water_.WavelengthRows;
+  for (const NamedValue& length : kRippleLengths) {
+    if (RipplePeriodRows(length.Value) == period) return length.Value;
+  }
+  return 0;
 }
 
 void ReflectionAnimation::Advance() {
@@ -54,10 +89,11 @@ void ReflectionAnimation::Advance() {
 void ReflectionAnimation::FindShownRows() { FrameRows(FrameIndex_, ShownRows_); }
 
 void ReflectionAnimation::FrameRows(int frameIndex, std::vector<int>& rows) const {
-  if (Mode_ == RippleMode::Perspective) {
-    PerspectiveRowSources(MirrorBmp_.Height(), Preview_.Height(), frameIndex, FrameCount_, rows);
-  } else {
-    RegularRowSources(MirrorBmp_.Height(), Preview_.Height(), frameIndex, FrameCount_, WaveLength_, rows);
+  RippleRowSources(Shape(), Layout_.SourceHeight(), Preview_.Height(), frameIndex, FrameCount_, rows);
+  const int top = Layout_.SourceTop();
+  if (top == 0) return;
+  for (int& row : rows) {
+    if (row >= 0) row += top;
   }
 }
 
@@ -66,23 +102,53 @@ void ReflectionAnimation::AdvanceFrame() {
   PreviewPending_ = true;
 }
 
-const Bitmap& ReflectionAnimation::Preview() const {
-  if (PreviewPending_) {
-    PreviewPending_ = false;
-    FillBackgroundRow(Background_, BackgroundColor(), Preview_.Width());
-    const std::size_t rowBytes = Preview_.RowBytes();
-    for (int y = 0; y < Preview_.Height(); ++y) {
-      const int source = ShownRows_[static_cast<std::size_t>(y)];
-      std::memcpy(Preview_.Row(y), source >= 0 ? MirrorBmp_.Row(source) : Background_.Bytes.data(), rowBytes);
+const std::uint8_t* ReflectionAnimation::ShownRow(int shown, const BackgroundRow& background) const {
+  return shown >= 0 ? WaterSource().Row(shown) : background.Bytes.data();
+}
+
+void ReflectionAnimation::WritePreview() const {
+  PreviewPending_ = false;
+  FillBackgroundRow(Background_, BackgroundColor(), Preview_.Width());
+  const std::size_t rowBytes = Preview_.RowBytes();
+  const bool plain = Layout_.PlainWater();
+  for (int y = 0; y < Preview_.Height(); ++y) {
+    const std::uint8_t* shown = ShownRow(ShownRows_[static_cast<std::size_t>(y)], Background_);
+    if (plain) {
+      std::memcpy(Preview_.Row(y), shown, rowBytes);
+    } else {
+      Layout_.ComposeWaterRow(y, shown, Preview_.Row(y));
     }
   }
+}
+
+const Bitmap& ReflectionAnimation::Preview() const {
+  if (PreviewPending_) WritePreview();
   return Preview_;
 }
 
 void ReflectionAnimation::NextFrame() {
+  // Advancing finds the rows the frame shows; drawing them is the render.
   Advance();
-  PreviewPending_ = false;
-  RenderFrame(FrameIndex_, Preview_, Background_);
+  WritePreview();
+}
+
+void ReflectionAnimation::RenderWater(int frameIndex, Bitmap& destination, int top, BackgroundRow& row) const {
+  const int width = Preview_.Width();
+  FillBackgroundRow(row, BackgroundColor(), width);
+  const RippleFrame ripple(Shape(), Layout_.SourceHeight(), frameIndex, FrameCount_);
+  const Bitmap& source = WaterSource();
+  const int sourceTop = Layout_.SourceTop();
+  const bool plain = Layout_.PlainWater();
+  const std::size_t rowBytes = Preview_.RowBytes();
+  for (int y = 0; y < Preview_.Height(); ++y) {
+    const int s = ripple.SourceRow(y);
+    const std::uint8_t* shown = s >= 0 ? source.Row(sourceTop + s) : row.Bytes.data();
+    if (plain) {
+      std::memcpy(destination.Row(top + y), shown, rowBytes);
+    } else {
+      Layout_.ComposeWaterRow(y, shown, destination.Row(top + y));
+    }
+  }
 }
 
 void ReflectionAnimation::RenderFrame(int frameIndex, Bitmap& destination, BackgroundRow& row) const {
@@ -90,11 +156,35 @@ void ReflectionAnimation::RenderFrame(int frameIndex, Bitmap& destination, Backg
       destination.Format() != PixelFormat::Bits24) {
     if (!destination.Allocate(Preview_.Width(), Preview_.Height(), PixelFormat::Bits24)) throw std::bad_alloc();
   }
-  if (Mode_ == RippleMode::Perspective) {
-    RenderPerspective(MirrorBmp_, destination, frameIndex, FrameCount_, BackgroundColor(), row);
-  } else {
-    RenderRegular(MirrorBmp_, destination, frameIndex, FrameCount_, WaveLength_, BackgroundColor(), row);
+  RenderWater(frameIndex, destination, 0, row);
+}
+
+void ReflectionAnimation::ComposeFrame(int frameIndex, Bitmap& destination, FrameRowScratch& scratch) const {
+  const int dryRows = Layout_.WaterLine();
+  const int height = dryRows + Preview_.Height();
+  if (destination.Width() != Preview_.Width() || destination.Height() != height ||
+      destination.Format() != PixelFormat::Bits24) {
+    if (!destination.Allocate(Preview_.Width(), height, PixelFormat::Bits24)) throw std::bad_alloc();
   }
+  const std::size_t rowBytes = destination.RowBytes();
+  for (int y = 0; y < dryRows; ++y) std::memcpy(destination.Row(y), DryRow(y), rowBytes);
+  RenderWater(frameIndex, destination, dryRows, scratch.Background);
+}
+
+void ReflectionAnimation::BeginFrameRows(int frameIndex, FrameRowScratch& scratch) const {
+  FrameRows(frameIndex, scratch.Rows);
+  FillBackgroundRow(scratch.Background, BackgroundColor(), Preview_.Width());
+}
+
+const std::uint8_t* ReflectionAnimation::FrameRow(int y, FrameRowScratch& scratch) const {
+  const int line = Layout_.WaterLine();
+  if (y < line) return DryRow(y);
+  const int waterRow = y - line;
+  const std::uint8_t* shown = ShownRow(scratch.Rows[static_cast<std::size_t>(waterRow)], scratch.Background);
+  if (Layout_.PlainWater()) return shown;
+  scratch.Row.resize(Preview_.RowBytes());
+  Layout_.ComposeWaterRow(waterRow, shown, scratch.Row.data());
+  return scratch.Row.data();
 }
 
 void ReflectionAnimation::ShowFrame(int frameIndex, const Bitmap& rendered) {
@@ -116,7 +206,7 @@ Color ReflectionAnimation::BackgroundColor() const {
 }
 
 std::string ReflectionAnimation::SizeText() const {
-  return std::to_string(MirrorBmp_.Width()) + "x" + std::to_string(MirrorBmp_.Height() + Preview_.Height());
+  return std::to_string(Picture_.Width()) + "x" + std::to_string(FrameHeight());
 }
 
 }  // namespace vantel

@@ -32,37 +32,53 @@ long double ProcessorSine(long double x) {
 #endif
 }
 
+// The designed strength leaves the value as it was computed, so that rows
+// whose value sits exactly on an integer keep their shift.
+int TruncatedShift(long double value, int strengthPercent) {
+  if (strengthPercent != kStrengthSetting.Default) value = value * strengthPercent / 100;
+  return static_cast<int>(value);
+}
+
 // The renderers' rule for the row that destination row y shows.
 int SourceRowOf(int y, int shifted, int sourceHeight) {
   if (shifted < 0) return y;
   return shifted < sourceHeight ? shifted : -1;
 }
 
-template <typename ShiftOf>
 void RenderRows(const Bitmap& source, Bitmap& destination, Color background, BackgroundRow& row,
-                ShiftOf shiftOf) {
+                const RippleFrame& ripple) {
   FillBackgroundRow(row, background, destination.Width());
   if (source.Format() != PixelFormat::Bits24 || destination.Format() != PixelFormat::Bits24 ||
       source.Width() < destination.Width() || source.Height() < destination.Height()) {
     return;
   }
-  const int sourceHeight = source.Height();
   const int height = destination.Height();
   const std::size_t rowBytes = 3 * static_cast<std::size_t>(destination.Width());
   for (int y = 0; y < height; ++y) {
-    const int s = SourceRowOf(y, y + shiftOf(y), sourceHeight);
+    const int s = ripple.SourceRow(y);
     const std::uint8_t* from = s >= 0 ? source.Row(s) : row.Bytes.data();
     std::memcpy(destination.Row(y), from, rowBytes);
   }
 }
 
-template <typename ShiftOf>
-void FillRowSources(int sourceHeight, int height, std::vector<int>& rows, ShiftOf shiftOf) {
-  rows.resize(static_cast<std::size_t>(std::max(height, 0)));
-  for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = SourceRowOf(y, y + shiftOf(y), sourceHeight);
+RippleShape DesignedShape(RippleMode mode, int waveLength) {
+  return {mode, kStrengthSetting.Default, RipplePeriodRows(waveLength)};
 }
 
 }  // namespace
+
+RippleFrame::RippleFrame(const RippleShape& shape, int sourceHeight, int frameIndex, int frameCount)
+    : Shape_(shape),
+      SourceHeight_(sourceHeight),
+      Phase_(FramePhase(frameIndex, frameCount)),
+      Wl_(shape.Mode == RippleMode::Regular ? RegularWaveConstantForPeriod(shape.PeriodRows) : 0.0) {}
+
+int RippleFrame::Shift(int y) const {
+  return Shape_.Mode == RippleMode::Perspective ? PerspectiveShift(y, SourceHeight_, Phase_, Shape_.StrengthPercent)
+                                                : RegularShift(y, Wl_, Phase_, Shape_.StrengthPercent);
+}
+
+int RippleFrame::SourceRow(int y) const { return SourceRowOf(y, y + Shift(y), SourceHeight_); }
 
 void FillBackgroundRow(BackgroundRow& row, Color colour, int width) {
   if (width <= 0) return;
@@ -86,47 +102,58 @@ double RegularWaveConstant(int waveLength) {
   return static_cast<double>(3.0L * static_cast<long double>(waveLength) / kPi);
 }
 
-int PerspectiveShift(int y, int sourceHeight, double phase) {
+double RegularWaveConstantForPeriod(int periodRows) {
+  // 6k / 2π is exactly the quotient 3k / π (doubling is exact), and a
+  // division rounds the exact quotient, so the designed periods keep their
+  // designed constants to the bit.
+  return static_cast<double>(static_cast<long double>(periodRows) / (2.0L * kPi));
+}
+
+int PerspectiveShift(int y, int sourceHeight, double phase, int strengthPercent) {
   const double q = static_cast<double>(sourceHeight) / 16.0;
   const double k = 16 * 1.5;
   const long double theta =
       static_cast<long double>(sourceHeight - y) * 16 / static_cast<long double>(y + 1) + phase;
   const long double value = ProcessorSine(theta) * ((static_cast<long double>(y) + k) * q) /
                             static_cast<long double>(sourceHeight);
-  return static_cast<int>(value);
+  return TruncatedShift(value, strengthPercent);
 }
 
-int RegularShift(int y, double wl, double phase) {
+int RegularShift(int y, double wl, double phase, int strengthPercent) {
   const double amplitude = y < 32 ? y / 2.0 : 16.0;
   const long double value = ProcessorSine(static_cast<long double>(y) / wl - phase) * amplitude;
-  return static_cast<int>(value);
+  return TruncatedShift(value, strengthPercent);
 }
 
 void RenderPerspective(const Bitmap& source, Bitmap& destination, int frameIndex, int frameCount,
                        Color background, BackgroundRow& row) {
-  const double phase = FramePhase(frameIndex, frameCount);
-  const int sourceHeight = source.Height();
   RenderRows(source, destination, background, row,
-             [&](int y) { return PerspectiveShift(y, sourceHeight, phase); });
+             RippleFrame(DesignedShape(RippleMode::Perspective, kRippleLengthSetting.Default), source.Height(),
+                         frameIndex, frameCount));
 }
 
 void RenderRegular(const Bitmap& source, Bitmap& destination, int frameIndex, int frameCount,
                    int waveLength, Color background, BackgroundRow& row) {
-  const double phase = FramePhase(frameIndex, frameCount);
-  const double wl = RegularWaveConstant(waveLength);
-  RenderRows(source, destination, background, row, [&](int y) { return RegularShift(y, wl, phase); });
+  RenderRows(source, destination, background, row,
+             RippleFrame(DesignedShape(RippleMode::Regular, waveLength), source.Height(), frameIndex, frameCount));
+}
+
+void RippleRowSources(const RippleShape& shape, int sourceHeight, int height, int frameIndex, int frameCount,
+                      std::vector<int>& rows) {
+  const RippleFrame ripple(shape, sourceHeight, frameIndex, frameCount);
+  rows.resize(static_cast<std::size_t>(std::max(height, 0)));
+  for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = ripple.SourceRow(y);
 }
 
 void PerspectiveRowSources(int sourceHeight, int height, int frameIndex, int frameCount, std::vector<int>& rows) {
-  const double phase = FramePhase(frameIndex, frameCount);
-  FillRowSources(sourceHeight, height, rows, [&](int y) { return PerspectiveShift(y, sourceHeight, phase); });
+  RippleRowSources(DesignedShape(RippleMode::Perspective, kRippleLengthSetting.Default), sourceHeight, height,
+                   frameIndex, frameCount, rows);
 }
 
 void RegularRowSources(int sourceHeight, int height, int frameIndex, int frameCount, int waveLength,
                        std::vector<int>& rows) {
-  const double phase = FramePhase(frameIndex, frameCount);
-  const double wl = RegularWaveConstant(waveLength);
-  FillRowSources(sourceHeight, height, rows, [&](int y) { return RegularShift(y, wl, phase); });
+  RippleRowSources(DesignedShape(RippleMode::Regular, waveLength), sourceHeight, height, frameIndex, frameCount,
+                   rows);
 }
 
 }  // namespace vantel

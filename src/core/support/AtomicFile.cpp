@@ -102,7 +102,7 @@ AtomicFile::~AtomicFile() { Abandon(); }
 bool AtomicFile::Fail(const std::string& what, int error) { return FailWith(what + ": " + std::strerror(error)); }
 
 bool AtomicFile::FailWith(const std::string& why) {
-  if (Error_.empty()) Error_ = Target_.string() + ": " + why;
+  if (Failure_.Ok()) Failure_ = FileResult::Failed(Target_, why);
   return false;
 }
 
@@ -132,7 +132,7 @@ bool AtomicFile::Open() {
   return true;
 }
 
-bool AtomicFile::CanReplace(const std::filesystem::path& target, std::string& error) {
+FileResult AtomicFile::CanReplace(const std::filesystem::path& target) {
   AtomicFile probe(target);
   std::filesystem::path destination;
   struct ::stat existing {};
@@ -142,8 +142,7 @@ bool AtomicFile::CanReplace(const std::filesystem::path& target, std::string& er
   } else if (!MayReplace(destination, existing, exists)) {
     probe.FailWith("not a regular file");
   }
-  error = probe.Error();
-  return error.empty();
+  return probe.Failure();
 }
 
 bool AtomicFile::CreateNamedTemporary() {
@@ -298,7 +297,7 @@ void AtomicFile::Abandon() noexcept {
 FileResult WriteFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size) {
   AtomicFile file(target);
   if (file.Open() && file.Write(data, size) && file.Commit()) return {};
-  return FailedWithText(target, file.Error());
+  return file.Failure();
 }
 
 }  // namespace vantel

@@ -23,8 +23,8 @@ namespace vantel {
 // its file, a loop is refused). A replaced file keeps its permissions, and
 // its owner and group where the process may set them. The committed file
 // and its folder entry are flushed to the disk (the entry by the caller
-// where a DeferFolderFlush says so). The first error is kept, with the
-// target's name, in Error().
+// where a DeferFolderFlush says so). The first failure is kept, naming the
+// target, in Failure().
 class AtomicFile {
  public:
   // The temporary file Open() makes: an unnamed one, or a hidden named one
@@ -42,8 +42,8 @@ class AtomicFile {
   // or the folder does not take the file.
   bool Open();
   // Whether Open() would accept the target as things stand: it is missing
-  // or a regular file, symbolic links followed. The error names the target.
-  static bool CanReplace(const std::filesystem::path& target, std::string& error);
+  // or a regular file, symbolic links followed. A refusal names the target.
+  static FileResult CanReplace(const std::filesystem::path& target);
   bool IsOpen() const { return Descriptor_ >= 0; }
 
   // Appends bytes at the end of what was written so far.
@@ -68,7 +68,8 @@ class AtomicFile {
   void Abandon() noexcept;
 
   const std::filesystem::path& Target() const { return Target_; }
-  const std::string& Error() const { return Error_; }
+  // The first failure; success while there was none.
+  const FileResult& Failure() const { return Failure_; }
 
  private:
   bool Fail(const std::string& what, int error);
@@ -85,7 +86,7 @@ class AtomicFile {
   int Descriptor_ = -1;
   std::uint64_t Size_ = 0;
   std::uint64_t WrittenBack_ = 0;  // bytes handed to the disk so far
-  std::string Error_;
+  FileResult Failure_;
 };
 
 // While one lives on a thread, the files that thread commits leave the flush

@@ -17,4 +17,11 @@ constexpr std::uint8_t ColorRed(Color c) { return static_cast<std::uint8_t>(c & 
 constexpr std::uint8_t ColorGreen(Color c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
 constexpr std::uint8_t ColorBlue(Color c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
 
+// One channel of a pixel blended over white by its alpha (0 transparent to
+// 255 opaque), rounded to the nearest: what shows through the transparent
+// parts of a picture is white, not whatever colour the file kept under them.
+constexpr std::uint8_t OverWhite(unsigned channel, unsigned alpha) {
+  return static_cast<std::uint8_t>((channel * alpha + 255u * (255u - alpha) + 127u) / 255u);
+}
+
 }  // namespace vantel

@@ -16,9 +16,7 @@ constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
 
 std::string SystemMessage(int error) { return std::generic_category().message(error); }
 
-}  // namespace
-
-bool ReadFileBytes(const std::filesystem::path& fileName, std::vector<std::uint8_t>& bytes, std::string& cause) {
+bool ReadAll(const std::filesystem::path& fileName, std::vector<std::uint8_t>& bytes, std::string& cause) {
   // Without O_NONBLOCK, opening a FIFO would wait for a writer, for ever
   // and deaf to signals; what is not a regular file is refused below. A
   // regular file ignores the flag.
@@ -59,6 +57,14 @@ bool ReadFileBytes(const std::filesystem::path& fileName, std::vector<std::uint8
   ::close(fd);
   if (ok) bytes = std::move(data);
   return ok;
+}
+
+}  // namespace
+
+FileResult ReadFileBytes(const std::filesystem::path& fileName, std::vector<std::uint8_t>& bytes) {
+  std::string cause;
+  if (!ReadAll(fileName, bytes, cause)) return FileResult::Failed(fileName, cause);
+  return {};
 }
 
 }  // namespace vantel

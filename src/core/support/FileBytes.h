@@ -3,13 +3,14 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
 #include <vector>
+
+#include "support/FileResult.h"
 
 namespace vantel {
 
 // Reads a regular file of at most 1 GiB into memory. On failure bytes are
-// left alone and cause says why, without the file's name.
-bool ReadFileBytes(const std::filesystem::path& fileName, std::vector<std::uint8_t>& bytes, std::string& cause);
+// left alone.
+FileResult ReadFileBytes(const std::filesystem::path& fileName, std::vector<std::uint8_t>& bytes);
 
 }  // namespace vantel

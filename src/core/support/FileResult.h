@@ -8,9 +8,10 @@
 namespace vantel {
 
 // What reading or writing one file came to: success, or the file as the
-// caller named it with the cause of the failure. Every reader and writer of
-// picture and export files returns one, and Reason() is the one shape of
-// their failure texts: "<file>: <cause>".
+// caller named it with the cause of the failure, kept apart. The readers and
+// writers of the core return one (the exports an ExportResult that holds
+// one), and Reason() is the one shape of their failure texts:
+// "<file>: <cause>".
 class [[nodiscard]] FileResult {
  public:
   // Success.
@@ -38,15 +39,5 @@ class [[nodiscard]] FileResult {
   std::filesystem::path File_;
   std::string Cause_;
 };
-
-// The failure as a text that may already start with "<file>: ", as
-// AtomicFile's errors do; the file is not named twice.
-inline FileResult FailedWithText(const std::filesystem::path& file, const std::string& text) {
-  const std::string prefix = file.string() + ": ";
-  if (text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0) {
-    return FileResult::Failed(file, text.substr(prefix.size()));
-  }
-  return FileResult::Failed(file, text);
-}
 
 }  // namespace vantel

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
+#include "support/Settings.h"
 #include "video/AtomicFileIo.h"
 #include "video/FFmpegLog.h"
 #include "video/VideoEncoder.h"

@@ -19,9 +19,4 @@ constexpr VideoKindTraits kTraits[] = {
 
 const VideoKindTraits& TraitsOf(VideoKind kind) { return kTraits[static_cast<int>(kind)]; }
 
-int FramesPerSecond(int intervalMs) {
-  if (intervalMs <= 0 || intervalMs > 1000) return 1;
-  return 1000 / intervalMs;
-}
-
 }  // namespace vantel

@@ -31,8 +31,4 @@ struct VideoKindTraits {
 
 const VideoKindTraits& TraitsOf(VideoKind kind);
 
-// Frames a second of the videos for a frame interval in ms, rounded down as
-// for the AVI export: 200 gives 5, 120 gives 8, 50 gives 20. At least 1.
-int FramesPerSecond(int intervalMs);
-
 }  // namespace vantel

@@ -20,15 +20,15 @@ VideoWriter::VideoWriter(std::filesystem::path file, VideoSettings settings)
 
 VideoWriter::~VideoWriter() = default;
 
-bool VideoWriter::Fail(const std::string& reason) {
-  if (Error_.empty()) Error_ = File_.Error().empty() ? File_.Target().string() + ": " + reason : File_.Error();
+FileResult VideoWriter::Fail(const std::string& reason) {
+  if (Failure_.Ok()) Failure_ = File_.Failure().Ok() ? FileResult::Failed(File_.Target(), reason) : File_.Failure();
   Encoder_.reset();
   File_.Abandon();
   State_ = State::Failed;
-  return false;
+  return Failure_;
 }
 
-bool VideoWriter::Start(const Bitmap& frame) {
+FileResult VideoWriter::Start(const Bitmap& frame) {
   const VideoKindTraits& traits = TraitsOf(Settings_.Kind);
   if (Settings_.IntervalMs < 1 || Settings_.IntervalMs > 1000) {
     return Fail("the frame interval " + std::to_string(Settings_.IntervalMs) + " ms is outside 1 to 1000 ms");
@@ -54,14 +54,16 @@ bool VideoWriter::Start(const Bitmap& frame) {
   if (!File_.Open()) return Fail("");
   if (!Encoder_->Open(EncodedWidth_, EncodedHeight_, reason)) return Fail(reason);
   State_ = State::Open;
-  return true;
+  return {};
 }
 
-bool VideoWriter::AddFrame(const Bitmap& frame) {
-  if (State_ == State::Failed) return false;
+FileResult VideoWriter::AddFrame(const Bitmap& frame) {
+  if (State_ == State::Failed) return Failure_;
   if (State_ == State::Closed) return Fail("the file is already complete");
   if (frame.Format() != PixelFormat::Bits24 || frame.Empty()) return Fail("a frame is not a 24-bit picture");
-  if (State_ == State::Empty && !Start(frame)) return false;
+  if (State_ == State::Empty) {
+    if (FileResult started = Start(frame); !started) return started;
+  }
   if (frame.Width() != Width_ || frame.Height() != Height_) {
     return Fail("frame " + std::to_string(FramesWritten_ + 1) + " is " + SizeText(frame.Width(), frame.Height()) +
                 ", not " + SizeText(Width_, Height_) + " as the first");
@@ -76,19 +78,19 @@ bool VideoWriter::AddFrame(const Bitmap& frame) {
   }
   if (!encoded) return Fail(reason);
   ++FramesWritten_;
-  return true;
+  return {};
 }
 
-bool VideoWriter::Close(const std::function<bool()>& stopRequested) {
-  if (State_ == State::Failed) return false;
-  if (State_ == State::Closed) return true;
+FileResult VideoWriter::Close(const std::function<bool()>& stopRequested) {
+  if (State_ == State::Failed) return Failure_;
+  if (State_ == State::Closed) return {};
   if (State_ == State::Empty) return Fail("no frame to write");
   std::string reason;
   if (!Encoder_->Finish(reason)) return Fail(reason);
   Encoder_.reset();
   if (!File_.Commit(stopRequested)) return Fail("");
   State_ = State::Closed;
-  return true;
+  return {};
 }
 
 }  // namespace vantel

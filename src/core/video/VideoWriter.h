@@ -17,7 +17,7 @@ class VideoEncoder;
 struct VideoSettings {
   VideoKind Kind = VideoKind::Mp4;
   // Milliseconds a frame, 1 to 1000: the exact frame duration of WebP and
-  // APNG; the videos run at FramesPerSecond(IntervalMs).
+  // APNG; the videos run at FramesPerSecond(IntervalMs) (support/Settings.h).
   int IntervalMs = 120;
   // In the kind's range (VideoKindTraits), or kDefaultQuality for the kind's
   // default. Kinds without a quality setting ignore it.
@@ -38,8 +38,8 @@ struct VideoSettings {
 // when Close() succeeds; a writer destroyed before that, or one that failed,
 // leaves nothing behind and an existing file of that name untouched.
 //
-// After a failure every later call fails too; Error() names the file and the
-// reason, with the library's own message where it gave one.
+// After a failure every later call fails with it too; it names the file and
+// the reason, with the library's own message where it gave one.
 class VideoWriter {
  public:
   VideoWriter(std::filesystem::path file, VideoSettings settings);
@@ -47,11 +47,11 @@ class VideoWriter {
   VideoWriter& operator=(const VideoWriter&) = delete;
   ~VideoWriter();
 
-  bool AddFrame(const Bitmap& frame);
+  FileResult AddFrame(const Bitmap& frame);
   // Flushes the encoder, completes the file and puts it in place. A writer
   // that got no frame fails and writes nothing. stopRequested is asked
   // between the file's flush and its naming, as AtomicFile::Commit does.
-  bool Close(const std::function<bool()>& stopRequested = {});
+  FileResult Close(const std::function<bool()>& stopRequested = {});
 
   const std::filesystem::path& FileName() const { return File_.Target(); }
   const VideoSettings& Settings() const { return Settings_; }
@@ -59,13 +59,14 @@ class VideoWriter {
   // The stored size: the frames' size, rounded up to even for the videos.
   int EncodedWidth() const { return EncodedWidth_; }
   int EncodedHeight() const { return EncodedHeight_; }
-  const std::string& Error() const { return Error_; }
 
  private:
   enum class State { Empty, Open, Closed, Failed };
 
-  bool Start(const Bitmap& frame);
-  bool Fail(const std::string& reason);
+  FileResult Start(const Bitmap& frame);
+  // The first failure: the file's own when a write failed, otherwise the
+  // reason.
+  FileResult Fail(const std::string& reason);
 
   AtomicFile File_;
   VideoSettings Settings_;
@@ -80,7 +81,7 @@ class VideoWriter {
   int FramesWritten_ = 0;
   // The frame grown to the stored size, when that is larger.
   Bitmap Padded_;
-  std::string Error_;
+  FileResult Failure_;
 };
 
 }  // namespace vantel

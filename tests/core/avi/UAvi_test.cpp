@@ -181,10 +181,10 @@ TEST(TCreateAvi, WritesAPlainAviFileOfKeyFrames) {
   {
     TCreateAvi writer(folder / "clip.avi");
     writer.SetRate(1, 1000 / 120);
-    for (int i = 0; i < 15; ++i) ASSERT_EQ(writer.AddFrame(frames[static_cast<std::size_t>(i % 5)]), 0) << i;
+    for (int i = 0; i < 15; ++i) ASSERT_EQ(writer.AddFrame(frames[static_cast<std::size_t>(i % 5)]), AviResult::Ok) << i;
     EXPECT_EQ(writer.ImageSize(), 7u * 304u);
     EXPECT_EQ(writer.FramesWritten(), 15);
-    ASSERT_EQ(writer.Close(), 0) << writer.LastError();
+    ASSERT_EQ(writer.Close(), AviResult::Ok) << writer.Failure().Reason();
     EXPECT_EQ(writer.PieceCount(), 1);
   }
   const RiffFile file = test::ReadRiff(folder / "clip.avi");
@@ -234,8 +234,8 @@ TEST(TCreateAvi, SwitchesToOpenDmlPastThePieceLimit) {
   {
     TCreateAvi writer(folder / "long.avi", kLimit);
     writer.SetRate(1, 20);
-    for (const Bitmap& frame : frames) ASSERT_EQ(writer.AddFrame(frame), 0) << writer.LastError();
-    ASSERT_EQ(writer.Close(), 0) << writer.LastError();
+    for (const Bitmap& frame : frames) ASSERT_EQ(writer.AddFrame(frame), AviResult::Ok) << writer.Failure().Reason();
+    ASSERT_EQ(writer.Close(), AviResult::Ok) << writer.Failure().Reason();
     EXPECT_GT(writer.PieceCount(), 2);
   }
   const RiffFile file = test::ReadRiff(folder / "long.avi");
@@ -266,8 +266,8 @@ TEST(TCreateAvi, AnIndexCanEndOnAFullBatch) {
   TempFolder folder;
   const Bitmap frame = Frame(1, 1, 3);
   TCreateAvi writer(folder / "tiny.avi");
-  for (int i = 0; i < 8192; ++i) ASSERT_EQ(writer.AddFrame(frame), 0) << writer.LastError();
-  ASSERT_EQ(writer.Close(), 0) << writer.LastError();
+  for (int i = 0; i < 8192; ++i) ASSERT_EQ(writer.AddFrame(frame), AviResult::Ok) << writer.Failure().Reason();
+  ASSERT_EQ(writer.Close(), AviResult::Ok) << writer.Failure().Reason();
   const RiffFile file = test::ReadRiff(folder / "tiny.avi");
   ASSERT_EQ(file.Error, "");
   const AviContents avi = ReadAvi(file);
@@ -289,11 +289,11 @@ TEST(TCreateAvi, SetRateTakesValuesAboveZeroBeforeTheFirstFrame) {
     EXPECT_EQ(writer.Scale(), c.ExpectedScale) << c.Scale << "/" << c.Rate;
     EXPECT_EQ(writer.Rate(), c.ExpectedRate) << c.Scale << "/" << c.Rate;
   }
-  ASSERT_EQ(writer.AddFrame(Frame(4, 4, 0)), 0);
+  ASSERT_EQ(writer.AddFrame(Frame(4, 4, 0)), AviResult::Ok);
   writer.SetRate(7, 7);
   EXPECT_EQ(writer.Scale(), 3);
   EXPECT_EQ(writer.Rate(), 40);
-  ASSERT_EQ(writer.Close(), 0);
+  ASSERT_EQ(writer.Close(), AviResult::Ok);
   const AviContents avi = ReadAvi(test::ReadRiff(folder / "rate.avi"));
   EXPECT_EQ(avi.Scale, 3u);
   EXPECT_EQ(avi.Rate, 40u);
@@ -306,6 +306,9 @@ struct FrameSpec {
 };
 
 enum class Limit { None, Tiny, Half, AllButTheEnd };
+
+// The writer's result as the design's number.
+int DesignedCode(AviResult result) { return static_cast<int>(result); }
 
 struct FailureCase {
   const char* Name;
@@ -341,7 +344,7 @@ TEST(TCreateAvi, FailuresAreFinalAndLeaveAnOlderFileAsItWas) {
       // Aimed at the size of the complete file.
       TCreateAvi reference(folder / "reference.avi");
       for (const FrameSpec& spec : c.Frames) reference.AddFrame(Frame(spec.Width, spec.Height, 0));
-      ASSERT_EQ(reference.Close(), 0);
+      ASSERT_EQ(reference.Close(), AviResult::Ok);
       const std::uint64_t completeSize = std::filesystem::file_size(folder / "reference.avi");
       std::filesystem::remove(folder / "reference.avi");
       limit.emplace(c.SizeLimit == Limit::Half ? completeSize / 2 : completeSize - 1);
@@ -352,20 +355,23 @@ TEST(TCreateAvi, FailuresAreFinalAndLeaveAnOlderFileAsItWas) {
     std::size_t added = 0;
     for (const FrameSpec& spec : c.Frames) {
       Bitmap frame(spec.Width, spec.Height, spec.Format);
-      code = writer.AddFrame(frame);
+      code = DesignedCode(writer.AddFrame(frame));
       if (code != 0) break;
       ++added;
     }
     if (c.AtClose) {
       EXPECT_EQ(code, 0);
-      code = writer.Close();
+      code = DesignedCode(writer.Close());
     } else if (c.SizeLimit == Limit::Half) {
       EXPECT_GT(added, 0u);
     }
-    EXPECT_EQ(code, c.Code) << writer.LastError();
-    EXPECT_NE(writer.LastError().find("clip.avi"), std::string::npos) << writer.LastError();
-    EXPECT_EQ(writer.AddFrame(Frame(c.Frames[0].Width, c.Frames[0].Height, 1)), c.Code) << "closed for good";
-    EXPECT_EQ(writer.Close(), c.Code);
+    EXPECT_EQ(code, c.Code) << writer.Failure().Reason();
+    EXPECT_NE(writer.Failure().Reason().find("clip.avi"), std::string::npos) << writer.Failure().Reason();
+    EXPECT_EQ(DesignedCode(writer.AddFrame(Frame(c.Frames[0].Width, c.Frames[0].Height, 1))), c.Code)
+        << "closed for good";
+    EXPECT_EQ(DesignedCode(writer.Close()), c.Code);
+    EXPECT_NE(writer.Failure().Cause().find("(AVI writer code " + std::to_string(c.Code) + ")"), std::string::npos)
+        << writer.Failure().Reason();
     limit.reset();
 
     if (c.MissingFolder) {
@@ -383,8 +389,8 @@ TEST(TCreateAvi, ReplacesAFileOnlyWhenClosed) {
   WriteText(target, "old");
   {
     TCreateAvi abandoned(target);
-    ASSERT_EQ(abandoned.AddFrame(Frame(6, 3, 0)), 0);
-    ASSERT_EQ(abandoned.AddFrame(Frame(6, 3, 1)), 0);
+    ASSERT_EQ(abandoned.AddFrame(Frame(6, 3, 0)), AviResult::Ok);
+    ASSERT_EQ(abandoned.AddFrame(Frame(6, 3, 1)), AviResult::Ok);
     EXPECT_EQ(ReadText(target), "old") << "nothing replaced before Close()";
   }
   EXPECT_EQ(ReadText(target), "old");
@@ -394,12 +400,12 @@ TEST(TCreateAvi, ReplacesAFileOnlyWhenClosed) {
     TCreateAvi unused(folder / "never.avi");
   }
   TCreateAvi empty(folder / "empty.avi");
-  EXPECT_EQ(empty.Close(), 0);
+  EXPECT_EQ(empty.Close(), AviResult::Ok);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"clip.avi"}) << "a writer without frames writes nothing";
 
   TCreateAvi writer(target);
-  ASSERT_EQ(writer.AddFrame(Frame(6, 3, 2)), 0);
-  ASSERT_EQ(writer.Close(), 0);
+  ASSERT_EQ(writer.AddFrame(Frame(6, 3, 2)), AviResult::Ok);
+  ASSERT_EQ(writer.Close(), AviResult::Ok);
   const RiffFile file = test::ReadRiff(target);
   ASSERT_EQ(file.Error, "");
   EXPECT_EQ(ReadAvi(file).MoviFrames.size(), 1u);
@@ -410,11 +416,11 @@ TEST(TCreateAvi, WritingAFrameAllocatesNothing) {
   TempFolder folder;
   const Bitmap frame = Frame(64, 48, 0);
   TCreateAvi writer(folder / "clip.avi");
-  ASSERT_EQ(writer.AddFrame(frame), 0);  // the first frame sets everything up
+  ASSERT_EQ(writer.AddFrame(frame), AviResult::Ok);  // the first frame sets everything up
   const long before = test::AllocationCount();
-  for (int i = 0; i < 50; ++i) ASSERT_EQ(writer.AddFrame(frame), 0);
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(writer.AddFrame(frame), AviResult::Ok);
   EXPECT_EQ(test::AllocationCount() - before, 0);
-  EXPECT_EQ(writer.Close(), 0);
+  EXPECT_EQ(writer.Close(), AviResult::Ok);
 }
 
 }  // namespace

@@ -52,10 +52,17 @@ ReflectionAnimation Animation() {
   return animation;
 }
 
+ExportRequest GifRequest(const std::filesystem::path& file, const ExportOptions& options) {
+  ExportRequest request;
+  request.Options = options;
+  request.Target = file;
+  return request;
+}
+
 std::vector<std::uint8_t> WriteGif(const TempFolder& folder, const ExportOptions& options, const GifChoices& choices) {
   ReflectionAnimation animation = Animation();
   const auto file = folder / "a.gif";
-  const ExportResult result = ExportGif(animation, file, options, choices);
+  const ExportResult result = ExportGifFile(animation, GifRequest(file, options), choices);
   EXPECT_TRUE(result.Completed) << result.Failure.Reason();
   EXPECT_EQ(animation.FrameIndex(), kFrames - 1);
   return ReadBytes(file);
@@ -148,7 +155,7 @@ TEST(ExportGifChoices, OptimizedFilesShowTheSameFrames) {
         }
         if (palette == GifPaletteKind::Design && dither == DitherKind::FloydSteinberg) {
           ReflectionAnimation animation = Animation();
-          ASSERT_TRUE(ExportGif(animation, folder / "d.gif", options).Completed);
+          ASSERT_TRUE(ExportGifFile(animation, GifRequest(folder / "d.gif", options)).Completed);
           EXPECT_EQ(plain, ReadBytes(folder / "d.gif"));
         }
       }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -51,6 +52,16 @@ Bitmap ReflectionOfFrame(int width, int height, int frame, int frames = 5, int p
   return reference.Preview().Clone();
 }
 
+// A request that the kind's pipeline takes: the target, and the picture's
+// file, whose name the sequence's files take.
+ExportRequest Request(ExportKind kind, const std::filesystem::path& target, const std::string& picture = "p.png") {
+  ExportRequest request;
+  request.Kind = kind;
+  request.Target = target;
+  request.Picture = std::filesystem::path("/photos") / picture;
+  return request;
+}
+
 bool RowsEqual(const Bitmap& a, int rowA, const Bitmap& b, int rowB) {
   return std::memcmp(a.Row(rowA), b.Row(rowB), a.RowBytes()) == 0;
 }
@@ -59,11 +70,11 @@ TEST(ExportSequence, WritesNumberedFramesStartingAtFrameZero) {
   TempFolder folder;
   ReflectionAnimation animation = Animation(8, 10);
   animation.SetFrameIndex(2);  // whatever was shown before
-  ExportOptions options;
   int progressCalls = 0;
   ExportCallbacks callbacks;
   callbacks.Progress = [&](int number) { return ++progressCalls == number; };
-  const ExportResult result = ExportSequence(animation, folder.Path(), "a.b", options, callbacks);
+  const ExportResult result =
+      ExportSequenceFiles(animation, Request(ExportKind::Bmp, folder.Path(), "a.b.png"), callbacks);
   EXPECT_TRUE(result.Completed);
   EXPECT_EQ(result.FilesWritten, 5);
   EXPECT_EQ(progressCalls, 5);
@@ -85,10 +96,9 @@ TEST(ExportSequence, WritesNumberedFramesStartingAtFrameZero) {
 TEST(ExportSequence, ReflectionOnlyFilesAreAsLargeAsTheReflection) {
   TempFolder folder;
   ReflectionAnimation animation = Animation(6, 20, 3, 50);
-  ExportOptions options;
-  options.WithPicture = false;
-  options.SequenceExtension = "jpg";
-  ASSERT_TRUE(ExportSequence(animation, folder.Path(), "s", options).Completed);
+  ExportRequest request = Request(ExportKind::Jpg, folder.Path(), "s.tif");
+  request.Options.WithPicture = false;
+  ASSERT_TRUE(ExportSequenceFiles(animation, request).Completed);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"s00.jpg", "s01.jpg", "s02.jpg"}));
   Bitmap last;
   ASSERT_TRUE(LoadGraphic(folder.Path() / "s02.jpg", last));
@@ -106,7 +116,7 @@ TEST(ExportSequence, FailedFilesAreReportedAndTheLoopGoesOn) {
     EXPECT_FALSE(failure.Cause().empty());
     EXPECT_EQ(failure.Reason().find(failure.File().string() + ": "), 0u) << failure.Reason();
   };
-  const ExportResult result = ExportSequence(animation, folder.Path() / "missing", "p", {}, callbacks);
+  const ExportResult result = ExportSequenceFiles(animation, Request(ExportKind::Bmp, folder.Path() / "missing"), callbacks);
   EXPECT_EQ(result.FilesFailed, 5);
   ASSERT_EQ(failed.size(), 5u);
   EXPECT_EQ(failed[4], folder.Path() / "missing" / "p04.bmp");
@@ -117,7 +127,7 @@ TEST(ExportSequence, StoppingKeepsTheFilesAlreadyWritten) {
   ReflectionAnimation animation = Animation(4, 4);
   ExportCallbacks callbacks;
   callbacks.Progress = [](int number) { return number <= 2; };
-  const ExportResult result = ExportSequence(animation, folder.Path(), "p", {}, callbacks);
+  const ExportResult result = ExportSequenceFiles(animation, Request(ExportKind::Bmp, folder.Path()), callbacks);
   EXPECT_TRUE(result.Stopped);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"p00.bmp", "p01.bmp"}));
 }
@@ -133,10 +143,10 @@ TEST(ExportSequence, NamesFollowTheTwoDigitPattern) {
 TEST(ExportGif, FramesShareThePaletteAndCoverOnlyTheReflection) {
   TempFolder folder;
   ReflectionAnimation animation = Animation(12, 10);
-  ExportOptions options;
-  options.ColorCount = 16;
-  options.IntervalMs = 120;
-  const ExportResult result = ExportGif(animation, folder.Path() / "out.gif", options);
+  ExportRequest request = Request(ExportKind::Gif, folder.Path() / "out.gif");
+  request.Options.ColorCount = 16;
+  request.Animation.IntervalMs = 120;
+  const ExportResult result = ExportGifFile(animation, request);
   ASSERT_TRUE(result.Completed);
   EXPECT_EQ(result.Width, 12);
   EXPECT_EQ(result.Height, 19);
@@ -175,7 +185,7 @@ TEST(ExportGif, EachFrameShowsItsOwnReflection) {
   animation.SetFrameCount(6);
   animation.SizePreview(90);
   TempFolder folder;
-  ASSERT_TRUE(ExportGif(animation, folder.Path() / "f.gif", {}).Completed);
+  ASSERT_TRUE(ExportGifFile(animation, Request(ExportKind::Gif, folder.Path() / "f.gif")).Completed);
   const DecodedGif gif = DecodeWithGiflib(ReadBytes(folder.Path() / "f.gif"));
   ASSERT_EQ(gif.Frames.size(), 6u);
   Bitmap expected;
@@ -198,10 +208,10 @@ TEST(ExportGif, EachFrameShowsItsOwnReflection) {
 TEST(ExportGif, ReflectionOnlyPutsEveryFrameAtTheOrigin) {
   TempFolder folder;
   ReflectionAnimation animation = Animation(7, 10, 3);
-  ExportOptions options;
-  options.WithPicture = false;
-  options.IntervalMs = 50;
-  ASSERT_TRUE(ExportGif(animation, folder.Path() / "r.gif", options).Completed);
+  ExportRequest request = Request(ExportKind::Gif, folder.Path() / "r.gif");
+  request.Options.WithPicture = false;
+  request.Animation.IntervalMs = 50;
+  ASSERT_TRUE(ExportGifFile(animation, request).Completed);
   const DecodedGif gif = DecodeWithGiflib(ReadBytes(folder.Path() / "r.gif"));
   EXPECT_EQ(gif.Height, 9);
   ASSERT_EQ(gif.Frames.size(), 3u);
@@ -216,57 +226,53 @@ TEST(ExportGif, AReflectionOfNoRowsFailsAndLeavesNothing) {
   TempFolder folder;
   ReflectionAnimation animation = Animation(5, 1, 5, 30);
   ASSERT_EQ(animation.Preview().Height(), 0);
-  const ExportResult result = ExportGif(animation, folder.Path() / "empty.gif", {});
+  const ExportResult result = ExportGifFile(animation, Request(ExportKind::Gif, folder.Path() / "empty.gif"));
   EXPECT_FALSE(result.Completed);
   EXPECT_EQ(result.Failure.Cause(), "No GIF Data to write");
   EXPECT_EQ(result.Failure.File(), folder.Path() / "empty.gif");
   EXPECT_TRUE(folder.Names().empty());
 }
 
-TEST(ExportGif, StoppingLeavesNoFile) {
+// A stopped export of one file leaves nothing behind and an older file of
+// that name as it was, for every kind: stopped between two frames, or by a
+// request that comes after the last frame was announced, which is still
+// heeded before the file is finished (the first time it is asked) and
+// between the file's flush and its naming (the second).
+TEST(ExportPipelines, AStoppedExportLeavesNoFile) {
+  enum class StopAt { ThirdFrame, FirstAsk, SecondAsk };
   TempFolder folder;
-  ReflectionAnimation animation = Animation(5, 5);
-  ExportCallbacks callbacks;
-  callbacks.Progress = [](int number) { return number < 3; };
-  EXPECT_TRUE(ExportGif(animation, folder.Path() / "s.gif", {}, callbacks).Stopped);
-  EXPECT_TRUE(folder.Names().empty());
-}
-
-// A stop request that comes after the last frame was announced is still
-// heeded, before the file is finished (the first time it is asked) and
-// between the file's flush and its naming (the second). Nothing is left
-// behind, and an older file stays.
-TEST(ExportPipelines, AStopAfterTheLastFrameLeavesNoFile) {
-  using Export = std::function<ExportResult(ReflectionAnimation&, const std::filesystem::path&, const ExportCallbacks&)>;
-  const std::pair<const char*, Export> kinds[] = {
-      {"late.gif", [](auto& a, const auto& f, const auto& c) { return ExportGif(a, f, {}, c); }},
-      {"late.avi", [](auto& a, const auto& f, const auto& c) { return ExportAvi(a, f, {}, c); }},
-      {"late.mp4", [](auto& a, const auto& f, const auto& c) { return ExportVideo(a, f, VideoKind::Mp4, {}, c); }},
-  };
-  TempFolder folder;
-  for (const auto& [name, run] : kinds) {
-    for (const int stopAt : {1, 2}) {
-      SCOPED_TRACE(std::string(name) + ", stop at ask " + std::to_string(stopAt));
-      const auto target = folder.Path() / name;
+  std::vector<std::string> olderFiles;
+  for (const ExportKindTraits& kind : ExportKinds()) {
+    if (kind.IsSequence()) continue;
+    const std::string name = std::string("late.") + kind.Extension;
+    const auto target = folder.Path() / name;
+    olderFiles.push_back(name);
+    for (const StopAt stopAt : {StopAt::ThirdFrame, StopAt::FirstAsk, StopAt::SecondAsk}) {
+      SCOPED_TRACE(name + ", stop " + std::to_string(static_cast<int>(stopAt)));
       test::WriteText(target, "older");
       ReflectionAnimation animation = Animation(64, 48);
       int lastFrame = 0;
       int asks = 0;
       ExportCallbacks callbacks;
-      callbacks.Progress = [&](int number) { return (lastFrame = number) > 0; };
+      callbacks.Progress = [&](int number) {
+        lastFrame = number;
+        return stopAt != StopAt::ThirdFrame || number < 3;
+      };
       callbacks.StopRequested = [&] {
         EXPECT_EQ(lastFrame, animation.FrameCount());  // asked only once every frame is under way
-        return ++asks == stopAt;
+        ++asks;
+        return (stopAt == StopAt::FirstAsk && asks == 1) || (stopAt == StopAt::SecondAsk && asks == 2);
       };
-      const ExportResult result = run(animation, target, callbacks);
+      const ExportResult result = RunExportRequest(animation, Request(kind.Kind, target), callbacks);
       EXPECT_TRUE(result.Stopped);
       EXPECT_FALSE(result.Completed);
       EXPECT_TRUE(result.Failure.Ok()) << result.Failure.Reason();
-      EXPECT_EQ(asks, stopAt);
+      EXPECT_EQ(asks, stopAt == StopAt::SecondAsk ? 2 : stopAt == StopAt::FirstAsk ? 1 : 0);
       EXPECT_EQ(test::ReadText(target), "older");
     }
   }
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"late.avi", "late.gif", "late.mp4"}));
+  std::sort(olderFiles.begin(), olderFiles.end());
+  EXPECT_EQ(folder.Names(), olderFiles);
 }
 
 // The "00db" chunks of the first RIFF piece, in file order.
@@ -279,16 +285,16 @@ TEST(ExportAvi, RepeatsTheAnimationAtTheRateOfTheSpeed) {
   TempFolder folder;
   ReflectionAnimation animation = Animation(101, 6);
   animation.SetFrameIndex(3);
-  ExportOptions options;
-  options.RepeatCount = 3;
-  options.IntervalMs = 120;
+  ExportRequest request = Request(ExportKind::Avi, folder.Path() / "v.avi");
+  request.Options.RepeatCount = 3;
+  request.Animation.IntervalMs = 120;
   int lastProgress = 0;
   ExportCallbacks callbacks;
   callbacks.Progress = [&](int number) {
     lastProgress = number;
     return true;
   };
-  const ExportResult result = ExportAvi(animation, folder.Path() / "v.avi", options, callbacks);
+  const ExportResult result = ExportAviFile(animation, request, callbacks);
   ASSERT_TRUE(result.Completed) << result.Failure.Reason();
   EXPECT_EQ(lastProgress, 15);
 
@@ -317,9 +323,9 @@ TEST(ExportAvi, AFailedFileIsReportedWithTheWritersCode) {
   int frames = 0;
   ExportCallbacks callbacks;
   callbacks.Progress = [&](int) { return ++frames > 0; };
-  ExportOptions options;
-  options.Jobs = 1;  // more threads ask about a few frames ahead
-  const ExportResult result = ExportAvi(animation, folder.Path() / "missing" / "v.avi", options, callbacks);
+  ExportRequest request = Request(ExportKind::Avi, folder.Path() / "missing" / "v.avi");
+  request.Options.Jobs = 1;  // more threads ask about a few frames ahead
+  const ExportResult result = ExportAviFile(animation, request, callbacks);
   EXPECT_FALSE(result.Completed);
   EXPECT_EQ(frames, 1);  // stops at the first failed frame
   EXPECT_NE(result.Failure.Cause().find("code -1"), std::string::npos) << result.Failure.Reason();
@@ -328,30 +334,12 @@ TEST(ExportAvi, AFailedFileIsReportedWithTheWritersCode) {
       << "named once: " << result.Failure.Reason();
 }
 
-TEST(ExportAvi, StoppingLeavesNoFileAndKeepsAnOlderOne) {
-  TempFolder folder;
-  const auto target = folder.Path() / "keep.avi";
-  { std::FILE* f = std::fopen(target.c_str(), "wb"); std::fputs("older", f); std::fclose(f); }
-  ReflectionAnimation animation = Animation(4, 4);
-  ExportCallbacks callbacks;
-  callbacks.Progress = [](int number) { return number < 4; };
-  EXPECT_TRUE(ExportAvi(animation, target, {}, callbacks).Stopped);
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"keep.avi"}));
-  EXPECT_EQ(ReadBytes(target).size(), 5u);
-}
-
 TEST(ExportPipelines, EveryExportStartsAtFrameZero) {
   TempFolder folder;
-  using Pipeline = std::function<ExportResult(ReflectionAnimation&, const ExportCallbacks&)>;
-  ExportOptions twice;
-  twice.RepeatCount = 2;
-  const std::pair<const char*, Pipeline> pipelines[] = {
-      {"sequence", [&](auto& a, const auto& c) { return ExportSequence(a, folder.Path(), "frame", {}, c); }},
-      {"gif", [&](auto& a, const auto& c) { return ExportGif(a, folder.Path() / "a.gif", {}, c); }},
-      {"avi", [&](auto& a, const auto& c) { return ExportAvi(a, folder.Path() / "a.avi", twice, c); }},
-  };
-  for (const auto& [name, pipeline] : pipelines) {
-    SCOPED_TRACE(name);
+  for (const ExportKind kind : {ExportKind::Bmp, ExportKind::Gif, ExportKind::Avi}) {
+    SCOPED_TRACE(TraitsOf(kind).Name);
+    ExportRequest request = Request(kind, kind == ExportKind::Bmp ? folder.Path() : folder / "a");
+    request.Options.RepeatCount = 2;
     ReflectionAnimation animation = Animation(6, 8);
     // Frame 2 of 5 was on screen; an export that went on from there would
     // render 3, 4, 0, ...
@@ -359,9 +347,9 @@ TEST(ExportPipelines, EveryExportStartsAtFrameZero) {
     std::vector<int> rendered;
     ExportCallbacks callbacks;
     callbacks.FrameRendered = [&] { rendered.push_back(animation.FrameIndex()); };
-    ASSERT_TRUE(pipeline(animation, callbacks).Completed);
+    ASSERT_TRUE(RunExportRequest(animation, request, callbacks).Completed);
     std::vector<int> expected = {0, 1, 2, 3, 4};
-    if (std::string(name) == "avi") expected.insert(expected.end(), {0, 1, 2, 3, 4});
+    if (kind == ExportKind::Avi) expected.insert(expected.end(), {0, 1, 2, 3, 4});
     EXPECT_EQ(rendered, expected);
   }
 }
@@ -370,25 +358,21 @@ TEST(ExportPipelines, EveryExportStartsAtFrameZero) {
 // they are written, and the animation left at the same frame.
 TEST(ExportPipelines, AnyNumberOfThreadsWritesTheSameFiles) {
   struct Case {
-    const char* Name;
+    ExportKind Kind;
     ExportOptions Options;
     RippleMode Mode;
     int Frames;
   };
-  const auto with = [](auto change) {
-    ExportOptions options;
-    change(options);
-    return options;
-  };
   const Case cases[] = {
-      {"bmp", with([](ExportOptions&) {}), RippleMode::Perspective, 7},
-      {"jpg", with([](ExportOptions& o) { o.SequenceExtension = "jpg", o.WithPicture = false; }), RippleMode::Regular, 6},
-      {"gif", with([](ExportOptions&) {}), RippleMode::Perspective, 9},
-      {"gif", with([](ExportOptions& o) { o.ColorCount = 16, o.WithPicture = false; }), RippleMode::Regular, 5},
-      {"avi", with([](ExportOptions& o) { o.RepeatCount = 3; }), RippleMode::Perspective, 4},
+      {ExportKind::Bmp, {}, RippleMode::Perspective, 7},
+      {ExportKind::Jpg, {.WithPicture = false}, RippleMode::Regular, 6},
+      {ExportKind::Gif, {}, RippleMode::Perspective, 9},
+      {ExportKind::Gif, {.WithPicture = false, .ColorCount = 16}, RippleMode::Regular, 5},
+      {ExportKind::Avi, {.RepeatCount = 3}, RippleMode::Perspective, 4},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.Name) + " with " + std::to_string(c.Frames) + " frames");
+    const ExportKindTraits& kind = TraitsOf(c.Kind);
+    SCOPED_TRACE(std::string(kind.Name) + " with " + std::to_string(c.Frames) + " frames");
     std::vector<std::vector<std::uint8_t>> firstFiles;
     std::vector<int> firstShown;
     Bitmap firstPreview;
@@ -399,21 +383,19 @@ TEST(ExportPipelines, AnyNumberOfThreadsWritesTheSameFiles) {
       SCOPED_TRACE(std::to_string(jobs) + " jobs" + (showing ? "" : ", frames not shown"));
       TempFolder folder;
       ReflectionAnimation animation = Animation(37, 23, c.Frames);
-      animation.SetMode(c.Mode);
-      ExportOptions options = c.Options;
-      options.Jobs = jobs;
+      ExportRequest request = Request(c.Kind, kind.IsSequence() ? folder.Path() : folder / "a");
+      request.Animation.FrameCount = c.Frames;
+      request.Animation.Mode = c.Mode;
+      request.Options = c.Options;
+      request.Options.Jobs = jobs;
       std::vector<int> shown;
       ExportCallbacks callbacks;
       if (showing) callbacks.FrameRendered = [&] { shown.push_back(animation.FrameIndex()); };
-      const std::string kind = c.Name;
-      const ExportResult result =
-          kind == "gif"   ? ExportGif(animation, folder / "a.gif", options, callbacks)
-          : kind == "avi" ? ExportAvi(animation, folder / "a.avi", options, callbacks)
-                          : ExportSequence(animation, folder.Path(), "a", options, callbacks);
+      const ExportResult result = RunExportRequest(animation, request, callbacks);
       ASSERT_TRUE(result.Completed) << result.Failure.Reason();
       std::vector<std::vector<std::uint8_t>> files;
       for (const std::string& name : folder.Names()) files.push_back(ReadBytes(folder / name));
-      ASSERT_EQ(files.size(), kind == "bmp" || kind == "jpg" ? static_cast<std::size_t>(c.Frames) : 1u);
+      ASSERT_EQ(files.size(), kind.IsSequence() ? static_cast<std::size_t>(c.Frames) : 1u);
       if (jobs == 1) {
         firstFiles = files;
         firstShown = shown;

@@ -54,6 +54,13 @@ std::vector<Bitmap> ExpectedFrames(int width, int height, int frames, bool withP
   return expected;
 }
 
+ExportRequest Request(ExportKind kind, const std::filesystem::path& target) {
+  ExportRequest request;
+  request.Kind = kind;
+  request.Target = target;
+  return request;
+}
+
 Bitmap Padded(const Bitmap& frame, int width, int height) {
   Bitmap padded(width, height, PixelFormat::Bits24);
   CopyPadded(frame, padded);
@@ -64,12 +71,12 @@ TEST(ExportVideo, VideosRepeatTheAnimationFromFrameZero) {
   TempFolder folder;
   ReflectionAnimation animation = Animation(48, 30, 3);  // frames of 48 x 57
   animation.SetFrameIndex(1);                            // whatever was shown before
-  ExportOptions options;
-  options.RepeatCount = 2;
+  ExportRequest request = Request(ExportKind::Mp4, folder / "clip.mp4");
+  request.Options.RepeatCount = 2;
   int calls = 0;
   ExportCallbacks callbacks;
   callbacks.Progress = [&](int number) { return ++calls == number; };
-  const ExportResult result = ExportVideo(animation, folder / "clip.mp4", VideoKind::Mp4, options, callbacks);
+  const ExportResult result = ExportVideoFile(animation, request, callbacks);
   ASSERT_TRUE(result.Completed) << result.Failure.Reason();
   EXPECT_EQ(calls, 6);
   EXPECT_EQ(animation.FrameIndex(), 2);  // left at the last frame written
@@ -92,39 +99,32 @@ TEST(ExportVideo, VideosRepeatTheAnimationFromFrameZero) {
 // WebP and APNG loop by themselves: one pass of the animation, exactly.
 TEST(ExportVideo, LoopingKindsHoldOnePassExactly) {
   TempFolder folder;
-  ExportOptions options;
-  options.RepeatCount = 3;
-  options.WithPicture = false;
-  options.Quality = 100;  // lossless WebP
   const std::vector<Bitmap> expected = ExpectedFrames(31, 20, 4, false);  // 31 x 18 reflections
-  for (const VideoKind kind : {VideoKind::WebP, VideoKind::Apng}) {
+  for (const ExportKind kind : {ExportKind::WebP, ExportKind::Apng}) {
     SCOPED_TRACE(TraitsOf(kind).Name);
     ReflectionAnimation animation = Animation(31, 20, 4);
     const auto file = folder / (std::string("loop.") + TraitsOf(kind).Extension);
-    const ExportResult result = ExportVideo(animation, file, kind, options);
+    ExportRequest request = Request(kind, file);
+    request.Options.RepeatCount = 3;
+    request.Options.WithPicture = false;
+    request.Options.Quality = 100;  // lossless WebP
+    const ExportResult result = ExportVideoFile(animation, request);
     ASSERT_TRUE(result.Completed) << result.Failure.Reason();
     EXPECT_EQ(result.Width, 31);
     EXPECT_EQ(result.Height, 18);
     const std::vector<Bitmap> decoded =
-        kind == VideoKind::WebP ? test::DecodeWebPAnimation(file).Frames : test::DecodeWithFFmpeg(file, 31, 18);
+        kind == ExportKind::WebP ? test::DecodeWebPAnimation(file).Frames : test::DecodeWithFFmpeg(file, 31, 18);
     ASSERT_EQ(decoded.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(test::Psnr(expected[i], decoded[i]), 99) << "frame " << i;
   }
 }
 
-TEST(ExportVideo, AStoppedOrFailedExportLeavesNothing) {
+TEST(ExportVideo, AFailedExportLeavesNothing) {
   TempFolder folder;
   ReflectionAnimation animation = Animation(16, 10, 5);
-  ExportCallbacks callbacks;
-  callbacks.Progress = [](int number) { return number < 3; };
-  const ExportResult stopped = ExportVideo(animation, folder / "a.webm", VideoKind::WebM, {}, callbacks);
-  EXPECT_TRUE(stopped.Stopped);
-  EXPECT_FALSE(stopped.Completed);
-  EXPECT_TRUE(folder.Names().empty());
-
-  ExportOptions options;
-  options.Quality = 64;
-  const ExportResult failed = ExportVideo(animation, folder / "a.webm", VideoKind::WebM, options);
+  ExportRequest request = Request(ExportKind::WebM, folder / "a.webm");
+  request.Options.Quality = 64;
+  const ExportResult failed = ExportVideoFile(animation, request);
   EXPECT_FALSE(failed.Completed);
   EXPECT_EQ(failed.Failure.Reason(), (folder / "a.webm").string() + ": the WebM quality 64 is outside 0 to 63");
   EXPECT_TRUE(folder.Names().empty());
@@ -165,15 +165,16 @@ double BestMatch(const Bitmap& screen, const std::vector<Bitmap>& frames) {
 TEST(ExportVideoPage, ChromiumShowsEveryKind) {
   TempFolder folder;
   const std::vector<Bitmap> expected = ExpectedFrames(64, 40, 4, true);  // 64 x 76
-  for (const VideoKind kind : {VideoKind::Mp4, VideoKind::WebM, VideoKind::WebP, VideoKind::Apng}) {
+  for (const ExportKind kind : {ExportKind::Mp4, ExportKind::WebM, ExportKind::WebP, ExportKind::Apng}) {
     SCOPED_TRACE(TraitsOf(kind).Name);
     ReflectionAnimation animation = Animation(64, 40, 4);
     const auto file = folder / (std::string("shown.") + TraitsOf(kind).Extension);
-    const ExportResult result = ExportVideo(animation, file, kind, {});
+    ExportRequest request = Request(kind, file);
+    request.Animation.FrameCount = 4;
+    request.TestPage = TestPageWish::Yes;
+    const ExportResult result = RunExportRequest(animation, request);
     ASSERT_TRUE(result.Completed) << result.Failure.Reason();
-    const TestPageMedia media = TraitsOf(kind).LoopsForever ? TestPageMedia::Image : TestPageMedia::Video;
-    const FileResult page = WriteTestPage(file, result.Width, result.Height, true, {}, media);
-    ASSERT_TRUE(page) << page.Reason();
+    ASSERT_EQ(result.TestPage, TestPagePath(file)) << result.TestPageFailure.Reason();
 
     const auto shot = folder / (std::string("shot-") + TraitsOf(kind).Extension + ".png");
     int exitCode = 0;

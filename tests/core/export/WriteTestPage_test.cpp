@@ -52,7 +52,7 @@ TEST_F(WriteTestPageTest, AGifWithThePictureGetsTheFifteenLinePage) {
   const auto gif = Folder / "anim.png";
   WriteText(gif, std::string(1536, 'g'));
   WriteText(Folder / "anim.htm", "older page");
-  ASSERT_TRUE((Error = WriteTestPage(gif, 320, 240, true, {}))) << Error.Reason();
+  ASSERT_TRUE((Error = WriteTestPageFile(gif, 320, 240, true, {}))) << Error.Reason();
   EXPECT_EQ(TestPagePath(gif), Folder / "anim.htm");
 
   const std::string f = Folder.Path().string();
@@ -81,7 +81,7 @@ TEST_F(WriteTestPageTest, AReflectionOnlyGifGetsTheSixteenLinePageWithThePicture
   WriteText(gif, "12345");
   // The picture has gone since it was opened: its size cannot be measured.
   const TestPagePicture picture{Folder / "lake.jpg", 400, 300};
-  ASSERT_TRUE((Error = WriteTestPage(gif, 400, 120, false, picture))) << Error.Reason();
+  ASSERT_TRUE((Error = WriteTestPageFile(gif, 400, 120, false, picture))) << Error.Reason();
 
   const std::string f = Folder.Path().string();
   ExpectLines(PageLines(Folder / "lake.htm"),
@@ -111,7 +111,7 @@ TEST_F(WriteTestPageTest, AVideoPageHasTheSameLinesWithAVideoElement) {
   const auto video = Folder / "lake&sea.webm";
   WriteText(video, "12345");
   const TestPagePicture picture{Folder / "lake.jpg", 400, 300};
-  ASSERT_TRUE((Error = WriteTestPage(video, 400, 120, false, picture, TestPageMedia::Video))) << Error.Reason();
+  ASSERT_TRUE((Error = WriteTestPageFile(video, 400, 120, false, picture, TestPageMedia::Video))) << Error.Reason();
 
   const std::string f = Folder.Path().string();
   const std::vector<std::string> lines = PageLines(Folder / "lake&sea.htm");
@@ -133,7 +133,7 @@ TEST_F(WriteTestPageTest, NamesAreEscapedAndSourcesArePercentEncodedFileUrls) {
   WriteText(Folder / folderName / gifName, "123");
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(Folder.Path());
-  const bool written = (Error = WriteTestPage(std::filesystem::path(folderName) / gifName, 1, 2, true, {})).Ok();
+  const bool written = (Error = WriteTestPageFile(std::filesystem::path(folderName) / gifName, 1, 2, true, {})).Ok();
   std::filesystem::current_path(previous);
   ASSERT_TRUE(written) << Error.Reason();
 
@@ -151,7 +151,7 @@ TEST_F(WriteTestPageTest, NamesAreEscapedAndSourcesArePercentEncodedFileUrls) {
 }
 
 TEST_F(WriteTestPageTest, AFailedPageIsReportedAndLeavesTheOlderOne) {
-  EXPECT_FALSE((Error = WriteTestPage(Folder / "missing" / "anim.gif", 1, 1, true, {})));
+  EXPECT_FALSE((Error = WriteTestPageFile(Folder / "missing" / "anim.gif", 1, 1, true, {})));
   EXPECT_NE(Error.Reason().find("anim.htm"), std::string::npos) << Error.Reason();
 
   WriteText(Folder / "anim.gif", "gif");
@@ -159,7 +159,7 @@ TEST_F(WriteTestPageTest, AFailedPageIsReportedAndLeavesTheOlderOne) {
   Error = {};
   {
     test::FileSizeLimit full(64);  // the disk fills up after 64 bytes
-    EXPECT_FALSE((Error = WriteTestPage(Folder / "anim.gif", 1, 1, true, {})));
+    EXPECT_FALSE((Error = WriteTestPageFile(Folder / "anim.gif", 1, 1, true, {})));
   }
   EXPECT_NE(Error.Reason().find("anim.htm"), std::string::npos) << Error.Reason();
   EXPECT_EQ(ReadText(Folder / "anim.htm"), "older page");

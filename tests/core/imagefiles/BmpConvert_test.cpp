@@ -232,6 +232,7 @@ TEST_F(ImageFilesTest, JpegVariantsAllBecomeColorPictures) {
     ASSERT_EQ(picture.Width(), 32);
     for (const Probe& p : c.Probes) ExpectColorNear(picture, p.X, p.Y, p.Expected, c.Tolerance, c.FileName);
   }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 // A PNG whose header claims the given size, with almost no pixel data.

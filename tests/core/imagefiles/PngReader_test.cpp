@@ -129,9 +129,10 @@ TEST(PngReader, EveryLayoutDecodesAsImageMagickDecodesIt) {
     const std::vector<std::uint8_t> file = MakePng(v);
     Bitmap ours;
     Bitmap theirs;
-    std::string reason;
-    ASSERT_TRUE(DecodePng(file, ours, reason)) << reason;
-    ASSERT_TRUE(DecodeWithMagick(file, "PNG", true, theirs, reason)) << reason;
+    const FileResult decoded = DecodePng(file, "ours.png", ours);
+    ASSERT_TRUE(decoded) << decoded.Reason();
+    const FileResult reference = DecodeWithMagick(file, "PNG", true, "theirs.png", theirs);
+    ASSERT_TRUE(reference) << reference.Reason();
     ASSERT_EQ(ours.Format(), PixelFormat::Bits24);
     ASSERT_EQ(ours.Width(), static_cast<int>(kWidth));
     ASSERT_EQ(ours.Height(), static_cast<int>(kHeight));
@@ -161,8 +162,8 @@ TEST(PngReader, SixteenBitSamplesRoundToTheNearest) {
   png_destroy_write_struct(&png, &info);
 
   Bitmap picture;
-  std::string reason;
-  ASSERT_TRUE(DecodePng(file, picture, reason)) << reason;
+  const FileResult decoded = DecodePng(file, "deep.png", picture);
+  ASSERT_TRUE(decoded) << decoded.Reason();
   for (std::size_t x = 0; x < std::size(values); ++x) {
     EXPECT_EQ(picture.Row(0)[3 * x], expected[x]) << values[x];
   }
@@ -246,9 +247,9 @@ TEST(PngReader, DamagedFilesFailWithAReason) {
   };
   for (const Case& c : cases) {
     Bitmap picture(2, 2, PixelFormat::Bits24);
-    std::string reason;
-    EXPECT_FALSE(DecodePng(c.Bytes, picture, reason)) << c.Name;
-    EXPECT_NE(reason.find(c.Says), std::string::npos) << c.Name << ": " << reason;
+    const FileResult decoded = DecodePng(c.Bytes, "bad.png", picture);
+    EXPECT_EQ(decoded.File(), "bad.png") << c.Name;
+    EXPECT_NE(decoded.Cause().find(c.Says), std::string::npos) << c.Name << ": " << decoded.Reason();
     EXPECT_EQ(picture.Width(), 2) << c.Name;
   }
   EXPECT_EQ(TextChunkBomb().size(), 68u);
@@ -282,9 +283,8 @@ int DecodeWithin300MB(const std::vector<std::uint8_t>& file, const std::string& 
     const rlimit bound{limit, limit};
     ::setrlimit(RLIMIT_AS, &bound);
     Bitmap picture;
-    std::string reason;
-    const bool decoded = DecodePng(file, picture, reason);
-    ::_exit(decoded ? 0 : reason.find(expectedFailure) != std::string::npos ? 1 : 2);
+    const FileResult decoded = DecodePng(file, "claims.png", picture);
+    ::_exit(decoded ? 0 : decoded.Cause().find(expectedFailure) != std::string::npos ? 1 : 2);
   }
   int status = 0;
   ::waitpid(child, &status, 0);

@@ -148,6 +148,30 @@ TEST(LimitBitmapColors, WithoutApplyingThePictureKeepsItsFormatWithReducedColors
   EXPECT_EQ(PixelColor(bitmap, 3, 0), reds);
 }
 
+// The GIF's colour counts: 16 colours make 4-bit frames with 16-entry
+// tables; 32 and 64 make fewer octree colours but 8-bit frames with
+// 256-entry tables.
+TEST(ReductionFor, WorksOutTheOctreeAndTheTablesOfEachCount) {
+  struct Case {
+    int Colors, OctreeBits;
+    PixelFormat Format;
+    int TableSize;
+  };
+  for (const Case& c : {Case{2, 1, PixelFormat::Bits1, 2}, Case{16, 4, PixelFormat::Bits4, 16},
+                        Case{32, 5, PixelFormat::Bits8, 256}, Case{64, 6, PixelFormat::Bits8, 256},
+                        Case{256, 8, PixelFormat::Bits8, 256}}) {
+    const ReductionSettings settings = ReductionFor(c.Colors);
+    EXPECT_EQ(settings.ColorCount, c.Colors);
+    EXPECT_EQ(settings.OctreeBits, c.OctreeBits) << c.Colors;
+    EXPECT_EQ(settings.Format, c.Format) << c.Colors;
+    EXPECT_EQ(settings.TableSize, c.TableSize) << c.Colors;
+    Bitmap reduced = Ramps(48);
+    LimitBitmapColors(reduced, settings, lfDither | lfApplyPalette);
+    EXPECT_EQ(reduced.Format(), c.Format) << c.Colors;
+    EXPECT_EQ(reduced.ColorTable().size(), static_cast<std::size_t>(c.TableSize)) << c.Colors;
+  }
+}
+
 // Making the palette first and mapping onto it gives what one call does.
 TEST(LimitBitmapColors, PaletteFirstThenMappingIsTheSameAsBoth) {
   for (const int colours : {2, 16, 32, 64, 256}) {
@@ -156,7 +180,7 @@ TEST(LimitBitmapColors, PaletteFirstThenMappingIsTheSameAsBoth) {
     const Palette returned = LimitBitmapColors(once, colours, lfDither | lfApplyPalette | lfReturnPalette);
 
     Bitmap split = Ramps(48);
-    const Palette made = MakeReductionPalette(split, colours);
+    const Palette made = MakeReductionPalette(split, ReductionFor(colours));
     EXPECT_EQ(ReturnedPalette(made), returned);
     LimitBitmapColors(split, colours, lfDither | lfApplyPalette | lfGivenPalette, made);
     ASSERT_EQ(split.Format(), once.Format());
@@ -166,7 +190,7 @@ TEST(LimitBitmapColors, PaletteFirstThenMappingIsTheSameAsBoth) {
     }
   }
   Bitmap empty;
-  EXPECT_TRUE(MakeReductionPalette(empty, 256).empty());
+  EXPECT_TRUE(MakeReductionPalette(empty, ReductionFor(256)).empty());
   EXPECT_TRUE(ReturnedPalette({}).empty());
 }
 
@@ -180,13 +204,13 @@ TEST(MapRowsOntoPalette, IsTheSameAsMappingTheWholePicture) {
     for (const bool dither : {true, false}) {
       SCOPED_TRACE(std::to_string(colours) + " colours" + (dither ? ", dithered" : ""));
       Bitmap made = Ramps(40);
-      const Palette palette = MakeReductionPalette(made, colours);
+      const Palette palette = MakeReductionPalette(made, ReductionFor(colours));
       Bitmap copy(ramps.Width(), height, PixelFormat::Bits24);
       for (int y = 0; y < height; ++y) std::copy_n(ramps.Row(rows[y]), ramps.RowBytes(), copy.Row(y));
       LimitBitmapColors(copy, colours, (dither ? lfDither : 0) | lfApplyPalette | lfGivenPalette, palette);
 
       const Bitmap mapped = MapRowsOntoPalette(
-          ramps.Width(), height, [&](int y) { return ramps.Row(rows[y]); }, colours, dither, palette);
+          ramps.Width(), height, [&](int y) { return ramps.Row(rows[y]); }, ReductionFor(colours), dither, palette);
       ASSERT_EQ(mapped.Format(), copy.Format());
       EXPECT_EQ(mapped.ColorTable(), copy.ColorTable());
       for (int y = 0; y < height; ++y) {
@@ -194,8 +218,8 @@ TEST(MapRowsOntoPalette, IsTheSameAsMappingTheWholePicture) {
       }
     }
   }
-  EXPECT_TRUE(MapRowsOntoPalette(40, 0, [&](int) { return ramps.Row(0); }, 256, true, {Rgb(1, 2, 3)}).Empty());
-  EXPECT_TRUE(MapRowsOntoPalette(40, 2, [&](int) { return ramps.Row(0); }, 256, true, {}).Empty());
+  EXPECT_TRUE(MapRowsOntoPalette(40, 0, [&](int) { return ramps.Row(0); }, ReductionFor(256), true, {Rgb(1, 2, 3)}).Empty());
+  EXPECT_TRUE(MapRowsOntoPalette(40, 2, [&](int) { return ramps.Row(0); }, ReductionFor(256), true, {}).Empty());
 }
 
 TEST(CreateReducedBitmap, RefusesEmptyPictures) {

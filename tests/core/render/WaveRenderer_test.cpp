@@ -158,19 +158,23 @@ TEST(WaveRenderer, EmptyDestinationIsLeftAloneButTheRowIsFilled) {
   EXPECT_EQ(background.Bytes[14], ColorRed(kBackground));
 }
 
+// A picture wider than the design's 5,001-pixel row limit gets the rows of
+// the worked example (frame 1 of 5, 100 %) and every other row as a narrow
+// picture of the same height does, the background reaching its last pixel.
 TEST(WaveRenderer, PicturesWiderThanOldRowLimitRender) {
   const Bitmap source = NumberedRows(6000, 100);
   Bitmap destination(6000, 100, PixelFormat::Bits24);
   BackgroundRow background;
   RenderPerspective(source, destination, 1, 5, kBackground, background);
   const std::vector<int> rows = SourceRows(destination);
-  const double phase = FramePhase(1, 5);
-  for (int y = 0; y < 100; ++y) {
-    const int s = y + PerspectiveShift(y, 100, phase);
-    const int expected = s < 0 ? y : s < 100 ? s : kBackgroundRowMark;
-    EXPECT_EQ(rows[static_cast<std::size_t>(y)], expected) << "row " << y;
-  }
-  // The last pixel of a background row has the background colour too.
+  EXPECT_EQ(Slice(rows, 0, 11), (std::vector<int>{0, 2, 3, 3, 4, 5, 7, 6, 9, 10, 10, 12}));
+  EXPECT_EQ(Slice(rows, 90, 99), (std::vector<int>{90, 93, 95, 97, 99, -1, -1, -1, -1, -1}));
+
+  const Bitmap narrowSource = NumberedRows(4, 100);
+  Bitmap narrow(4, 100, PixelFormat::Bits24);
+  RenderPerspective(narrowSource, narrow, 1, 5, kBackground, background);
+  EXPECT_EQ(rows, SourceRows(narrow));
+
   const std::uint8_t* last = destination.Row(99) + 3 * 5999;
   EXPECT_EQ(last[0], ColorBlue(kBackground));
   EXPECT_EQ(last[1], ColorGreen(kBackground));

@@ -35,7 +35,7 @@ TEST_F(AtomicFileTest, CommitReplacesTheTargetWithTheFullContent) {
   std::ofstream(target) << "old content that is longer";
   {
     AtomicFile file(target);
-    ASSERT_TRUE(file.Open()) << file.Error();
+    ASSERT_TRUE(file.Open()) << file.Failure().Reason();
     EXPECT_TRUE(file.Write("new ", 4));
     EXPECT_TRUE(file.Write("dat?", 4));
     EXPECT_TRUE(file.WriteAt(7, "a", 1));
@@ -44,7 +44,7 @@ TEST_F(AtomicFileTest, CommitReplacesTheTargetWithTheFullContent) {
     EXPECT_EQ(file.ReadAt(5, back, sizeof back), 3);  // stops at what was written
     EXPECT_EQ(std::string(back), "ata");
     EXPECT_EQ(Contents(target), "old content that is longer");  // untouched until the commit
-    EXPECT_TRUE(file.Commit()) << file.Error();
+    EXPECT_TRUE(file.Commit()) << file.Failure().Reason();
     EXPECT_FALSE(file.Commit());
   }
   EXPECT_EQ(Contents(target), "new data");
@@ -57,12 +57,12 @@ TEST_F(AtomicFileTest, TheNamedTemporaryWritesReplacesAndLeavesNothingOnAbandon)
   const fs::path target = Folder / "out.bin";
   for (const char* content : {"first", "second, longer"}) {
     AtomicFile file(target, AtomicFile::Temporary::Named);
-    ASSERT_TRUE(file.Open()) << file.Error();
+    ASSERT_TRUE(file.Open()) << file.Failure().Reason();
     ASSERT_TRUE(file.Write(content, std::string(content).size()));
     const std::vector<std::string> during = Scratch.Names();
     ASSERT_EQ(during.size(), fs::exists(target) ? 2u : 1u);
     EXPECT_EQ(during.front().rfind(".vantel-", 0), 0u) << during.front();
-    ASSERT_TRUE(file.Commit()) << file.Error();
+    ASSERT_TRUE(file.Commit()) << file.Failure().Reason();
     EXPECT_EQ(Contents(target), content);
     EXPECT_EQ(Entries(), 1u);
   }
@@ -85,7 +85,7 @@ TEST_F(AtomicFileTest, AStopAskedAfterTheFlushLeavesTheTargetAsItWas) {
     for (const bool stop : {true, false}) {
       SCOPED_TRACE(std::string(kind == AtomicFile::Temporary::Named ? "named" : "unnamed") + (stop ? ", stop" : ""));
       AtomicFile file(target, kind);
-      ASSERT_TRUE(file.Open()) << file.Error();
+      ASSERT_TRUE(file.Open()) << file.Failure().Reason();
       ASSERT_TRUE(file.Write("newer", 5));
       int asked = 0;
       EXPECT_EQ(file.Commit([&] { return ++asked, stop; }), !stop);
@@ -93,7 +93,7 @@ TEST_F(AtomicFileTest, AStopAskedAfterTheFlushLeavesTheTargetAsItWas) {
       EXPECT_EQ(Contents(target), stop ? "older" : "newer");
       EXPECT_EQ(Entries(), 1u);
       if (stop) {
-        EXPECT_EQ(file.Error(), target.string() + ": stopped");
+        EXPECT_EQ(file.Failure().Reason(), target.string() + ": stopped");
       } else {
         std::ofstream(target) << "older";
       }
@@ -118,8 +118,8 @@ TEST_F(AtomicFileTest, FailuresNameTheFileAndLeaveNothingBehind) {
   EXPECT_FALSE(missingFolder.Open());
   EXPECT_FALSE(missingFolder.Write("x", 1));
   EXPECT_FALSE(missingFolder.Commit());
-  EXPECT_NE(missingFolder.Error().find("no such folder"), std::string::npos) << missingFolder.Error();
-  EXPECT_NE(missingFolder.Error().find("No such file or directory"), std::string::npos) << missingFolder.Error();
+  EXPECT_NE(missingFolder.Failure().Reason().find("no such folder"), std::string::npos) << missingFolder.Failure().Reason();
+  EXPECT_NE(missingFolder.Failure().Reason().find("No such file or directory"), std::string::npos) << missingFolder.Failure().Reason();
 
   EXPECT_EQ(Entries(), 0u);
 }
@@ -143,13 +143,14 @@ TEST_F(AtomicFileTest, OnlyRegularFilesAreReplaced) {
       {Folder / "loop-a", "Too many levels of symbolic links"},
   };
   for (const Case& c : cases) {
-    std::string before;
-    EXPECT_FALSE(AtomicFile::CanReplace(c.Target, before)) << c.Target;
-    EXPECT_NE(before.find(c.Says), std::string::npos) << before;
+    const FileResult before = AtomicFile::CanReplace(c.Target);
+    EXPECT_FALSE(before) << c.Target;
+    EXPECT_EQ(before.File(), c.Target);
+    EXPECT_NE(before.Cause().find(c.Says), std::string::npos) << before.Reason();
     AtomicFile file(c.Target);
     EXPECT_FALSE(file.Open()) << c.Target;
-    EXPECT_NE(file.Error().find(c.Target.string() + ": "), std::string::npos) << file.Error();
-    EXPECT_NE(file.Error().find(c.Says), std::string::npos) << file.Error();
+    EXPECT_EQ(file.Failure().File(), c.Target);
+    EXPECT_NE(file.Failure().Cause().find(c.Says), std::string::npos) << file.Failure().Reason();
   }
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_TRUE(fs::is_fifo(fifo));
@@ -158,11 +159,11 @@ TEST_F(AtomicFileTest, OnlyRegularFilesAreReplaced) {
   // A FIFO that takes the name while the file is written is not replaced either.
   const fs::path late = Folder / "late";
   AtomicFile file(late);
-  ASSERT_TRUE(file.Open()) << file.Error();
+  ASSERT_TRUE(file.Open()) << file.Failure().Reason();
   file.Write("x", 1);
   ASSERT_EQ(::mkfifo(late.c_str(), 0644), 0);
   EXPECT_FALSE(file.Commit());
-  EXPECT_NE(file.Error().find("not a regular file"), std::string::npos) << file.Error();
+  EXPECT_NE(file.Failure().Reason().find("not a regular file"), std::string::npos) << file.Failure().Reason();
   EXPECT_TRUE(fs::is_fifo(late));
   EXPECT_EQ(Entries(), 6u);
 }

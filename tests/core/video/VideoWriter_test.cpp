@@ -102,9 +102,9 @@ std::vector<Bitmap> ReflectionFrames(int width, int height, int count) {
   return frames;
 }
 
-bool WriteAll(VideoWriter& writer, const std::vector<Bitmap>& frames) {
+FileResult WriteAll(VideoWriter& writer, const std::vector<Bitmap>& frames) {
   for (const Bitmap& frame : frames) {
-    if (!writer.AddFrame(frame)) return false;
+    if (FileResult added = writer.AddFrame(frame); !added) return added;
   }
   return writer.Close();
 }
@@ -138,7 +138,8 @@ TEST_P(VideoKinds, ReadBackMatchesTheFrames) {
   settings.Quality = c.Quality;
   settings.IntervalMs = 120;
   VideoWriter writer(file, settings);
-  ASSERT_TRUE(WriteAll(writer, frames)) << writer.Error();
+  const FileResult written = WriteAll(writer, frames);
+  ASSERT_TRUE(written) << written.Reason();
   EXPECT_EQ(writer.FramesWritten(), 6);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{file.filename().string()});
 
@@ -196,7 +197,8 @@ TEST(VideoTiming, FramesLastTheIntervalAndLoopAsTheKindDoes) {
       settings.Kind = kind;
       settings.IntervalMs = interval;
       VideoWriter writer(file, settings);
-      ASSERT_TRUE(WriteAll(writer, frames)) << writer.Error();
+      const FileResult written = WriteAll(writer, frames);
+      ASSERT_TRUE(written) << written.Reason();
       switch (kind) {
         case VideoKind::Mp4:
         case VideoKind::WebM:
@@ -223,7 +225,8 @@ TEST(VideoTiming, FramesLastTheIntervalAndLoopAsTheKindDoes) {
 TEST(VideoLayout, Mp4KeepsItsIndexBeforeTheFrames) {
   TempFolder folder;
   VideoWriter writer(folder / "a.mp4", VideoSettings{});
-  ASSERT_TRUE(WriteAll(writer, ReflectionFrames(32, 20, 4))) << writer.Error();
+  const FileResult written = WriteAll(writer, ReflectionFrames(32, 20, 4));
+  ASSERT_TRUE(written) << written.Reason();
   const std::vector<std::string> boxes = test::Mp4TopLevelBoxes(folder / "a.mp4");
   const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
   const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
@@ -253,7 +256,8 @@ TEST(VideoPadding, OddSizesAreStoredEvenWithoutASeam) {
     VideoSettings settings;
     settings.Kind = kind;
     VideoWriter writer(file, settings);
-    ASSERT_TRUE(WriteAll(writer, frames)) << writer.Error();
+    const FileResult written = WriteAll(writer, frames);
+    ASSERT_TRUE(written) << written.Reason();
     const int width = TraitsOf(kind).EvenSize ? 34 : 33;
     const int height = TraitsOf(kind).EvenSize ? 22 : 21;
     EXPECT_EQ(writer.EncodedWidth(), width);
@@ -284,7 +288,10 @@ TEST(VideoPadding, NoEncoderReadsPastTheFrame) {
     VideoSettings settings;
     settings.Kind = kind;
     VideoWriter writer(folder / (std::string("guarded.") + TraitsOf(kind).Extension), settings);
-    EXPECT_TRUE(writer.AddFrame(frame) && writer.AddFrame(frame) && writer.Close()) << writer.Error();
+    FileResult written = writer.AddFrame(frame);
+    if (written) written = writer.AddFrame(frame);
+    if (written) written = writer.Close();
+    EXPECT_TRUE(written) << written.Reason();
   }
 }
 
@@ -312,7 +319,7 @@ struct FailureCase {
   VideoKind Kind;
   // Drives the writer to its failure; returns what AddFrame/Close answered
   // last.
-  bool (*Run)(VideoWriter& writer);
+  FileResult (*Run)(VideoWriter& writer);
   // The reason after "<file>: ".
   const char* Reason;
   VideoSettings Settings;
@@ -328,10 +335,16 @@ VideoSettings With(VideoKind kind, int quality = VideoSettings::kDefaultQuality,
   return settings;
 }
 
-bool OneFrame(VideoWriter& writer) { return writer.AddFrame(Noise(16, 8)) && writer.Close(); }
-bool SizeChange(VideoWriter& writer) { return writer.AddFrame(Noise(16, 8)) && writer.AddFrame(Noise(16, 10)); }
-bool NoFrame(VideoWriter& writer) { return writer.Close(); }
-bool PaletteFrame(VideoWriter& writer) { return writer.AddFrame(Bitmap(16, 8, PixelFormat::Bits8)); }
+FileResult OneFrame(VideoWriter& writer) {
+  FileResult added = writer.AddFrame(Noise(16, 8));
+  return added ? writer.Close() : added;
+}
+FileResult SizeChange(VideoWriter& writer) {
+  FileResult first = writer.AddFrame(Noise(16, 8));
+  return first ? writer.AddFrame(Noise(16, 10)) : first;
+}
+FileResult NoFrame(VideoWriter& writer) { return writer.Close(); }
+FileResult PaletteFrame(VideoWriter& writer) { return writer.AddFrame(Bitmap(16, 8, PixelFormat::Bits8)); }
 
 class VideoFailures : public ::testing::TestWithParam<FailureCase> {};
 
@@ -343,10 +356,11 @@ TEST_P(VideoFailures, NameTheFileAndKeepTheOldOne) {
   const auto file = folder / (std::string("old.") + TraitsOf(c.Kind).Extension);
   test::WriteText(file, "older file");
   VideoWriter writer(file, c.Settings);
-  EXPECT_FALSE(c.Run(writer));
-  EXPECT_EQ(writer.Error(), file.string() + ": " + c.Reason);
-  EXPECT_FALSE(writer.AddFrame(Noise(16, 8)));
-  EXPECT_FALSE(writer.Close());
+  const FileResult failed = c.Run(writer);
+  EXPECT_EQ(failed.File(), file);
+  EXPECT_EQ(failed.Cause(), c.Reason);
+  EXPECT_EQ(writer.AddFrame(Noise(16, 8)).Reason(), failed.Reason());
+  EXPECT_EQ(writer.Close().Reason(), failed.Reason());
   EXPECT_EQ(ReadText(file), "older file");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{file.filename().string()});
 }
@@ -377,17 +391,14 @@ TEST(VideoWriteErrors, AFailedWriteNamesTheCauseAndLeavesNothing) {
     TempFolder folder;
     const auto file = folder / (std::string("full.") + TraitsOf(kind).Extension);
     test::WriteText(file, "older file");
-    bool written = true;
-    std::string error;
+    FileResult written;
     {
       test::FileSizeLimit limit(4096);
       VideoWriter writer(file, With(kind));
       for (int i = 0; i < 4 && written; ++i) written = writer.AddFrame(Noise(96, 64));
-      written = written && writer.Close();
-      error = writer.Error();
+      if (written) written = writer.Close();
     }
-    EXPECT_FALSE(written);
-    EXPECT_EQ(error, file.string() + ": write failed: File too large");
+    EXPECT_EQ(written.Reason(), file.string() + ": write failed: File too large");
     EXPECT_EQ(ReadText(file), "older file");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{file.filename().string()});
   }
@@ -397,8 +408,7 @@ TEST(VideoWriteErrors, AMissingFolderIsNamed) {
   TempFolder folder;
   const auto file = folder / "missing" / "a.mp4";
   VideoWriter writer(file, VideoSettings{});
-  EXPECT_FALSE(writer.AddFrame(Noise(16, 8)));
-  EXPECT_EQ(writer.Error(), file.string() + ": cannot create the file: No such file or directory");
+  EXPECT_EQ(writer.AddFrame(Noise(16, 8)).Reason(), file.string() + ": cannot create the file: No such file or directory");
 }
 
 // An export that stops drops the writer before Close: nothing is left.
@@ -410,8 +420,10 @@ TEST(VideoWriteErrors, AWriterDroppedBeforeCloseLeavesNothing) {
     test::WriteText(file, "older file");
     {
       VideoWriter writer(file, With(kind));
-      ASSERT_TRUE(writer.AddFrame(Noise(16, 8))) << writer.Error();
-      ASSERT_TRUE(writer.AddFrame(Noise(16, 8))) << writer.Error();
+      for (int i = 0; i < 2; ++i) {
+        const FileResult added = writer.AddFrame(Noise(16, 8));
+        ASSERT_TRUE(added) << added.Reason();
+      }
     }
     EXPECT_EQ(ReadText(file), "older file");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{file.filename().string()});

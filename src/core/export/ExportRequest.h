@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include "export/ExportKind.h"
+#include "render/ReflectionAnimation.h"
+#include "support/FileResult.h"
+#include "support/Settings.h"
+
+// One export as the window and the tool ask for it: they gather an
+// ExportRequest from their own input, RunExportRequest does the work, and
+// they present its ExportResult. An option that both front ends offer goes
+// into the request once.
+namespace vantel {
+
+// The animation an export renders, as the window's settings and the tool's
+// options give it.
+struct AnimationSettings {
+  int FrameCount = kFrameCountSetting.Default;
+  // The reflection's height in % of the picture's.
+  int HeightPercent = kHeightPercentSetting.Default;
+  RippleMode Mode = RippleMode::Perspective;
+  // 1 short, 2 medium, 3 long; only the regular mode uses it.
+  int WaveLength = kRippleLengthSetting.Default;
+  // Milliseconds a frame, one of kSpeedSetting's: the GIF's delay, the
+  // frame rate of the AVI and the videos.
+  int IntervalMs = kSpeedSetting.Default;
+};
+
+// The choices of the export itself.
+struct ExportOptions {
+  // The picture with its reflection under it, or the reflection alone.
+  bool WithPicture = true;
+  // Colours of the GIF: one of kColorCountSetting's.
+  int ColorCount = kColorCountSetting.Default;
+  // How many times the kinds that repeat (ExportKindTraits::Repeats) hold
+  // the animation: kRepeatCountSetting.
+  int RepeatCount = kRepeatCountSetting.Default;
+  // MP4, WebM and WebP: the quality in the kind's range (VideoKindTraits),
+  // or -1 for the kind's default.
+  int Quality = -1;
+  // Threads the frames are worked on: 0 for every core, 1 for the calling
+  // thread alone. The files are the same for any number.
+  int Jobs = 0;
+};
+
+// Whether the HTML test page follows an export of a kind that has one.
+enum class TestPageWish { No, Yes, Ask };
+
+struct ExportRequest {
+  AnimationSettings Animation;
+  ExportOptions Options;
+  ExportKind Kind = ExportKind::Gif;
+  // The opened picture's file: never written; it names the sequence's files
+  // and shows on the test page.
+  std::filesystem::path Picture;
+  // The file to write, or the folder of a sequence (which must exist).
+  std::filesystem::path Target;
+  // Yes: refused at once when the page would replace the picture or the
+  // target. Ask: ExportCallbacks::TestPageWanted decides once the file is
+  // complete.
+  TestPageWish TestPage = TestPageWish::No;
+};
+
+// Every callback runs on the thread that called the export, one at a time.
+// Progress comes for each frame before any work on it starts; with more
+// than one thread it runs a few frames ahead of FrameRendered, which comes
+// as the frames are written, in order.
+struct ExportCallbacks {
+  // Called before each frame with its 1-based number; returning false stops
+  // the export: the frames before it are still written. May be empty.
+  std::function<bool(int frameNumber)> Progress;
+  // Called right after each frame was rendered into the animation's preview
+  // (the program repaints it). May be empty.
+  std::function<void()> FrameRendered;
+  // Asked once all frames were started, before the file is finished, once
+  // more between its flush to the disk and its naming (a stop that comes
+  // after the last Progress call), and once before the test page; true
+  // stops the export as a false from Progress does. May be empty.
+  std::function<bool()> StopRequested;
+  // Sequence export only: a frame file that could not be written (the
+  // failure names it); the export goes on with the next frame. May be empty.
+  std::function<void(const FileResult& failure)> FileFailed;
+  // With TestPageWish::Ask, once the file is complete: whether to write its
+  // test page. Empty answers no.
+  std::function<bool()> TestPageWanted;
+};
+
+// Why a request was refused before anything was written; the failure then
+// names the refused file.
+enum class ExportRefusal { None, TargetIsPicture, PageIsTarget, PageIsPicture };
+
+struct ExportResult {
+  // True when the export ran to its end (for sequences: every frame was
+  // tried; see FilesFailed).
+  bool Completed = false;
+  // A callback asked to stop. With Completed, the stop came once the file
+  // was complete: the file stays, without its test page.
+  bool Stopped = false;
+  ExportRefusal Refusal = ExportRefusal::None;
+  // Why the export failed or was refused, when it was: the file, or for a
+  // sequence the folder when no frame could be made at all. The cause of a
+  // GIF export's failure in the palette reduction or the GIF writer is the
+  // exact message of their GIFException ("No GIF Data to write"); that of
+  // an AVI export names the writer's code.
+  FileResult Failure;
+  // Sequence export: the files written and the files that failed.
+  int FilesWritten = 0;
+  int FilesFailed = 0;
+  // Size of the first frame (the GIF's logical screen); for MP4 and WebM
+  // the stored size, rounded up to even.
+  int Width = 0;
+  int Height = 0;
+  // The test page written beside the file; empty when none was.
+  std::filesystem::path TestPage;
+  // Why the wanted test page was not written; the exported file stays.
+  FileResult TestPageFailure;
+
+  bool Refused() const { return Refusal != ExportRefusal::None; }
+};
+
+// How many times the request's file holds the animation: its repeat count
+// for the kinds that repeat, otherwise once.
+int RepeatsOf(const ExportRequest& request);
+// The frames the request writes.
+int ExportFrameTotal(const ExportRequest& request);
+// Where the request's test page goes: beside the target's absolute path,
+// with ".htm".
+std::filesystem::path TestPageOf(const ExportRequest& request);
+
+// Brings the animation to the settings. What already matches is left as it
+// is, so that the window's own animation, kept at its settings, is not
+// touched.
+void ApplyAnimationSettings(ReflectionAnimation& animation, const AnimationSettings& settings);
+
+// What RunExportRequest checks before it writes anything, for a front end
+// that wants to know before it even reads the picture: the target is not
+// the picture, the test page asked for is neither of them (Refusal set),
+// and both may be replaced (Failure set). A sequence's target is a folder
+// and is not checked.
+ExportResult CheckExportRequest(const ExportRequest& request);
+
+// Runs the request: the checks above, the animation brought to the
+// settings, the kind's pipeline (which renders the frames from frame 0 on
+// and leaves FrameIndex on the last frame it rendered), then the test page
+// when it is wanted and the file is complete. animation holds the picture of
+// request.Picture. Reports every failure in the result; only running out of
+// memory while one is reported can still throw std::bad_alloc.
+ExportResult RunExportRequest(ReflectionAnimation& animation, const ExportRequest& request,
+                              const ExportCallbacks& callbacks = {});
+
+}  // namespace vantel
