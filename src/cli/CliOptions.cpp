@@ -99,15 +99,15 @@ CLI::Option* AddChoice(CLI::App& app, const std::string& name, int& target, std:
   return app.add_option(name, target, what)->type_name(Words(values))->transform(OneOf(values));
 }
 
-void AddChoice(CLI::App& app, const std::string& name, int& target, const ChoiceSetting& setting,
-               const std::string& what) {
+CLI::Option* AddChoice(CLI::App& app, const std::string& name, int& target, const ChoiceSetting& setting,
+                       const std::string& what) {
   target = setting.Default;
-  AddChoice(app, name, target, setting.Values, what + ", default " + WordOf(setting));
+  return AddChoice(app, name, target, setting.Values, what + ", default " + WordOf(setting));
 }
 
 // A flag given twice is refused like any repeated option.
-void AddFlag(CLI::App& app, const std::string& name, bool& target, const std::string& what) {
-  app.add_flag(name, target, what)->disable_flag_override()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+CLI::Option* AddFlag(CLI::App& app, const std::string& name, bool& target, const std::string& what) {
+  return app.add_flag(name, target, what)->disable_flag_override()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 }
 
 // CLI11 reads "--flag=yes" as a request to set the flag to "yes"; the tool's
@@ -133,10 +133,14 @@ struct Declared {
   std::string Output;
   int Kind = static_cast<int>(ExportKind::Gif);
   int Mode = static_cast<int>(RippleMode::Perspective);
+  int Palette = kGifPaletteSetting.Default;
+  int Dither = kGifDitherSetting.Default;
   bool ReflectionOnly = false;
   bool Html = false;
   CLI::Option* FormatOption = nullptr;
   CLI::Option* QualityOption = nullptr;
+  // The options that only the GIF takes.
+  std::vector<CLI::Option*> GifOptions;
 };
 
 // "mp4 CRF 0-51 (default 23, lower is better), ...": the quality of each
@@ -187,6 +191,14 @@ void Declare(Declared& d, ExportRequest& request, bool& quiet) {
   AddChoice(app, "--colors", options.ColorCount, kColorCountSetting,
             "colours of the " + ListOfKinds([](const ExportKindTraits& kind) { return kind.TakesColorCount; }, NameOf,
                                            "and"));
+  d.GifOptions.push_back(AddChoice(app, "--palette", d.Palette, kGifPaletteSetting,
+                                   "the GIF's palette: design (from the first frame) or best (from every frame, "
+                                   "by libimagequant)"));
+  d.GifOptions.push_back(AddChoice(app, "--dither", d.Dither, kGifDitherSetting,
+                                   "the GIF's dither: fs (error diffusion), none (the nearest colour) or ordered "
+                                   "(an 8 x 8 pattern)"));
+  d.GifOptions.push_back(AddFlag(app, "--optimize", options.Gif.Optimize,
+                                 "the GIF's later frames hold only what changes (a smaller file, the same frames)"));
   AddFlag(app, "--reflection-only", d.ReflectionOnly, "write the reflection alone (default: picture and reflection)");
   AddNumber(app, "--repeat", options.RepeatCount, kRepeatCountSetting,
             "times the animation is repeated in the " +
@@ -243,6 +255,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   request.Picture = declared.Picture;
   request.Target = declared.Output;
   request.Animation.Mode = static_cast<RippleMode>(declared.Mode);
+  request.Options.Gif.Palette = static_cast<GifPaletteKind>(declared.Palette);
+  request.Options.Gif.Dither = static_cast<DitherKind>(declared.Dither);
   request.Options.WithPicture = !declared.ReflectionOnly;
   request.TestPage = declared.Html ? TestPageWish::Yes : TestPageWish::No;
   if (declared.Picture.empty() || declared.Output.empty()) {
@@ -271,6 +285,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   if (declared.QualityOption->count() > 0) {
     result.Text = QualityError(request.Kind, request.Options.Quality);
     if (!result.Text.empty()) return result;
+  }
+  for (const CLI::Option* option : declared.GifOptions) {
+    if (option->count() > 0 && request.Kind != ExportKind::Gif) {
+      result.Text = option->get_name() + " applies to gif, not " + TraitsOf(request.Kind).Word;
+      return result;
+    }
   }
   if (declared.Html && !TraitsOf(request.Kind).TestPage) {
     result.Text = std::string("--html: there is no test page for --format ") + TraitsOf(request.Kind).Word;

@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "FuzzInputs.h"
-#include "export/ExportGifChoices.h"
 #include "export/ExportRequest.h"
 #include "imagefiles/BmpConvert.h"
 
@@ -49,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.Options.WithPicture = settings.WithPicture;
   request.Options.ColorCount = settings.Colors;
   request.Options.RepeatCount = settings.Repeat;
+  request.Options.Gif = {static_cast<vantel::GifPaletteKind>(settings.GifPalette),
+                         static_cast<vantel::DitherKind>(settings.GifDither), settings.GifOptimize};
   // A fixed number of threads, whatever the machine: the same input takes
   // the same path, and the workers of scripts/fuzz do not crowd each other.
   request.Options.Jobs = settings.Jobs;
@@ -61,11 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path file = folder / (std::string("out.") + kind.Extension);
   request.Picture = folder / "frame.png";
   request.Target = kind.IsSequence() ? folder : file;
-  const vantel::GifChoices choices{static_cast<vantel::GifPaletteKind>(settings.GifPalette),
-                                   static_cast<vantel::DitherKind>(settings.GifDither), settings.GifOptimize};
-  const vantel::ExportResult result = request.Kind == vantel::ExportKind::Gif && !choices.Designed()
-                                          ? vantel::ExportGifFile(animation, request, choices)
-                                          : vantel::RunExportRequest(animation, request);
+  const vantel::ExportResult result = vantel::RunExportRequest(animation, request);
   const bool noRows = animation.Preview().Height() == 0;
   // The designed failure of a reflection without rows: "No GIF Data to
   // write", and nothing left behind.

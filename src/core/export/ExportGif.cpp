@@ -4,16 +4,32 @@
 
 #include "export/ExportFrame.h"
 #include "export/ExportPipelines.h"
+#include "export/GifFrameReduction.h"
 #include "export/OrderedFrames.h"
+#include "export/PackedInOrder.h"
 #include "gif/GifBlocks.h"
+#include "gif/GifOptimize.h"
 #include "gif/GifStreamWriter.h"
-#include "palette/ColorReduction.h"
+#include "palette/GIFException.h"
 
 namespace vantel {
+
+namespace {
+
+// The rows of a palette bitmap from top on, as a bitmap of their own.
+Bitmap RowsFrom(const Bitmap& bitmap, int top) {
+  Bitmap rows(bitmap.Width(), bitmap.Height() - top, bitmap.Format());
+  rows.SetColorTable(bitmap.ColorTable());
+  for (int y = 0; y < rows.Height(); ++y) std::copy_n(bitmap.Row(top + y), bitmap.RowBytes(), rows.Row(y));
+  return rows;
+}
+
+}  // namespace
 
 ExportResult ExportGifFile(ReflectionAnimation& animation, const ExportRequest& request,
                            const ExportCallbacks& callbacks) {
   const ExportOptions& options = request.Options;
+  const GifChoices& choices = options.Gif;
   // The palette reduction's and the writer's GIFException become the failure.
   return RunExport(request.Target, [&](ExportResult& result) {
     ExportFrame frame(animation, options.WithPicture);
@@ -26,15 +42,12 @@ ExportResult ExportGifFile(ReflectionAnimation& animation, const ExportRequest& 
     // writer leaves nothing at the target.
     GifStreamWriter gif(request.Target, frameCount, true, 0);
     if (!AdvanceExport(animation, callbacks, 1, result)) return;
-    // The palette of the whole file is made from the first frame, picture
-    // and reflection together, before anything else; every later frame is
-    // mapped onto it. Mapping and packing the first frame then run beside
-    // the others.
+    // The palette of the whole file is made before anything else: the
+    // designed one from the first frame, picture and reflection together.
+    // Mapping and packing the first frame then run beside the others.
     frame.DrawReflection(animation.Preview());
-    const ReductionSettings reduction = ReductionFor(options.ColorCount);
-    const Palette made = MakeReductionPalette(frame.Frame(), reduction);
-    const Palette shared = ReturnedPalette(made);
-    const int reflectionTop = frame.ReflectionTop();
+    const GifFrameReduction reduction(animation, frame.Frame(), options.WithPicture, options.ColorCount, choices);
+    const GifPoint reflectionAt{0, frame.ReflectionTop()};
 
     // Frames 2 to n carry only the reflection rows. Workers render, reduce
     // and pack them; the calling thread shows and writes them in order.
@@ -44,6 +57,7 @@ ExportResult ExportGifFile(ReflectionAnimation& animation, const ExportRequest& 
       Bitmap Reflection;
       BackgroundRow Row;
       std::vector<int> Rows;
+      Bitmap Reduced;
       TGIFItem Item;
     };
     const Bitmap& mirror = animation.MirrorBmp();
@@ -52,7 +66,15 @@ ExportResult ExportGifFile(ReflectionAnimation& animation, const ExportRequest& 
     const bool showEach = ShowsEachFrame(callbacks);
     const int threads = ExportThreads(options.Jobs);
     std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
-    const LimitFlags mapOnto = lfDither | lfApplyPalette | lfGivenPalette;
+    // With Optimize, frames 2 to n are cut down in order against what the
+    // reflection rows show after the frame before, then packed on the
+    // export's threads.
+    Bitmap shown;
+    PackedInOrder packing(threads);
+    const auto writeCut = [&](const OptimizedGifFrame& cut) {
+      result.Failure = gif.AddFrame(cut.Item, cut.Origin, delayMs, {cut.Transparent, 1, false});
+      return result.Failure.Ok();
+    };
     const OrderedFramesResult run = RunFramesInOrder(
         threads, static_cast<int>(slots.size()), frameCount,
         // The first frame was asked about and shown above.
@@ -60,28 +82,30 @@ ExportResult ExportGifFile(ReflectionAnimation& animation, const ExportRequest& 
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
           if (number == 1) {
-            LimitBitmapColors(frame.Frame(), reduction, mapOnto, made);
+            reduction.ReduceFirst(frame.Frame());
             slot.Item = PackGifItem(frame.Frame());
+            if (choices.Optimize) slot.Reduced = RowsFrom(frame.Frame(), reflectionAt.Top);
             frame.Frame().Clear();
             return;
           }
           if (showEach) {
             animation.RenderFrame(number - 1, slot.Reflection, slot.Row);
-            Bitmap reduced = slot.Reflection.Clone();
-            LimitBitmapColors(reduced, reduction, mapOnto, shared);
-            slot.Item = PackGifItem(reduced);
-            return;
+            slot.Reduced = reduction.Reduce(
+                width, height, [&](int y) { return slot.Reflection.Row(y); }, reflectionAt.Top);
+          } else {
+            animation.FrameRows(number - 1, slot.Rows);
+            FillBackgroundRow(slot.Row, animation.BackgroundColor(), width);
+            slot.Reduced = reduction.Reduce(
+                width, height,
+                [&](int y) {
+                  const int row = slot.Rows[static_cast<std::size_t>(y)];
+                  return row >= 0 ? mirror.Row(row) : slot.Row.Bytes.data();
+                },
+                reflectionAt.Top);
           }
-          animation.FrameRows(number - 1, slot.Rows);
-          FillBackgroundRow(slot.Row, animation.BackgroundColor(), width);
-          const Bitmap reduced = MapRowsOntoPalette(
-              width, height,
-              [&](int y) {
-                const int shown = slot.Rows[static_cast<std::size_t>(y)];
-                return shown >= 0 ? mirror.Row(shown) : slot.Row.Bytes.data();
-              },
-              reduction, true, shared);
-          slot.Item = PackGifItem(reduced);
+          // An empty frame fails as the writer would fail it.
+          if (slot.Reduced.Empty()) throw GIFException("No GIF Data to write");
+          if (!choices.Optimize) slot.Item = PackGifItem(slot.Reduced);
         },
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
@@ -89,11 +113,20 @@ ExportResult ExportGifFile(ReflectionAnimation& animation, const ExportRequest& 
             animation.ShowFrame(number - 1, slot.Reflection);
             callbacks.FrameRendered();
           }
-          result.Failure = gif.AddFrame(slot.Item, {0, number == 1 ? 0 : reflectionTop}, delayMs);
+          bool written = true;
+          if (number == 1 || !choices.Optimize) {
+            result.Failure = gif.AddFrame(slot.Item, number == 1 ? GifPoint{} : reflectionAt, delayMs);
+            written = result.Failure.Ok();
+          } else {
+            written = packing.Add(CutGifFrame(shown, slot.Reduced, reflectionAt), writeCut);
+          }
+          if (choices.Optimize) shown = std::move(slot.Reduced);
           slot.Item = TGIFItem();
-          return result.Failure.Ok();
+          slot.Reduced = Bitmap();
+          return written;
         });
     if (!showEach && run.Emitted > 1) SettleOnFrame(animation, run.Emitted - 1);
+    if (!run.Stopped && !packing.Finish(writeCut)) return;
     // A stop request after the last frame began is still heeded here, up to
     // the moment the flushed file takes its name.
     const auto stopNow = [&] { return StopWasRequested(callbacks, result); };

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "export/ExportKind.h"
+#include "gif/GifChoices.h"
 #include "render/ReflectionAnimation.h"
 #include "support/FileResult.h"
 #include "support/Settings.h"
@@ -35,6 +36,9 @@ struct ExportOptions {
   bool WithPicture = true;
   // Colours of the GIF: one of kColorCountSetting's.
   int ColorCount = kColorCountSetting.Default;
+  // The GIF's palette, dither and optimisation; the defaults write the
+  // designed file.
+  GifChoices Gif = {};
   // How many times the kinds that repeat (ExportKindTraits::Repeats) hold
   // the animation: kRepeatCountSetting.
   int RepeatCount = kRepeatCountSetting.Default;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export/ExportGifChoices.h"
+#include "export/ExportPipelines.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -62,7 +62,9 @@ ExportRequest GifRequest(const std::filesystem::path& file, const ExportOptions&
 std::vector<std::uint8_t> WriteGif(const TempFolder& folder, const ExportOptions& options, const GifChoices& choices) {
   ReflectionAnimation animation = Animation();
   const auto file = folder / "a.gif";
-  const ExportResult result = ExportGifFile(animation, GifRequest(file, options), choices);
+  ExportRequest request = GifRequest(file, options);
+  request.Options.Gif = choices;
+  const ExportResult result = ExportGifFile(animation, request);
   EXPECT_TRUE(result.Completed) << result.Failure.Reason();
   EXPECT_EQ(animation.FrameIndex(), kFrames - 1);
   return ReadBytes(file);

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "gif/GifChoices.h"
+#include "palette/ColorReduction.h"
+#include "palette/NearestColor.h"
+#include "render/ReflectionAnimation.h"
+
+namespace vantel {
+
+// Turns the frames of one GIF export into palette bitmaps of one shared
+// palette, as the export's choices say. With the designed palette and
+// dither each frame is reduced exactly as designed. The palette is made
+// once; the reductions then run on any thread.
+class GifFrameReduction {
+ public:
+  using RowAt = std::function<const std::uint8_t*(int y)>;
+
+  // Makes the palette: the octree's of firstFrame (the 24-bit first frame,
+  // picture and reflection, converted to 24 bits in place if it was not) or
+  // libimagequant's of every frame the animation shows, withPicture telling
+  // whether the frames hold the picture. Throws GIFException as the palette
+  // reduction does and std::bad_alloc.
+  GifFrameReduction(const ReflectionAnimation& animation, Bitmap& firstFrame, bool withPicture, int colorCount,
+                    const GifChoices& choices);
+
+  // The first frame, turned into its palette bitmap in place.
+  void ReduceFirst(Bitmap& frame) const;
+  // A later frame of width x height given by its rows, placed at row
+  // patternTop of the whole frame. Empty when the palette is.
+  Bitmap Reduce(int width, int height, const RowAt& rowAt, int patternTop) const;
+
+ private:
+  int ColorCount_;
+  ReductionSettings Reduction_;
+  bool Designed_;
+  DitherKind Dither_;
+  Palette Made_;
+  Palette Shared_;
+  std::unique_ptr<NearestColor> Nearest_;
+};
+
+}  // namespace vantel
