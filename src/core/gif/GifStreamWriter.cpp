@@ -25,6 +25,28 @@ TExtension ControlBlock(std::uint16_t delayMs, const GifFrameLayer& layer) {
   return block;
 }
 
+bool NeedsControlBlock(std::uint16_t delayMs, const GifFrameLayer& layer) {
+  return delayMs != 0 || layer.Transparent >= 0 || (layer.Disposal & 7) != 0;
+}
+
+// What goes before a frame's code stream: before the first, the header, the
+// logical screen with the global table and the looping extension.
+std::vector<std::uint8_t> FrameHead(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs,
+                                    const GifFrameLayer& layer, bool first, int frameCount, bool loop,
+                                    std::uint16_t loopCount) {
+  std::vector<std::uint8_t> head;
+  const bool control = NeedsControlBlock(delayMs, layer);
+  if (first) {
+    PutGifSignature(head, frameCount > 1 || control ? 2 : 1);
+    PutGifScreen(head, std::int64_t{origin.Left} + item.Width, std::int64_t{origin.Top} + item.Height, item.ColorTable,
+                 item.TableBits, 0, 0);
+    if (loop && frameCount > 1) PutGifLoop(head, loopCount);
+  }
+  if (control) PutGifExtension(head, ControlBlock(delayMs, layer));
+  PutGifImageHead(head, origin, item, !first && layer.LocalTable);
+  return head;
+}
+
 }  // namespace
 
 GifStreamWriter::GifStreamWriter(std::filesystem::path target, int frameCount, bool loop, std::uint16_t loopCount)
@@ -44,26 +66,24 @@ FileResult GifStreamWriter::AddFrame(const TGIFItem& item, GifPoint origin, std:
 
 FileResult GifStreamWriter::AddFrame(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs,
                                      const GifFrameLayer& layer) {
-  std::vector<std::uint8_t> head;
   const bool first = FramesAdded_ == 0;
-  const bool control = delayMs != 0 || layer.Transparent >= 0 || (layer.Disposal & 7) != 0;
+  std::vector<std::uint8_t> head = FrameHead(item, origin, delayMs, layer, first, FrameCount_, Loop_, LoopCount_);
+  if (!WriteAll(head, item.CodeStream)) return File_.Failure();
   if (first) {
-    FormatVersion_ = FrameCount_ > 1 || control ? 2 : 1;
     CanvasWidth_ = std::int64_t{origin.Left} + item.Width;
     CanvasHeight_ = std::int64_t{origin.Top} + item.Height;
-    PutGifSignature(head, FormatVersion_);
-    PutGifScreen(head, CanvasWidth_, CanvasHeight_, item.ColorTable, item.TableBits, 0, 0);
-    if (Loop_ && FrameCount_ > 1) PutGifLoop(head, LoopCount_);
   }
-  if (control) PutGifExtension(head, ControlBlock(delayMs, layer));
-  PutGifImageHead(head, origin, item, !first && layer.LocalTable);
-  if (!WriteAll(head, item.CodeStream)) return File_.Failure();
   ++FramesAdded_;
-  AnyControl_ = AnyControl_ || control;
+  AnyControl_ = AnyControl_ || NeedsControlBlock(delayMs, layer);
   // In 64 bits, as in TGIFImage: the range check comes in Finish.
   CanvasWidth_ = std::max(CanvasWidth_, std::int64_t{origin.Left} + item.Width);
   CanvasHeight_ = std::max(CanvasHeight_, std::int64_t{origin.Top} + item.Height);
   return {};
+}
+
+std::uint64_t GifStreamWriter::FrameBytes(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs,
+                                          const GifFrameLayer& layer, bool first, int frameCount, bool loop) {
+  return FrameHead(item, origin, delayMs, layer, first, frameCount, loop, 0).size() + item.CodeStream.size();
 }
 
 FileResult GifStreamWriter::Finish(const std::function<bool()>& stopRequested) {

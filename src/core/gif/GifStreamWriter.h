@@ -58,6 +58,12 @@ class GifStreamWriter {
 
   int FramesAdded() const { return FramesAdded_; }
 
+  // The bytes AddFrame writes for the frame as the first one or a later
+  // one of a file of frameCount frames, looping or not; Finish adds
+  // kGifTrailer's byte.
+  static std::uint64_t FrameBytes(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs,
+                                  const GifFrameLayer& layer, bool first, int frameCount, bool loop);
+
  private:
   bool WriteAll(std::vector<std::uint8_t>& head, const std::vector<std::uint8_t>& data);
 
@@ -66,7 +72,6 @@ class GifStreamWriter {
   bool Loop_;
   std::uint16_t LoopCount_;
   int FramesAdded_ = 0;
-  int FormatVersion_ = 0;  // as written in the header: 1 for "87a", 2 for "89a"
   std::int64_t CanvasWidth_ = 0;
   std::int64_t CanvasHeight_ = 0;
   bool AnyControl_ = false;

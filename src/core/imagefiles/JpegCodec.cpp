@@ -192,6 +192,17 @@ FileResult SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitma
   return WriteFileAtomically(fileName, buffer.Data, buffer.Size);
 }
 
+bool JpegFileBytes(const PictureRows& rows, std::uint64_t& bytes, std::string& reason) {
+  if (rows.Width <= 0 || rows.Height <= 0) {
+    reason = "the picture is empty";
+    return false;
+  }
+  EncodedBuffer buffer;
+  if (!RunEncoder(rows.Width, rows.Height, rows.Row, buffer, reason)) return false;
+  bytes = buffer.Size;
+  return true;
+}
+
 FileResult SaveRowsAsJpeg(const std::filesystem::path& fileName, const PictureRows& rows) {
   if (rows.Width <= 0 || rows.Height <= 0) return FileResult::Failed(fileName, "the picture is empty");
   EncodedBuffer buffer;

@@ -27,6 +27,9 @@ struct VideoKindTraits {
   // The codec stores only even sizes: an odd width or height is padded by
   // repeating the last column or row.
   bool EvenSize;
+  // Frames from one key frame to the next, as the encoder's defaults place
+  // them; 0 when only the first frame is one.
+  int KeyFrameInterval;
 };
 
 const VideoKindTraits& TraitsOf(VideoKind kind);
