@@ -164,7 +164,7 @@ std::string QualityHelp() {
   return help;
 }
 
-void Declare(Declared& d, ExportRequest& request, bool& quiet) {
+void Declare(Declared& d, ExportRequest& request, bool& quiet, bool& estimate) {
   CLI::App& app = d.App;
   app.footer(HelpFooter());
   app.set_version_flag("--version", std::string("vantel-export ") + kProductVersion, "show the version");
@@ -209,6 +209,7 @@ void Declare(Declared& d, ExportRequest& request, bool& quiet) {
           "also write the HTML test page beside the " +
               ListOfKinds([](const ExportKindTraits& kind) { return kind.TestPage.has_value(); }, NameOf, "or"));
   AddFlag(app, "--quiet", quiet, "no progress line");
+  AddFlag(app, "--estimate", estimate, "print the expected size of OUTPUT and write nothing");
   app.add_option("--jobs", options.Jobs,
                  "threads to work on, default every core; the files are the same for any number")
       ->type_name("N")
@@ -232,7 +233,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   ParseResult result;
   Declared declared;
   ExportRequest& request = result.Options.Request;
-  Declare(declared, request, result.Options.Quiet);
+  Declare(declared, request, result.Options.Quiet, result.Options.Estimate);
   result.Text = GivenAValue(declared.App, arguments);
   if (!result.Text.empty()) return result;
   // CLI11 takes the arguments last first.

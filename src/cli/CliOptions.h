@@ -9,10 +9,13 @@
 namespace vantel::cli {
 
 // What one run of vantel-export is asked to do: the export, whose defaults
-// are those of the settings table, and whether to show its progress.
+// are those of the settings table, whether to show its progress, and
+// whether only to tell its size.
 struct CliOptions {
   ExportRequest Request;
   bool Quiet = false;
+  // Print the expected size of the output instead of writing it.
+  bool Estimate = false;
 };
 
 struct ParseResult {

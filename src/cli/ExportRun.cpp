@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "export/ExportEstimate.h"
 #include "export/ExportRequest.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/FoncUtils.h"
@@ -143,6 +144,27 @@ int Present(const ExportRequest& request, const ExportResult& result) {
   return 0;
 }
 
+// The expected size on stdout: "about 14.2 MB (14213456 bytes)", with
+// "exactly" for the kinds whose layout gives it, and the number of files of
+// a sequence.
+int PrintEstimate(const ExportRequest& request, ReflectionAnimation& animation) {
+  const SizeEstimate estimate = EstimateExportSize(animation, request, [] { return StopSignal != 0; });
+  if (estimate.Stopped) return StopStatus();
+  if (!estimate.Failure) {
+    Report(estimate.Failure.Reason());
+    return kExitFailure;
+  }
+  std::string text = std::string(estimate.Exact ? "exactly " : "about ") + ShortSizeText(estimate.Bytes) + " (" +
+                     std::to_string(estimate.Bytes) + " bytes)";
+  if (TraitsOf(request.Kind).IsSequence()) text += " in " + std::to_string(request.Animation.FrameCount) + " files";
+  text += "\n";
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    Report("cannot write to the standard output");
+    return kExitFailure;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void InstallInterruptHandlers() {
@@ -154,8 +176,10 @@ int RunExport(const CliOptions& options, bool showProgress) {
   UseUserNumberFormat();
   RegisterImageFormats();
   const ExportRequest& request = options.Request;
-  // What must hold before the picture is even read.
-  if (const ExportResult checked = CheckExportRequest(request); checked.Refused() || !checked.Failure) {
+  // What must hold before the picture is even read; an estimate writes
+  // nothing.
+  if (const ExportResult checked = options.Estimate ? ExportResult{} : CheckExportRequest(request);
+      checked.Refused() || !checked.Failure) {
     return Present(request, checked);
   }
 
@@ -174,6 +198,7 @@ int RunExport(const CliOptions& options, bool showProgress) {
     Report(NoReflectionText(request, pictureHeight));
     return kExitFailure;
   }
+  if (options.Estimate) return PrintEstimate(request, animation);
 
   ProgressLine progress(showProgress, ExportFrameTotal(request));
   ExportCallbacks callbacks = progress.Callbacks();

@@ -96,7 +96,7 @@ std::string HelpFooter() {
          "  stays as it was. A device or FIFO as OUTPUT is refused, never written to.\n"
          "\n"
          "Exit status:\n" +
-         Status(0, "the output was written") +
+         Status(0, "the output was written (with --estimate: its size was printed)") +
          Status(kExitFailure, "the picture could not be read or an output could not be written") +
          Status(kExitUsage, "a usage error: an unknown, repeated, contradicting or out-of-range") +
          "       option, a missing argument, or OUTPUT naming PICTURE itself\n" +
@@ -113,7 +113,11 @@ std::string HelpFooter() {
          SequenceFileName("photo", 29, "jpg") + ", in the folder frames.\n"
          "\n"
          "  $ vantel-export --repeat 10 --speed fast --quality 28 photo.jpg clip.mp4\n"
-         "  An H.264 video of the animation played 10 times at the fast speed, at CRF 28.\n";
+         "  An H.264 video of the animation played 10 times at the fast speed, at CRF 28.\n"
+         "\n"
+         "  $ vantel-export --palette best --optimize --estimate photo.jpg web.gif\n"
+         "  Prints the size the GIF with the best palette, optimised, would have, and writes\n"
+         "  nothing.\n";
 }
 
 }  // namespace vantel::cli

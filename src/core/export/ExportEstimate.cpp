@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export/ExportEstimate.h"
+
+#include <oneapi/tbb/task_arena.h>
+#include <oneapi/tbb/task_group.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "avi/UAvi.h"
+#include "export/ExportFrame.h"
+#include "export/GifFrameReduction.h"
+#include "export/OrderedFrames.h"
+#include "gif/GifBlocks.h"
+#include "gif/GifOptimize.h"
+#include "gif/GifStreamWriter.h"
+#include "imagefiles/BmpConvert.h"
+#include "palette/GIFException.h"
+#include "video/VideoWriter.h"
+
+namespace vantel {
+
+namespace {
+
+// Thrown to leave the work when the caller asked to stop.
+struct EstimateStopped {};
+
+class Steps {
+ public:
+  explicit Steps(const std::function<bool()>& stopRequested) : StopRequested_(stopRequested) {}
+  void Check() const {
+    if (StopRequested_ && StopRequested_()) throw EstimateStopped{};
+  }
+
+ private:
+  const std::function<bool()>& StopRequested_;
+};
+
+// The frame that stands for every frame after the first: one from the
+// middle of the animation, where the ripple is furthest from frame 0.
+int LaterFrame(int frameCount) { return frameCount / 2; }
+
+// Frame index of the animation, whole: picture (when asked for) and
+// reflection.
+void ComposeExportFrame(const ReflectionAnimation& animation, int index, ExportFrame& frame) {
+  Bitmap reflection;
+  BackgroundRow row;
+  animation.RenderFrame(index, reflection, row);
+  frame.DrawReflection(reflection);
+}
+
+// Runs both on the request's threads, the second beside the first when
+// there are two or more.
+void RunBoth(int threads, const std::function<void()>& one, const std::function<void()>& two) {
+  if (threads <= 1) {
+    one();
+    two();
+    return;
+  }
+  tbb::task_arena arena(threads);
+  arena.execute([&] {
+    tbb::task_group group;
+    group.run(two);
+    one();
+    group.wait();
+  });
+}
+
+std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& request, const Steps& steps) {
+  const ExportOptions& options = request.Options;
+  const GifChoices& choices = options.Gif;
+  const int frameCount = animation.FrameCount();
+  const auto delayMs = static_cast<std::uint16_t>(request.Animation.IntervalMs & 0xFFFF);
+  ExportFrame first(animation, options.WithPicture);
+  ComposeExportFrame(animation, 0, first);
+  steps.Check();
+  const GifFrameReduction reduction(animation, first.Frame(), options.WithPicture, options.ColorCount, choices);
+  steps.Check();
+  const GifPoint reflectionAt{0, first.ReflectionTop()};
+  const Bitmap& mirror = animation.MirrorBmp();
+  const int width = animation.Preview().Width();
+  const int height = animation.Preview().Height();
+  const auto reduceLater = [&](int index) {
+    std::vector<int> rows;
+    BackgroundRow background;
+    animation.FrameRows(index, rows);
+    FillBackgroundRow(background, animation.BackgroundColor(), width);
+    Bitmap reduced = reduction.Reduce(
+        width, height,
+        [&](int y) {
+          const int row = rows[static_cast<std::size_t>(y)];
+          return row >= 0 ? mirror.Row(row) : background.Bytes.data();
+        },
+        reflectionAt.Top);
+    if (reduced.Empty()) throw GIFException("No GIF Data to write");
+    return reduced;
+  };
+
+  std::uint64_t firstBytes = 0;
+  std::uint64_t laterBytes = 0;
+  Bitmap firstRows;
+  const int later = LaterFrame(frameCount);
+  RunBoth(
+      ExportThreads(options.Jobs),
+      [&] {
+        reduction.ReduceFirst(first.Frame());
+        const TGIFItem item = PackGifItem(first.Frame());
+        firstBytes = GifStreamWriter::FrameBytes(item, {}, delayMs, {}, true, frameCount, true);
+      },
+      [&] {
+        if (frameCount < 2) return;
+        const Bitmap reduced = reduceLater(later);
+        if (!choices.Optimize) {
+          const TGIFItem item = PackGifItem(reduced);
+          laterBytes = GifStreamWriter::FrameBytes(item, reflectionAt, delayMs, {}, false, frameCount, true);
+          return;
+        }
+        // Cut down against the frame before, as the export does; the first
+        // frame's rows come from its own reduction, which is done first.
+        if (later - 1 == 0) return;
+        const OptimizedGifFrame cut = OptimizeGifFrame(reduceLater(later - 1), reduced, reflectionAt);
+        laterBytes = GifStreamWriter::FrameBytes(cut.Item, cut.Origin, delayMs, {cut.Transparent, 1, false}, false,
+                                                 frameCount, true);
+      });
+  if (frameCount >= 2 && choices.Optimize && later - 1 == 0) {
+    Bitmap shown(width, height, first.Frame().Format());
+    shown.SetColorTable(first.Frame().ColorTable());
+    for (int y = 0; y < height; ++y) {
+      std::copy_n(first.Frame().Row(reflectionAt.Top + y), first.Frame().RowBytes(), shown.Row(y));
+    }
+    const OptimizedGifFrame cut = OptimizeGifFrame(shown, reduceLater(later), reflectionAt);
+    laterBytes = GifStreamWriter::FrameBytes(cut.Item, cut.Origin, delayMs, {cut.Transparent, 1, false}, false,
+                                             frameCount, true);
+  }
+  return firstBytes + static_cast<std::uint64_t>(frameCount - 1) * laterBytes + 1;
+}
+
+std::uint64_t JpegBytes(const ReflectionAnimation& animation, const ExportRequest& request, const Steps& steps) {
+  const int frameCount = animation.FrameCount();
+  const auto encoded = [&](int index) {
+    ExportFrame frame(animation, request.Options.WithPicture);
+    ComposeExportFrame(animation, index, frame);
+    const Bitmap& bitmap = frame.Frame();
+    std::uint64_t bytes = 0;
+    std::string reason;
+    if (!JpegFileBytes({bitmap.Width(), bitmap.Height(), [&](int y) { return bitmap.Row(y); }}, bytes, reason)) {
+      throw std::runtime_error(reason);
+    }
+    return bytes;
+  };
+  std::uint64_t first = 0;
+  std::uint64_t later = 0;
+  RunBoth(
+      ExportThreads(request.Options.Jobs), [&] { first = encoded(0); },
+      [&] { later = frameCount > 1 ? encoded(LaterFrame(frameCount)) : 0; });
+  steps.Check();
+  return first + static_cast<std::uint64_t>(frameCount - 1) * later;
+}
+
+// The bytes of a file of the request's kind holding the first count frames
+// of the export, encoded and dropped.
+std::uint64_t VideoClipBytes(const ReflectionAnimation& animation, const ExportRequest& request, int count,
+                             const Steps& steps) {
+  const ExportKindTraits& kind = TraitsOf(request.Kind);
+  VideoSettings settings;
+  settings.Kind = *kind.Video;
+  settings.IntervalMs = request.Animation.IntervalMs;
+  settings.Quality = request.Options.Quality;
+  // The writer needs a folder for its unnamed file, which it drops.
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  VideoWriter writer((error ? std::filesystem::path(".") : folder) / (std::string("vantel-estimate.") + kind.Extension),
+                     settings);
+  ExportFrame frame(animation, request.Options.WithPicture);
+  for (int number = 0; number < count; ++number) {
+    ComposeExportFrame(animation, number % animation.FrameCount(), frame);
+    if (FileResult added = writer.AddFrame(frame.Frame()); !added) throw std::runtime_error(added.Cause());
+    steps.Check();
+  }
+  std::uint64_t bytes = 0;
+  if (FileResult measured = writer.Measure(bytes); !measured) throw std::runtime_error(measured.Cause());
+  return bytes;
+}
+
+// The two clips from the start that a kind's estimate encodes. WebP and
+// APNG code each frame against the one before alone: one frame and two
+// frames tell the first's and a later one's bytes. x264 and VP9 spend their
+// bytes over groups of frames (B-frames, hidden reference frames), which
+// only clips of several frames show: measured against whole files of
+// photos and flat drawings, 5 and 10 frames come within 10 % where 3 and 6
+// are off by 20 % and more.
+struct VideoClips {
+  int Short;
+  int Long;
+};
+
+VideoClips ClipsFor(VideoKind kind) {
+  return kind == VideoKind::Mp4 || kind == VideoKind::WebM ? VideoClips{5, 10} : VideoClips{1, 2};
+}
+
+std::uint64_t VideoBytes(const ReflectionAnimation& animation, const ExportRequest& request, const Steps& steps) {
+  const std::int64_t total = ExportFrameTotal(request);
+  const VideoKind kind = *TraitsOf(request.Kind).Video;
+  const VideoClips clips = ClipsFor(kind);
+  if (total <= clips.Long) return VideoClipBytes(animation, request, static_cast<int>(total), steps);
+  std::uint64_t shortBytes = 0;
+  std::uint64_t longBytes = 0;
+  RunBoth(
+      ExportThreads(request.Options.Jobs), [&] { shortBytes = VideoClipBytes(animation, request, clips.Short, steps); },
+      [&] { longBytes = VideoClipBytes(animation, request, clips.Long, steps); });
+  // The frames after the first cost about the same each; the first, a key
+  // frame, what the short clip holds beyond them. Later key frames cost as
+  // much as the first.
+  const double later = static_cast<double>(longBytes - std::min(longBytes, shortBytes)) / (clips.Long - clips.Short);
+  const double key = std::max(0.0, static_cast<double>(shortBytes) - later * (clips.Short - 1));
+  const int interval = TraitsOf(kind).KeyFrameInterval;
+  const std::int64_t keys = interval > 0 ? (total + interval - 1) / interval : 1;
+  return static_cast<std::uint64_t>(static_cast<double>(longBytes) + later * static_cast<double>(total - clips.Long) +
+                                    std::max(0.0, key - later) * static_cast<double>(keys - 1));
+}
+
+}  // namespace
+
+SizeEstimate EstimateExportSize(ReflectionAnimation& animation, const ExportRequest& request,
+                                const std::function<bool()>& stopRequested) {
+  SizeEstimate estimate;
+  const Steps steps(stopRequested);
+  try {
+    ApplyAnimationSettings(animation, request.Animation);
+    const int frameCount = animation.FrameCount();
+    const ExportKindTraits& kind = TraitsOf(request.Kind);
+    const int frameHeight = (request.Options.WithPicture ? animation.Picture().Height() : 0) + animation.Preview().Height();
+    const int width = animation.Picture().Width();
+    // The GIF fails as its export does, with the designed message.
+    if (frameHeight == 0 && kind.Writer != ExportWriter::Gif) throw std::runtime_error("the frames are empty");
+    switch (kind.Writer) {
+      case ExportWriter::Sequence:
+        if (request.Kind == ExportKind::Bmp) {
+          estimate.Exact = true;
+          estimate.Bytes = static_cast<std::uint64_t>(frameCount) * Bmp24FileBytes(width, frameHeight);
+        } else {
+          estimate.Bytes = JpegBytes(animation, request, steps);
+        }
+        break;
+      case ExportWriter::Gif: estimate.Bytes = GifBytes(animation, request, steps); break;
+      case ExportWriter::Avi:
+        estimate.Exact = true;
+        estimate.Bytes = TCreateAvi::FileBytesFor(width, frameHeight, ExportFrameTotal(request));
+        break;
+      case ExportWriter::Video: estimate.Bytes = VideoBytes(animation, request, steps); break;
+    }
+  } catch (const EstimateStopped&) {
+    estimate = {};
+    estimate.Stopped = true;
+  } catch (const std::bad_alloc&) {
+    estimate = {};
+    estimate.Failure = FileResult::Failed(request.Target, "not enough memory for the frames");
+  } catch (const std::exception& error) {
+    estimate = {};
+    estimate.Failure = FileResult::Failed(request.Target, error.what());
+  }
+  return estimate;
+}
+
+std::string ShortSizeText(std::uint64_t bytes) {
+  if (bytes < 1000) return std::to_string(bytes) + " B";
+  static constexpr const char* kUnits[] = {"kB", "MB", "GB", "TB"};
+  double value = static_cast<double>(bytes) / 1000.0;
+  std::size_t unit = 0;
+  // 999.96 kB would show as "1000.0 kB": it is 1.0 MB.
+  while (value >= 999.95 && unit + 1 < std::size(kUnits)) {
+    value /= 1000.0;
+    ++unit;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
+  return text;
+}
+
+}  // namespace vantel
