@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/ExportEstimate.h"
 
+#include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -64,12 +66,94 @@ void RunBoth(int threads, const std::function<void()>& one, const std::function<
   arena.execute([&] {
     tbb::task_group group;
     group.run(two);
-    one();
+    // The second is waited for whatever the first throws; what it throws
+    // comes first.
+    std::exception_ptr failure;
+    try {
+      one();
+    } catch (...) {
+      failure = std::current_exception();
+    }
     group.wait();
+    if (failure) std::rethrow_exception(failure);
   });
 }
 
-std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& request, const Steps& steps) {
+// The least rows a band of a frame reduced on a thread of its own holds.
+constexpr int kBandRows = 64;
+
+// A frame of width x height given by its rows reduced as the export
+// reduces it; all at once as designed, otherwise in bands of rows side by
+// side on the threads, each band's diffusion starting afresh, which the
+// size does not notice.
+Bitmap ReduceForSize(const GifFrameReduction& reduction, int width, int height,
+                     const GifFrameReduction::RowAt& rowAt, int patternTop, int threads) {
+  const int bands = std::clamp(height / kBandRows, 1, std::max(threads, 1));
+  if (reduction.Designed() || bands == 1) return reduction.Reduce(width, height, rowAt, patternTop);
+  std::vector<Bitmap> parts(static_cast<std::size_t>(bands));
+  const auto topOf = [&](int band) { return static_cast<int>(static_cast<std::int64_t>(height) * band / bands); };
+  tbb::parallel_for(0, bands, [&](int band) {
+    const int top = topOf(band);
+    parts[static_cast<std::size_t>(band)] =
+        reduction.Reduce(width, topOf(band + 1) - top, [&](int y) { return rowAt(top + y); }, patternTop + top);
+  });
+  if (parts.front().Empty()) return Bitmap();
+  Bitmap whole(width, height, parts.front().Format());
+  whole.SetColorTable(parts.front().ColorTable());
+  for (int band = 0; band < bands; ++band) {
+    const Bitmap& part = parts[static_cast<std::size_t>(band)];
+    for (int y = 0; y < part.Height(); ++y) std::copy_n(part.Row(y), part.RowBytes(), whole.Row(topOf(band) + y));
+  }
+  return whole;
+}
+
+}  // namespace
+
+// The GIF reductions of the last requests, each for the palette, colour
+// count and frames it was made for.
+struct ExportEstimator::Palettes {
+  struct Kept {
+    GifPaletteKind Palette;
+    int ColorCount;
+    bool WithPicture;
+    AnimationSettings Animation;
+    GifFrameReduction Reduction;
+
+    bool Serves(const ExportRequest& request) const {
+      const AnimationSettings& a = request.Animation;
+      return Palette == request.Options.Gif.Palette && ColorCount == request.Options.ColorCount &&
+             WithPicture == request.Options.WithPicture && Animation.FrameCount == a.FrameCount &&
+             Animation.HeightPercent == a.HeightPercent && Animation.Mode == a.Mode &&
+             Animation.WaveLength == a.WaveLength;
+    }
+  };
+  // Few: each may hold the 32 MiB of a nearest-colour search.
+  static constexpr std::size_t kKept = 2;
+  std::vector<Kept> List;
+
+  GifFrameReduction For(const ReflectionAnimation& animation, Bitmap& firstFrame, const ExportRequest& request) {
+    const ExportOptions& options = request.Options;
+    for (auto kept = List.begin(); kept != List.end(); ++kept) {
+      if (!kept->Serves(request)) continue;
+      GifFrameReduction reduction = kept->Reduction.WithDither(options.Gif.Dither);
+      // The newest first; the nearest-colour search, once made, stays.
+      Kept again{kept->Palette, kept->ColorCount, kept->WithPicture, kept->Animation, reduction};
+      List.erase(kept);
+      List.insert(List.begin(), std::move(again));
+      return reduction;
+    }
+    GifFrameReduction reduction(animation, firstFrame, options.WithPicture, options.ColorCount, options.Gif);
+    List.insert(List.begin(),
+                Kept{options.Gif.Palette, options.ColorCount, options.WithPicture, request.Animation, reduction});
+    if (List.size() > kKept) List.pop_back();
+    return reduction;
+  }
+};
+
+namespace {
+
+std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& request, const Steps& steps,
+                       ExportEstimator::Palettes& palettes) {
   const ExportOptions& options = request.Options;
   const GifChoices& choices = options.Gif;
   const int frameCount = animation.FrameCount();
@@ -77,24 +161,25 @@ std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& requ
   ExportFrame first(animation, options.WithPicture);
   ComposeExportFrame(animation, 0, first);
   steps.Check();
-  const GifFrameReduction reduction(animation, first.Frame(), options.WithPicture, options.ColorCount, choices);
+  const GifFrameReduction reduction = palettes.For(animation, first.Frame(), request);
   steps.Check();
   const GifPoint reflectionAt{0, first.ReflectionTop()};
   const Bitmap& mirror = animation.MirrorBmp();
   const int width = animation.Preview().Width();
   const int height = animation.Preview().Height();
+  const int threads = ExportThreads(options.Jobs);
   const auto reduceLater = [&](int index) {
     std::vector<int> rows;
     BackgroundRow background;
     animation.FrameRows(index, rows);
     FillBackgroundRow(background, animation.BackgroundColor(), width);
-    Bitmap reduced = reduction.Reduce(
-        width, height,
+    Bitmap reduced = ReduceForSize(
+        reduction, width, height,
         [&](int y) {
           const int row = rows[static_cast<std::size_t>(y)];
           return row >= 0 ? mirror.Row(row) : background.Bytes.data();
         },
-        reflectionAt.Top);
+        reflectionAt.Top, threads);
     if (reduced.Empty()) throw GIFException("No GIF Data to write");
     return reduced;
   };
@@ -104,9 +189,15 @@ std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& requ
   Bitmap firstRows;
   const int later = LaterFrame(frameCount);
   RunBoth(
-      ExportThreads(options.Jobs),
+      threads,
       [&] {
-        reduction.ReduceFirst(first.Frame());
+        if (reduction.Designed()) {
+          reduction.ReduceFirst(first.Frame());
+        } else {
+          Bitmap& frame = first.Frame();
+          frame = ReduceForSize(reduction, frame.Width(), frame.Height(), [&](int y) { return frame.Row(y); }, 0, threads);
+          if (frame.Empty()) throw GIFException("No GIF Data to write");
+        }
         const TGIFItem item = PackGifItem(first.Frame());
         firstBytes = GifStreamWriter::FrameBytes(item, {}, delayMs, {}, true, frameCount, true);
       },
@@ -226,6 +317,15 @@ std::uint64_t VideoBytes(const ReflectionAnimation& animation, const ExportReque
 
 SizeEstimate EstimateExportSize(ReflectionAnimation& animation, const ExportRequest& request,
                                 const std::function<bool()>& stopRequested) {
+  return ExportEstimator().Estimate(animation, request, stopRequested);
+}
+
+ExportEstimator::ExportEstimator() : Palettes_(std::make_unique<Palettes>()) {}
+
+ExportEstimator::~ExportEstimator() = default;
+
+SizeEstimate ExportEstimator::Estimate(ReflectionAnimation& animation, const ExportRequest& request,
+                                       const std::function<bool()>& stopRequested) {
   SizeEstimate estimate;
   const Steps steps(stopRequested);
   try {
@@ -245,7 +345,7 @@ SizeEstimate EstimateExportSize(ReflectionAnimation& animation, const ExportRequ
           estimate.Bytes = JpegBytes(animation, request, steps);
         }
         break;
-      case ExportWriter::Gif: estimate.Bytes = GifBytes(animation, request, steps); break;
+      case ExportWriter::Gif: estimate.Bytes = GifBytes(animation, request, steps, *Palettes_); break;
       case ExportWriter::Avi:
         estimate.Exact = true;
         estimate.Bytes = TCreateAvi::FileBytesFor(width, frameHeight, ExportFrameTotal(request));

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "export/ExportRequest.h"
@@ -39,6 +40,28 @@ struct SizeEstimate {
 // early with Stopped. Works on the request's threads.
 SizeEstimate EstimateExportSize(ReflectionAnimation& animation, const ExportRequest& request,
                                 const std::function<bool()>& stopRequested = {});
+
+// Estimates of one picture one after the other, as a dialog asks for them
+// while its choices change: the GIF's last palettes are kept with their
+// nearest-colour answers, so that another dither or the optimisation does
+// not make the palette again. For one picture and water: a change of them
+// needs another estimator. One estimate at a time.
+class ExportEstimator {
+ public:
+  ExportEstimator();
+  ~ExportEstimator();
+  ExportEstimator(const ExportEstimator&) = delete;
+  ExportEstimator& operator=(const ExportEstimator&) = delete;
+
+  // As EstimateExportSize.
+  SizeEstimate Estimate(ReflectionAnimation& animation, const ExportRequest& request,
+                        const std::function<bool()>& stopRequested = {});
+
+  struct Palettes;
+
+ private:
+  std::unique_ptr<Palettes> Palettes_;
+};
 
 // A size for people: "812 B", "14.2 kB", "14.2 MB", "1.3 GB", in units of
 // 1000 bytes with one decimal.

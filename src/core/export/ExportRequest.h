@@ -28,6 +28,8 @@ struct AnimationSettings {
   // Milliseconds a frame, one of kSpeedSetting's: the GIF's delay, the
   // frame rate of the AVI and the videos.
   int IntervalMs = kSpeedSetting.Default;
+
+  friend bool operator==(const AnimationSettings&, const AnimationSettings&) = default;
 };
 
 // The choices of the export itself.
@@ -48,6 +50,8 @@ struct ExportOptions {
   // Threads the frames are worked on: 0 for every core, 1 for the calling
   // thread alone. The files are the same for any number.
   int Jobs = 0;
+
+  friend bool operator==(const ExportOptions&, const ExportOptions&) = default;
 };
 
 // Whether the HTML test page follows an export of a kind that has one.
@@ -124,6 +128,13 @@ struct ExportResult {
 
   bool Refused() const { return Refusal != ExportRefusal::None; }
 };
+
+// The request's options with those that its kind does not take (the
+// colours and GIF choices of other kinds than the GIF, the repeat count of
+// the kinds that do not repeat, the quality of those without one) at their
+// defaults: two requests of a kind whose options compare equal write the
+// same file.
+ExportOptions OptionsItsKindTakes(const ExportRequest& request);
 
 // How many times the request's file holds the animation: its repeat count
 // for the kinds that repeat, otherwise once.

@@ -46,14 +46,21 @@ Palette BestAnimationPalette(const ReflectionAnimation& animation, bool withPict
 
 GifFrameReduction::GifFrameReduction(const ReflectionAnimation& animation, Bitmap& firstFrame, bool withPicture,
                                      int colorCount, const GifChoices& choices)
-    : ColorCount_(colorCount),
-      Reduction_(ReductionFor(colorCount)),
-      Designed_(choices.Palette == GifPaletteKind::Design && choices.Dither == DitherKind::FloydSteinberg),
-      Dither_(choices.Dither) {
+    : ColorCount_(colorCount), Reduction_(ReductionFor(colorCount)), PaletteKind_(choices.Palette) {
   Made_ = choices.Palette == GifPaletteKind::Design ? MakeReductionPalette(firstFrame, Reduction_)
                                                      : BestAnimationPalette(animation, withPicture, colorCount);
   Shared_ = ReturnedPalette(Made_);
-  if (!Designed_ && !Made_.empty()) Nearest_ = std::make_unique<NearestColor>(Made_);
+  *this = WithDither(choices.Dither);
+}
+
+GifFrameReduction GifFrameReduction::WithDither(DitherKind dither) const {
+  GifFrameReduction reduction = *this;
+  reduction.Dither_ = dither;
+  reduction.Designed_ = PaletteKind_ == GifPaletteKind::Design && dither == DitherKind::FloydSteinberg;
+  if (!reduction.Designed_ && !reduction.Nearest_ && !Made_.empty()) {
+    reduction.Nearest_ = std::make_shared<const NearestColor>(Made_);
+  }
+  return reduction;
 }
 
 void GifFrameReduction::ReduceFirst(Bitmap& frame) const {

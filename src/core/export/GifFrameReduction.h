@@ -15,7 +15,8 @@ namespace vantel {
 // Turns the frames of one GIF export into palette bitmaps of one shared
 // palette, as the export's choices say. With the designed palette and
 // dither each frame is reduced exactly as designed. The palette is made
-// once; the reductions then run on any thread.
+// once; the reductions then run on any thread. Copies share the palette
+// and its nearest-colour answers.
 class GifFrameReduction {
  public:
   using RowAt = std::function<const std::uint8_t*(int y)>;
@@ -34,14 +35,23 @@ class GifFrameReduction {
   // patternTop of the whole frame. Empty when the palette is.
   Bitmap Reduce(int width, int height, const RowAt& rowAt, int patternTop) const;
 
+  // Whether frames are reduced as designed (the designed palette and
+  // dither).
+  bool Designed() const { return Designed_; }
+  // The same palette with another dither.
+  GifFrameReduction WithDither(DitherKind dither) const;
+
  private:
-  int ColorCount_;
+  GifFrameReduction() = default;
+
+  int ColorCount_ = 0;
   ReductionSettings Reduction_;
-  bool Designed_;
-  DitherKind Dither_;
+  GifPaletteKind PaletteKind_ = GifPaletteKind::Design;
+  DitherKind Dither_ = DitherKind::FloydSteinberg;
+  bool Designed_ = true;
   Palette Made_;
   Palette Shared_;
-  std::unique_ptr<NearestColor> Nearest_;
+  std::shared_ptr<const NearestColor> Nearest_;
 };
 
 }  // namespace vantel

@@ -27,6 +27,8 @@ struct GifChoices {
   // frames (see CutGifFrame for the transparent index).
   bool Optimize = false;
 
+  friend bool operator==(const GifChoices&, const GifChoices&) = default;
+
   bool Designed() const {
     return Palette == GifPaletteKind::Design && Dither == DitherKind::FloydSteinberg && !Optimize;
   }
