@@ -17,7 +17,11 @@ class TFrmVantel;
 //                               a window as large as the screen, scrolled to
 //                               the reflection; print the frames and the
 //                               CPU time used, quit;
-//   VANTEL_PROBE_SCALE=50|25|fit  grab or animate at that view scale.
+//   VANTEL_PROBE_SCALE=50|25|fit  grab or animate at that view scale;
+//   VANTEL_PROBE_EXPORT=<folder>  with a picture open, show the export
+//                               dialog, time each change of its choices
+//                               until the expected size is shown, print
+//                               the times, save grabs of the dialog, quit.
 void InstallProbes(TFrmVantel& window);
 
 }  // namespace vantel

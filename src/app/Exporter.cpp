@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Exporter.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "GifChoicesGroup.h"
 #include "RadioGroup.h"
+#include "SizeEstimator.h"
 #include "Spin2.h"
 #include "support/Settings.h"
 
@@ -23,6 +28,9 @@ constexpr int kMinClientWidth = 377;
 constexpr int kMinClientHeight = 176;
 constexpr int kMargin = 16;
 constexpr int kGap = 6;
+// How long a size may take before the dialog says it is being worked out:
+// most come sooner, and the text then changes once.
+constexpr int kEstimateBusyMs = 150;
 
 // A control's designed rectangle, grown to what its contents need.
 QRect Fit(const QWidget* widget, int left, int top, int width, int height) {
@@ -86,6 +94,21 @@ TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent) {
   connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
+  KindOptions = new QWidget(this);
+  auto* stack = new QVBoxLayout(KindOptions);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(kGap);
+  GifGroup = new GifChoicesGroup(KindOptions);
+  stack->addWidget(GifGroup);
+  stack->addStretch(1);
+  LblEstimate = new QLabel(this);
+  Estimator = new SizeEstimator(this);
+  EstimateBusy = new QTimer(this);
+  EstimateBusy->setSingleShot(true);
+  EstimateBusy->setInterval(kEstimateBusyMs);
+  connect(EstimateBusy, &QTimer::timeout, this, [this] { LblEstimate->setText(tr("预计大小：正在计算…")); });
+  connect(Estimator, &SizeEstimator::Estimated, this, &TFrmExport::ShowEstimate);
+
   setTabOrder(CmbExport, RBImage);
   setTabOrder(RBImage, RBVantel);
   setTabOrder(RBVantel, RGCouleurs->Buttons().front());
@@ -95,12 +118,24 @@ TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent) {
   setTabOrder(RGCouleurs->Buttons().back(), SENO);
   setTabOrder(SENO, BtnCancel);
   setTabOrder(BtnCancel, BtnOk);
+  // The groups below the designed controls come after them.
+  setTabOrder(BtnOk, GifGroup->FirstControl());
 
   PlaceControls();
   FormCreate(this);
   // Connected after FormCreate: choosing the first item there is not a
   // change of the user's.
   connect(CmbExport, &QComboBox::currentIndexChanged, this, [this] { CmbExportChange(CmbExport); });
+  // Every choice that changes what the export writes changes its size.
+  connect(CmbExport, &QComboBox::currentIndexChanged, this, &TFrmExport::EstimateChoices);
+  connect(RBImage, &QRadioButton::toggled, this, &TFrmExport::EstimateChoices);
+  for (QRadioButton* item : RGCouleurs->Buttons()) {
+    connect(item, &QRadioButton::toggled, this, [this](bool checked) {
+      if (checked) EstimateChoices();
+    });
+  }
+  connect(SENO, &QLineEdit::textChanged, this, &TFrmExport::EstimateChoices);
+  connect(GifGroup, &GifChoicesGroup::Changed, this, &TFrmExport::EstimateChoices);
 }
 
 TFrmExport::~TFrmExport() {
@@ -138,10 +173,26 @@ void TFrmExport::PlaceControls() {
   BtnOk->setGeometry(buttonLeft, std::max(104, Bottom(Panel1) + 2 * kGap), buttonWidth, buttonHeight);
   BtnCancel->setGeometry(buttonLeft, Bottom(BtnOk) + 7, buttonWidth, buttonHeight);
 
-  const int width = std::max({kMinClientWidth, Right(Panel1) + kMargin, Right(BtnOk) + kMargin});
-  const int height = std::max({kMinClientHeight, Bottom(RGCouleurs) + 15, Bottom(BtnCancel) + 15,
-                               RGCouleurs->y() + PnlNO->height() + 15});
-  setFixedSize(width, height);
+  DesignedWidth = std::max({kMinClientWidth, Right(Panel1) + kMargin, Right(BtnOk) + kMargin});
+  DesignedHeight = std::max({kMinClientHeight, Bottom(RGCouleurs) + 15, Bottom(BtnCancel) + 15,
+                             RGCouleurs->y() + PnlNO->height() + 15});
+  PlaceKindOptions();
+}
+
+void TFrmExport::PlaceKindOptions() {
+  // Below the designed controls, as wide as they are: the groups of the
+  // chosen kind, then the expected size; the dialog ends below them.
+  KindOptions->layout()->activate();
+  const QSize area = KindOptions->sizeHint();
+  const int width = std::max(DesignedWidth - 2 * kMargin, area.width());
+  const bool anyGroup = GifGroup->isVisibleTo(this);
+  KindOptions->setGeometry(kMargin, DesignedHeight, width, anyGroup ? area.height() : 0);
+  const int labelTop = anyGroup ? Bottom(KindOptions) + kGap : DesignedHeight;
+  const QString text = LblEstimate->text();
+  LblEstimate->setText(tr("预计大小：约 %1").arg(QStringLiteral("888.8 MB")));
+  LblEstimate->setGeometry(Fit(LblEstimate, kMargin, labelTop, width, 17));
+  LblEstimate->setText(text);
+  setFixedSize(std::max(DesignedWidth, Right(KindOptions) + kMargin), Bottom(LblEstimate) + 15);
 }
 
 void TFrmExport::FormCreate(QObject* /*sender*/) {
@@ -155,6 +206,8 @@ void TFrmExport::CmbExportChange(QObject* /*sender*/) {
   const std::optional<ExportKind> kind = Kind();
   RGCouleurs->setVisible(kind && TraitsOf(*kind).TakesColorCount);
   PnlNO->setVisible(kind && TraitsOf(*kind).Repeats);
+  GifGroup->setVisible(kind == ExportKind::Gif);
+  PlaceKindOptions();
 }
 
 std::optional<ExportKind> TFrmExport::Kind() const { return ExportKindAt(CmbExport->currentIndex()); }
@@ -170,15 +223,54 @@ ExportOptions TFrmExport::Choices() const {
   // A typed count is clamped only when the focus leaves the edit, which
   // Enter on the default button does not do.
   options.RepeatCount = SENO->CheckValue(SENO->Value());
+  options.Gif = GifGroup->Choices();
   return options;
+}
+
+void TFrmExport::SetEstimateSource(const ReflectionAnimation& animation, const AnimationSettings& settings) {
+  Estimator->SetAnimation(animation);
+  EstimatedAnimation = settings;
+  LblEstimate->clear();
+}
+
+void TFrmExport::EstimateChoices() {
+  if (!isVisible() || !Estimator->HasAnimation()) return;
+  const std::optional<ExportKind> kind = Kind();
+  if (!kind) return;
+  ExportRequest request;
+  request.Animation = EstimatedAnimation;
+  request.Options = Choices();
+  request.Kind = *kind;
+  Estimator->Request(request);
+  EstimateBusy->start();
+}
+
+void TFrmExport::ShowEstimate(const SizeEstimate& estimate) {
+  EstimateBusy->stop();
+  if (!estimate.Failure) {
+    LblEstimate->setText(tr("预计大小：无法估计"));
+    LblEstimate->setToolTip(QString::fromStdString(estimate.Failure.Cause()));
+    return;
+  }
+  const QString size = QString::fromStdString(ShortSizeText(estimate.Bytes));
+  LblEstimate->setText(estimate.Exact ? tr("预计大小：%1").arg(size) : tr("预计大小：约 %1").arg(size));
+  LblEstimate->setToolTip(tr("%L1 字节").arg(static_cast<qulonglong>(estimate.Bytes)));
 }
 
 void TFrmExport::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  EstimateChoices();
   if (ShownBefore) return;
   ShownBefore = true;
   const int checked = std::max(0, RGCouleurs->ItemIndex());
   RGCouleurs->Buttons()[checked]->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmExport::hideEvent(QHideEvent* event) {
+  // The export that follows gets every core.
+  Estimator->Cancel();
+  EstimateBusy->stop();
+  QDialog::hideEvent(event);
 }
 
 }  // namespace vantel

@@ -9,6 +9,7 @@
 #include "export/ExportRequest.h"
 
 class QComboBox;
+class QTimer;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -17,8 +18,11 @@ class QWidget;
 
 namespace vantel {
 
+class GifChoicesGroup;
 class RadioGroup;
+class SizeEstimator;
 class TSpinEdit2;
+struct SizeEstimate;
 
 // The items of CmbExport: the kinds, in their order.
 inline constexpr int kExportBmp = static_cast<int>(ExportKind::Bmp);
@@ -32,10 +36,11 @@ inline constexpr int kExportApng = static_cast<int>(ExportKind::Apng);
 
 // The export dialog: the kind of export (one item for each of the kinds'
 // table), picture with reflection or the reflection alone, the GIF's
-// colours and the repeat count of the kinds that repeat. Created once at
-// start-up and kept for the whole run, so every choice stays as the user
-// left it for the next export. Fixed size; the designed places are
-// minimums that grow with the font.
+// colours and the repeat count of the kinds that repeat; below them the
+// groups of choices that only some kinds take, and the expected size of
+// what the export writes. Created once at start-up and kept for the whole
+// run, so every choice stays as the user left it for the next export.
+// Fixed size; the designed places are minimums that grow with the font.
 class TFrmExport : public QDialog {
   Q_OBJECT
 
@@ -58,6 +63,11 @@ class TFrmExport : public QDialog {
   TSpinEdit2* SENO;
   QPushButton* BtnCancel;
   QPushButton* BtnOk;
+  // Below the designed controls: the groups of the kinds that take them,
+  // stacked, each shown for its kinds only; then the expected size.
+  QWidget* KindOptions;
+  GifChoicesGroup* GifGroup;
+  QLabel* LblEstimate;
 
   // GIF selected, the repeat panel hidden and moved to the colour group's
   // place.
@@ -71,13 +81,30 @@ class TFrmExport : public QDialog {
   // The choices as the export request takes them.
   ExportOptions Choices() const;
 
+  // What the expected size is worked out for while the dialog is shown: a
+  // copy of the animation's picture and water, and the window's settings.
+  // Without it the dialog shows no size.
+  void SetEstimateSource(const ReflectionAnimation& animation, const AnimationSettings& settings);
+
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void PlaceControls();
+  void PlaceKindOptions();
+  // Asks for the size of the export as the dialog now stands.
+  void EstimateChoices();
+  void ShowEstimate(const SizeEstimate& estimate);
 
   bool ShownBefore = false;
+  // The room the designed controls take.
+  int DesignedWidth = 0;
+  int DesignedHeight = 0;
+  SizeEstimator* Estimator;
+  AnimationSettings EstimatedAnimation;
+  // Shows that a size is being worked out when it takes a while.
+  QTimer* EstimateBusy;
 };
 
 // The program's export dialog, created once at start-up; null before.
