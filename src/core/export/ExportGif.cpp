@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "export/ExportFrame.h"
@@ -15,6 +17,39 @@
 namespace vantel {
 
 namespace {
+
+// What the frames in flight may hold at once. Each holds its code stream,
+// about a byte a reflection pixel at most, and, when it is shown or cut
+// down against the one before, its pixels too; 16 MiB hold some 20 frames
+// of 1280 x 648 rows, which keeps 15 cores busy, and the memory stays the
+// same on more cores.
+constexpr std::uint64_t kFramesInFlightBytes = std::uint64_t{16} << 20;
+
+// How many frames of width x height that hold perPixel bytes a pixel the
+// budget holds.
+std::uint64_t FramesInBudget(std::uint64_t perPixel, int width, int height) {
+  const std::uint64_t frameBytes =
+      std::max<std::uint64_t>(1, perPixel * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height));
+  return kFramesInFlightBytes / frameBytes;
+}
+
+// The frames in flight: enough that no thread waits while the calling
+// thread writes (ExportSlots), as many as the budget holds, and at least
+// three, so that the writing overlaps the work.
+int GifSlots(int threads, int width, int height, bool shown, bool optimized) {
+  const std::uint64_t perPixel = std::uint64_t{1} + (shown ? 3u : 0u) + (optimized ? 1u : 0u);
+  return static_cast<int>(std::clamp<std::uint64_t>(FramesInBudget(perPixel, width, height), 3,
+                                                    static_cast<std::uint64_t>(ExportSlots(threads))));
+}
+
+// The optimised frames that wait to be cut down, packed and written, at
+// most: each holds its palette bitmap, and while it is cut down and packed
+// the pixels of the frame before and its own unpacked, its rectangle, which
+// of it may show through and two code streams.
+int CutsWaiting(int threads, int width, int height) {
+  return static_cast<int>(std::clamp<std::uint64_t>(FramesInBudget(4, width, height), 1,
+                                                    static_cast<std::uint64_t>(std::max(threads, 1))));
+}
 
 // The rows of a palette bitmap from top on, as a bitmap of their own.
 Bitmap RowsFrom(const Bitmap& bitmap, int top) {
@@ -65,12 +100,12 @@ ExportResult ExportGifFile(ReflectionAnimation& animation, const ExportRequest& 
     const int height = animation.Preview().Height();
     const bool showEach = ShowsEachFrame(callbacks);
     const int threads = ExportThreads(options.Jobs);
-    std::vector<Slot> slots(static_cast<std::size_t>(ExportSlots(threads)));
-    // With Optimize, frames 2 to n are cut down in order against what the
-    // reflection rows show after the frame before, then packed on the
+    std::vector<Slot> slots(static_cast<std::size_t>(GifSlots(threads, width, height, showEach, choices.Optimize)));
+    // With Optimize, frames 2 to n are cut down against what the
+    // reflection rows show after the frame before and packed on the
     // export's threads.
-    Bitmap shown;
-    PackedInOrder packing(threads);
+    std::shared_ptr<const Bitmap> shown;
+    PackedInOrder packing(threads, CutsWaiting(threads, width, height));
     const auto writeCut = [&](const OptimizedGifFrame& cut) {
       result.Failure = gif.AddFrame(cut.Item, cut.Origin, delayMs, {cut.Transparent, 1, false});
       return result.Failure.Ok();
@@ -82,30 +117,37 @@ ExportResult ExportGifFile(ReflectionAnimation& animation, const ExportRequest& 
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
           if (number == 1) {
-            reduction.ReduceFirst(frame.Frame());
-            slot.Item = PackGifItem(frame.Frame());
-            if (choices.Optimize) slot.Reduced = RowsFrom(frame.Frame(), reflectionAt.Top);
+            if (choices.Optimize) {
+              reduction.ReduceFirst(frame.Frame());
+              slot.Item = PackGifItem(frame.Frame());
+              slot.Reduced = RowsFrom(frame.Frame(), reflectionAt.Top);
+            } else {
+              slot.Item = reduction.PackFirst(frame.Frame());
+            }
             frame.Frame().Clear();
             return;
           }
+          GifFrameReduction::RowAt rowAt;
           if (showEach) {
             animation.RenderFrame(number - 1, slot.Reflection, slot.Row);
-            slot.Reduced = reduction.Reduce(
-                width, height, [&](int y) { return slot.Reflection.Row(y); }, reflectionAt.Top);
+            rowAt = [&](int y) { return slot.Reflection.Row(y); };
           } else {
             animation.FrameRows(number - 1, slot.Rows);
             FillBackgroundRow(slot.Row, animation.BackgroundColor(), width);
-            slot.Reduced = reduction.Reduce(
-                width, height,
-                [&](int y) {
-                  const int row = slot.Rows[static_cast<std::size_t>(y)];
-                  return row >= 0 ? mirror.Row(row) : slot.Row.Bytes.data();
-                },
-                reflectionAt.Top);
+            rowAt = [&](int y) {
+              const int row = slot.Rows[static_cast<std::size_t>(y)];
+              return row >= 0 ? mirror.Row(row) : slot.Row.Bytes.data();
+            };
           }
+          // Without Optimize each row is packed as it is mapped; with it the
+          // frame is cut down against the one before in order, later.
+          if (!choices.Optimize) {
+            slot.Item = reduction.Pack(width, height, rowAt, reflectionAt.Top);
+            return;
+          }
+          slot.Reduced = reduction.Reduce(width, height, rowAt, reflectionAt.Top);
           // An empty frame fails as the writer would fail it.
           if (slot.Reduced.Empty()) throw GIFException("No GIF Data to write");
-          if (!choices.Optimize) slot.Item = PackGifItem(slot.Reduced);
         },
         [&](int index, int number) {
           Slot& slot = slots[static_cast<std::size_t>(index)];
@@ -118,9 +160,11 @@ ExportResult ExportGifFile(ReflectionAnimation& animation, const ExportRequest& 
             result.Failure = gif.AddFrame(slot.Item, number == 1 ? GifPoint{} : reflectionAt, delayMs);
             written = result.Failure.Ok();
           } else {
-            written = packing.Add(CutGifFrame(shown, slot.Reduced, reflectionAt), writeCut);
+            auto reduced = std::make_shared<const Bitmap>(std::move(slot.Reduced));
+            written = packing.Add(shown, reduced, reflectionAt, writeCut);
+            shown = std::move(reduced);
           }
-          if (choices.Optimize) shown = std::move(slot.Reduced);
+          if (choices.Optimize && number == 1) shown = std::make_shared<const Bitmap>(std::move(slot.Reduced));
           slot.Item = TGIFItem();
           slot.Reduced = Bitmap();
           return written;

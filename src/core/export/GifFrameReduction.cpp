@@ -3,7 +3,9 @@
 
 #include <vector>
 
+#include "gif/GifBlocks.h"
 #include "palette/BestPalette.h"
+#include "palette/GIFException.h"
 #include "palette/PaletteMapping.h"
 
 namespace vantel {
@@ -51,6 +53,27 @@ GifFrameReduction::GifFrameReduction(const ReflectionAnimation& animation, Bitma
                                                      : BestAnimationPalette(animation, withPicture, colorCount);
   Shared_ = ReturnedPalette(Made_);
   *this = WithDither(choices.Dither);
+}
+
+TGIFItem GifFrameReduction::PackFirst(Bitmap& frame) const {
+  if (Designed_ && frame.Format() == PixelFormat::Bits24 && !Made_.empty()) {
+    // LimitBitmapColors with the given palette: mapped onto Made_, the table
+    // is the returned palette.
+    PaletteRowMapper mapper(frame.Width(), Reduction_, true, Made_);
+    return PackGifRows(frame.Width(), frame.Height(), [&](int y) { return frame.Row(y); }, mapper);
+  }
+  ReduceFirst(frame);
+  return PackGifItem(frame);
+}
+
+TGIFItem GifFrameReduction::Pack(int width, int height, const RowAt& rowAt, int patternTop) const {
+  if (Designed_) {
+    PaletteRowMapper mapper(width, Reduction_, true, Shared_);
+    return PackGifRows(width, height, rowAt, mapper);
+  }
+  const Bitmap reduced = Reduce(width, height, rowAt, patternTop);
+  if (reduced.Empty()) throw GIFException("No GIF Data to write");
+  return PackGifItem(reduced);
 }
 
 GifFrameReduction GifFrameReduction::WithDither(DitherKind dither) const {

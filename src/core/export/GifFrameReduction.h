@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "gif/GifChoices.h"
+#include "gif/GifImage.h"
 #include "palette/ColorReduction.h"
 #include "palette/NearestColor.h"
 #include "render/ReflectionAnimation.h"
@@ -34,6 +35,14 @@ class GifFrameReduction {
   // A later frame of width x height given by its rows, placed at row
   // patternTop of the whole frame. Empty when the palette is.
   Bitmap Reduce(int width, int height, const RowAt& rowAt, int patternTop) const;
+
+  // What PackGifItem makes of the reduced first frame or of Reduce's
+  // picture; as designed, each row is packed as soon as it is mapped,
+  // without a palette picture of the whole frame (the first frame then
+  // stays as it is; otherwise it is reduced in place). Throws GIFException
+  // "No GIF Data to write" for an empty frame or palette.
+  TGIFItem PackFirst(Bitmap& frame) const;
+  TGIFItem Pack(int width, int height, const RowAt& rowAt, int patternTop) const;
 
   // Whether frames are reduced as designed (the designed palette and
   // dither).

@@ -14,30 +14,37 @@
 
 namespace vantel {
 
-// Frames cut down on the writing thread, in order, are packed on the
-// export's threads and written in order as they are done; at most as many
-// wait as there are threads. A frame whose turn to be written comes before
+// Frames are cut down against the frame before them and packed on the
+// export's threads and written in order as they are done; at most a given
+// number wait. Each frame's palette bitmap is shared with the cut of the
+// frame after it. A frame whose turn to be written comes before
 // a thread took it up is packed by the writing thread itself, so the writer
 // never waits for work that has not started. With one thread every frame is
 // packed at once.
 class PackedInOrder {
  public:
-  explicit PackedInOrder(int threads) : Threads_(static_cast<std::size_t>(std::max(threads, 1))) {}
+  // At most mostWaiting frames (1 or more) wait to be written.
+  PackedInOrder(int threads, int mostWaiting)
+      : Threads_(static_cast<std::size_t>(std::max(threads, 1))),
+        MostWaiting_(static_cast<std::size_t>(std::max(mostWaiting, 1))) {}
   PackedInOrder(const PackedInOrder&) = delete;
   PackedInOrder& operator=(const PackedInOrder&) = delete;
   // Every frame handed over is let go of before the writer goes.
   ~PackedInOrder() { Group_.wait(); }
 
-  // Hands the frame over to be packed, then writes the frames at the front
-  // that are done, and the oldest while more than the threads wait. False
-  // when write returned false.
+  // Hands the frame, to be placed at origin over shown, over to be cut down
+  // and packed, then writes the frames at the front that are done, and the
+  // oldest while too many wait. False when write returned false.
   template <class Write>
-  bool Add(GifFrameCut cut, const Write& write) {
+  bool Add(std::shared_ptr<const Bitmap> shown, std::shared_ptr<const Bitmap> frame, GifPoint origin,
+           const Write& write) {
     auto job = std::make_shared<Job>();
-    job->Cut = std::move(cut);
+    job->Shown = std::move(shown);
+    job->Frame = std::move(frame);
+    job->Origin = origin;
     Jobs_.push_back(job);
     if (Threads_ > 1) Group_.run([job] { job->TakeUp(); });
-    while (!Jobs_.empty() && (Threads_ == 1 || Jobs_.size() > Threads_ || Jobs_.front()->Done())) {
+    while (!Jobs_.empty() && (Threads_ == 1 || Jobs_.size() > MostWaiting_ || Jobs_.front()->Done())) {
       if (!WriteFront(write)) return false;
     }
     return true;
@@ -55,9 +62,11 @@ class PackedInOrder {
  private:
   class Job {
    public:
-    GifFrameCut Cut;
+    std::shared_ptr<const Bitmap> Shown;
+    std::shared_ptr<const Bitmap> Frame;
+    GifPoint Origin;
 
-    // Packs the frame unless another thread has taken it up.
+    // Cuts down and packs the frame unless another thread has taken it up.
     void TakeUp() {
       {
         std::lock_guard lock(Mutex_);
@@ -67,11 +76,12 @@ class PackedInOrder {
       OptimizedGifFrame packed;
       std::exception_ptr error;
       try {
-        packed = PackGifFrameCut(Cut);
+        packed = OptimizeGifFrame(*Shown, *Frame, Origin);
       } catch (...) {
         error = std::current_exception();
       }
-      Cut = GifFrameCut();
+      Shown.reset();
+      Frame.reset();
       std::lock_guard lock(Mutex_);
       Packed_ = std::move(packed);
       Error_ = std::move(error);
@@ -110,6 +120,7 @@ class PackedInOrder {
   }
 
   std::size_t Threads_;
+  std::size_t MostWaiting_;
   std::deque<std::shared_ptr<Job>> Jobs_;
   tbb::task_group Group_;
 };

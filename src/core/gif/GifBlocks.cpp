@@ -151,4 +151,16 @@ TGIFItem PackGifItem(const Bitmap& bitmap, const LzwProgress& progress) {
   return item;
 }
 
+TGIFItem PackGifRows(int width, int height, const std::function<const std::uint8_t*(int y)>& rowAt,
+                     PaletteRowMapper& mapper) {
+  if (width <= 0 || height <= 0 || mapper.Empty()) throw GIFException("No GIF Data to write");
+  TGIFItem item;
+  item.TableBits = mapper.Bits();
+  for (const PaletteEntry& entry : mapper.ColorTable()) item.ColorTable.push_back({entry.Red, entry.Green, entry.Blue});
+  LzwPackRows(width, height, mapper.Bits(), [&](int y) { return mapper.MapRow(rowAt(y)); }, item.CodeStream);
+  item.Width = width;
+  item.Height = height;
+  return item;
+}
+
 }  // namespace vantel

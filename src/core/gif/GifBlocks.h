@@ -3,10 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "gif/GifImage.h"
+#include "palette/ColorReduction.h"
 
 // The pieces of a GIF file, appended to a byte vector, shared by TGIFImage,
 // which writes a whole file at once, and GifStreamWriter, which writes it
@@ -60,5 +62,13 @@ void PutGifComment(std::vector<std::uint8_t>& out, const std::vector<std::string
 // GIFException "No GIF Data to write" for an empty picture and "GIF image
 // encoding error" for a 24-bit one.
 TGIFItem PackGifItem(const Bitmap& bitmap, const LzwProgress& progress = {});
+
+// What PackGifItem makes of MapRowsOntoPalette's picture of the rows,
+// without that picture: each row is mapped by the mapper and packed at
+// once. rowAt(y) gives row y of width 24-bit pixels. Throws GIFException
+// "No GIF Data to write" for an empty picture or palette, and as the
+// mapping does.
+TGIFItem PackGifRows(int width, int height, const std::function<const std::uint8_t*(int y)>& rowAt,
+                     PaletteRowMapper& mapper);
 
 }  // namespace vantel

@@ -211,6 +211,15 @@ void LzwPack(const Bitmap& frame, std::vector<std::uint8_t>& codeStream, const L
                   frame.Stride() * static_cast<std::size_t>(frame.Height()) / 2 + 16, progress);
 }
 
+void LzwPackRows(int width, int height, int bits, const std::function<const std::uint8_t*(int y)>& rowAt,
+                 std::vector<std::uint8_t>& codeStream) {
+  if (bits != 1 && bits != 4 && bits != 8) throw GIFException("GIF image encoding error");
+  const auto noneFree = [](int) { return static_cast<const std::uint8_t*>(nullptr); };
+  // Noisy frames pack to about half their pixels' bytes.
+  Compress<false>(width, height, bits, rowAt, noneFree, 0, codeStream,
+                  static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 2 + 16, {});
+}
+
 void LzwPackFree(const std::uint8_t* pixels, const std::uint8_t* free, int width, int height, int bits,
                  unsigned transparent, std::vector<std::uint8_t>& codeStream) {
   if (bits != 1 && bits != 4 && bits != 8) throw GIFException("GIF image encoding error");

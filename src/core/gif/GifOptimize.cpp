@@ -19,27 +19,35 @@ namespace {
 // dither).
 constexpr int kShownRun = 4;
 
-// The indices of a palette bitmap, one byte a pixel, top row first.
-std::vector<std::uint8_t> Unpack(const Bitmap& bitmap) {
-  const int width = bitmap.Width();
-  const int bits = BitsPerPixel(bitmap.Format());
-  std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) * static_cast<std::size_t>(bitmap.Height()));
-  std::uint8_t* out = indices.data();
-  const int perByte = 8 / bits;
-  const unsigned mask = (1u << bits) - 1;
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    const std::uint8_t* row = bitmap.Row(y);
-    if (bits == 8) {
-      out = std::copy_n(row, width, out);
-      continue;
-    }
-    for (int x = 0; x < width; ++x) {
-      const int shift = 8 - bits * (x % perByte + 1);
-      *out++ = static_cast<std::uint8_t>((row[x / perByte] >> shift) & mask);
+// The indices of a palette bitmap row by row, one byte a pixel: the rows of
+// an 8-bit bitmap as they are, those of fewer bits unpacked.
+class Indices {
+ public:
+  explicit Indices(const Bitmap& bitmap) : Bitmap_(bitmap), Width_(static_cast<std::size_t>(bitmap.Width())) {
+    const int bits = BitsPerPixel(bitmap.Format());
+    if (bits == 8) return;
+    Unpacked_.resize(Width_ * static_cast<std::size_t>(bitmap.Height()));
+    std::uint8_t* out = Unpacked_.data();
+    const int perByte = 8 / bits;
+    const unsigned mask = (1u << bits) - 1;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+      const std::uint8_t* row = bitmap.Row(y);
+      for (int x = 0; x < bitmap.Width(); ++x) {
+        const int shift = 8 - bits * (x % perByte + 1);
+        *out++ = static_cast<std::uint8_t>((row[x / perByte] >> shift) & mask);
+      }
     }
   }
-  return indices;
-}
+
+  const std::uint8_t* Row(int y) const {
+    return Unpacked_.empty() ? Bitmap_.Row(y) : Unpacked_.data() + static_cast<std::size_t>(y) * Width_;
+  }
+
+ private:
+  const Bitmap& Bitmap_;
+  std::size_t Width_;
+  std::vector<std::uint8_t> Unpacked_;
+};
 
 }  // namespace
 
@@ -50,18 +58,15 @@ GifFrameCut CutGifFrame(const Bitmap& shown, const Bitmap& frame, GifPoint origi
   }
   const int width = frame.Width();
   const int height = frame.Height();
-  const std::vector<std::uint8_t> before = Unpack(shown);
-  const std::vector<std::uint8_t> after = Unpack(frame);
+  const Indices before(shown);
+  const Indices after(frame);
   // Two indices of the same colour show the same pixel.
   std::array<std::uint32_t, kMaxPaletteEntries> colour{};
   const std::vector<PaletteEntry>& table = frame.ColorTable();
   for (std::size_t i = 0; i < table.size(); ++i) {
     colour[i] = std::uint32_t{table[i].Red} << 16 | std::uint32_t{table[i].Green} << 8 | table[i].Blue;
   }
-  const auto at = [width](int x, int y) {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-  };
-  const auto changed = [&](int x, int y) { return colour[before[at(x, y)]] != colour[after[at(x, y)]]; };
+  const auto changed = [&](int x, int y) { return colour[before.Row(y)[x]] != colour[after.Row(y)[x]]; };
 
   int left = width;
   int top = height;
@@ -92,11 +97,10 @@ GifFrameCut CutGifFrame(const Bitmap& shown, const Bitmap& frame, GifPoint origi
   cut.Pixels.reserve(static_cast<std::size_t>(cut.Width) * static_cast<std::size_t>(cut.Height));
   cut.Free.assign(static_cast<std::size_t>(cut.Width) * static_cast<std::size_t>(cut.Height), 0);
   for (int y = top; y <= bottom; ++y) {
-    cut.Pixels.insert(cut.Pixels.end(), after.begin() + static_cast<std::ptrdiff_t>(at(left, y)),
-                      after.begin() + static_cast<std::ptrdiff_t>(at(right, y)) + 1);
+    cut.Pixels.insert(cut.Pixels.end(), after.Row(y) + left, after.Row(y) + right + 1);
     for (int x = left; x <= right;) {
       if (changed(x, y)) {
-        used[after[at(x, y)]] = true;
+        used[after.Row(y)[x]] = true;
         ++x;
         continue;
       }
