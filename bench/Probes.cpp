@@ -2,7 +2,10 @@
 #include "Probes.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
@@ -22,9 +25,12 @@
 #include "Apropos.h"
 #include "BmpImage.h"
 #include "ExportProbe.h"
+#include "Exporter.h"
+#include "GifChoicesGroup.h"
 #include "Main.h"
 #include "OpenImage.h"
 #include "PictureArea.h"
+#include "RadioGroup.h"
 #include "Spin2.h"
 
 namespace vantel {
@@ -116,6 +122,59 @@ void Animate(TFrmVantel& window, int seconds) {
   });
 }
 
+// Makes the change and waits until the dialog shows a size again: the
+// milliseconds from the change to the size on the screen.
+double TimeEstimate(TFrmExport& dialog, const std::function<void()>& change) {
+  dialog.LblEstimate->clear();
+  QElapsedTimer timer;
+  timer.start();
+  change();
+  const QString busy = TFrmExport::tr("预计大小：正在计算…");
+  while (dialog.LblEstimate->text().isEmpty() || dialog.LblEstimate->text() == busy) {
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    if (timer.elapsed() > 60'000) break;
+  }
+  QApplication::processEvents();
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+void ProbeExportDialog(TFrmVantel& window, const QString& folder) {
+  if (FrmExport == nullptr) FrmExport = new TFrmExport(&window);
+  TFrmExport& dialog = *FrmExport;
+  dialog.SetEstimateSource(
+      window.Animation,
+      {.FrameCount = window.EditFrames->Value(),
+       .HeightPercent = window.EditPct->Value(),
+       .Mode = window.RBPerspective->isChecked() ? RippleMode::Perspective : RippleMode::Regular,
+       .IntervalMs = window.Timer->interval(),
+       .Water = window.Animation.Water()});
+  const auto report = [&](const char* what, double ms) {
+    std::printf("%-40s %7.1f ms  %s\n", what, ms, dialog.LblEstimate->text().toUtf8().constData());
+    std::fflush(stdout);
+  };
+  report("dialog shown, GIF", TimeEstimate(dialog, [&] { dialog.show(); }));
+  dialog.grab().save(QDir(folder).filePath(QStringLiteral("6-export-gif.png")));
+  report("colours 64", TimeEstimate(dialog, [&] { dialog.RGCouleurs->SetItemIndex(2); }));
+  report("colours 256", TimeEstimate(dialog, [&] { dialog.RGCouleurs->SetItemIndex(3); }));
+  report("dither none", TimeEstimate(dialog, [&] { dialog.GifGroup->RGDither->SetItemIndex(1); }));
+  report("dither ordered", TimeEstimate(dialog, [&] { dialog.GifGroup->RGDither->SetItemIndex(2); }));
+  report("optimise", TimeEstimate(dialog, [&] { dialog.GifGroup->CBOptimize->setChecked(true); }));
+  report("palette best", TimeEstimate(dialog, [&] { dialog.GifGroup->RGPalette->SetItemIndex(1); }));
+  report("dither fs (best, optimised)", TimeEstimate(dialog, [&] { dialog.GifGroup->RGDither->SetItemIndex(0); }));
+  dialog.grab().save(QDir(folder).filePath(QStringLiteral("7-export-gif-best.png")));
+  report("reflection only", TimeEstimate(dialog, [&] { dialog.RBVantel->setChecked(true); }));
+  report("picture and reflection", TimeEstimate(dialog, [&] { dialog.RBImage->setChecked(true); }));
+  for (const int item : {kExportBmp, kExportJpg, kExportAvi, kExportMp4, kExportWebM, kExportWebP, kExportApng}) {
+    const QByteArray what = "kind " + dialog.CmbExport->itemText(item).toUtf8();
+    report(what.constData(), TimeEstimate(dialog, [&] { dialog.CmbExport->setCurrentIndex(item); }));
+    if (item == kExportMp4) dialog.grab().save(QDir(folder).filePath(QStringLiteral("8-export-mp4.png")));
+  }
+  report("repeat 5 (APNG: none)", TimeEstimate(dialog, [&] { dialog.SENO->SetValue(5); }));
+  dialog.CmbExport->setCurrentIndex(kExportAvi);
+  report("kind AVI, repeat 5", TimeEstimate(dialog, [] {}));
+  dialog.hide();
+}
+
 }  // namespace
 
 void InstallProbes(TFrmVantel& window) {
@@ -124,8 +183,9 @@ void InstallProbes(TFrmVantel& window) {
   const QString grabFolder = qEnvironmentVariable("VANTEL_PROBE_GRAB");
   const int animateSeconds = qEnvironmentVariableIntValue("VANTEL_PROBE_ANIMATE");
   const QString exportKind = qEnvironmentVariable("VANTEL_PROBE_EXPORT");
+  const QString exportDialogFolder = qEnvironmentVariable("VANTEL_PROBE_EXPORT_DIALOG");
   if (picture.isEmpty() && grabFolder.isEmpty()) return;
-  QTimer::singleShot(0, &window, [&window, picture, grabFolder, animateSeconds, exportKind] {
+  QTimer::singleShot(0, &window, [&window, picture, grabFolder, animateSeconds, exportKind, exportDialogFolder] {
     if (!grabFolder.isEmpty()) Grab(window, grabFolder, "1-no-picture.png");
     if (!picture.isEmpty()) {
       const auto dialog = ChooseOpenFile;
@@ -145,7 +205,10 @@ void InstallProbes(TFrmVantel& window) {
       }
       GrabFileMenu(window, grabFolder, "4-file-menu.png");
     }
-    if (!exportKind.isEmpty()) {
+    if (!exportDialogFolder.isEmpty()) {
+      ProbeExportDialog(window, exportDialogFolder);
+      QApplication::quit();
+    } else if (!exportKind.isEmpty()) {
       RunExportProbe(window, exportKind);
     } else if (animateSeconds > 0) {
       Animate(window, animateSeconds);

@@ -20,7 +20,12 @@ class TFrmVantel;
 //   VANTEL_PROBE_SCALE=50|25|fit  grab or animate at that view scale;
 //   VANTEL_PROBE_FRAMES=<n>     animate n frames a loop (2 to 30);
 //   VANTEL_PROBE_EXPORT=<kind>  export the opened picture and time its stop
-//                               (see ExportProbe.h), quit.
+//                               (see ExportProbe.h), quit;
+//   VANTEL_PROBE_EXPORT_DIALOG=<folder>  with a picture open, show the
+//                               export dialog, time each change of its
+//                               choices until the expected size is shown,
+//                               print the times, save grabs of the dialog,
+//                               quit.
 void InstallProbes(TFrmVantel& window);
 
 }  // namespace vantel

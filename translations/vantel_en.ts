@@ -194,6 +194,45 @@ The folder does not exist.</translation>
     </message>
 </context>
 <context>
+    <name>vantel::GifChoicesGroup</name>
+    <message>
+        <source>设计</source>
+        <translation>Design</translation>
+    </message>
+    <message>
+        <source>最佳</source>
+        <translation>Best</translation>
+    </message>
+    <message>
+        <source>误差扩散</source>
+        <translation>Error diffusion</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>有序</source>
+        <translation>Ordered</translation>
+    </message>
+    <message>
+        <source> GIF </source>
+        <translation> GIF </translation>
+    </message>
+    <message>
+        <source> 调色板 </source>
+        <translation> Palette </translation>
+    </message>
+    <message>
+        <source> 抖动 </source>
+        <translation> Dither </translation>
+    </message>
+    <message>
+        <source>优化</source>
+        <translation>Optimise</translation>
+    </message>
+</context>
+<context>
     <name>vantel::TAProposForm</name>
     <message>
         <source>关于 Vantel</source>
@@ -269,6 +308,26 @@ with 16, 32 or 64 colours</translation>
     <message>
         <source> 质量 </source>
         <translation> Quality </translation>
+    </message>
+    <message>
+        <source>预计大小：正在计算…</source>
+        <translation>Expected size: working it out…</translation>
+    </message>
+    <message>
+        <source>预计大小：约 %1</source>
+        <translation>Expected size: about %1</translation>
+    </message>
+    <message>
+        <source>预计大小：无法估计</source>
+        <translation>Expected size: cannot be estimated</translation>
+    </message>
+    <message>
+        <source>预计大小：%1</source>
+        <translation>Expected size: %1</translation>
+    </message>
+    <message>
+        <source>%1 字节</source>
+        <translation>%1 bytes</translation>
     </message>
 </context>
 <context>

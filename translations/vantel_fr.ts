@@ -194,6 +194,45 @@ Le dossier n&apos;existe pas.</translation>
     </message>
 </context>
 <context>
+    <name>vantel::GifChoicesGroup</name>
+    <message>
+        <source>设计</source>
+        <translation>D&apos;origine</translation>
+    </message>
+    <message>
+        <source>最佳</source>
+        <translation>Optimale</translation>
+    </message>
+    <message>
+        <source>误差扩散</source>
+        <translation>Diffusion d&apos;erreur</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>有序</source>
+        <translation>Ordonné</translation>
+    </message>
+    <message>
+        <source> GIF </source>
+        <translation> GIF </translation>
+    </message>
+    <message>
+        <source> 调色板 </source>
+        <translation> Palette </translation>
+    </message>
+    <message>
+        <source> 抖动 </source>
+        <translation> Tramage </translation>
+    </message>
+    <message>
+        <source>优化</source>
+        <translation>Optimiser</translation>
+    </message>
+</context>
+<context>
     <name>vantel::TAProposForm</name>
     <message>
         <source>关于 Vantel</source>
@@ -269,6 +308,26 @@ en 16, 32 ou 64 couleurs</translation>
     <message>
         <source> 质量 </source>
         <translation> Qualité </translation>
+    </message>
+    <message>
+        <source>预计大小：正在计算…</source>
+        <translation>Taille prévue : calcul en cours…</translation>
+    </message>
+    <message>
+        <source>预计大小：约 %1</source>
+        <translation>Taille prévue : environ %1</translation>
+    </message>
+    <message>
+        <source>预计大小：无法估计</source>
+        <translation>Taille prévue : impossible à estimer</translation>
+    </message>
+    <message>
+        <source>预计大小：%1</source>
+        <translation>Taille prévue : %1</translation>
+    </message>
+    <message>
+        <source>%1 字节</source>
+        <translation>%1 octets</translation>
     </message>
 </context>
 <context>

@@ -194,6 +194,45 @@ The folder does not exist.</source>
     </message>
 </context>
 <context>
+    <name>vantel::GifChoicesGroup</name>
+    <message>
+        <source>设计</source>
+        <translation>设计</translation>
+    </message>
+    <message>
+        <source>最佳</source>
+        <translation>最佳</translation>
+    </message>
+    <message>
+        <source>误差扩散</source>
+        <translation>误差扩散</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>有序</source>
+        <translation>有序</translation>
+    </message>
+    <message>
+        <source> GIF </source>
+        <translation> GIF </translation>
+    </message>
+    <message>
+        <source> 调色板 </source>
+        <translation> 调色板 </translation>
+    </message>
+    <message>
+        <source> 抖动 </source>
+        <translation> 抖动 </translation>
+    </message>
+    <message>
+        <source>优化</source>
+        <translation>优化</translation>
+    </message>
+</context>
+<context>
     <name>vantel::TAProposForm</name>
     <message>
         <source>关于 Vantel</source>
@@ -269,6 +308,26 @@ The folder does not exist.</source>
     <message>
         <source> 质量 </source>
         <translation> 质量 </translation>
+    </message>
+    <message>
+        <source>预计大小：正在计算…</source>
+        <translation>预计大小：正在计算…</translation>
+    </message>
+    <message>
+        <source>预计大小：约 %1</source>
+        <translation>预计大小：约 %1</translation>
+    </message>
+    <message>
+        <source>预计大小：无法估计</source>
+        <translation>预计大小：无法估计</translation>
+    </message>
+    <message>
+        <source>预计大小：%1</source>
+        <translation>预计大小：%1</translation>
+    </message>
+    <message>
+        <source>%1 字节</source>
+        <translation>%1 字节</translation>
     </message>
 </context>
 <context>

@@ -7,14 +7,19 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
 
+#include "ErrorBox.h"
+#include "GifChoicesGroup.h"
 #include "RadioGroup.h"
+#include "SizeEstimator.h"
 #include "Spin2.h"
 #include "support/Settings.h"
 #include "video/VideoKind.h"
@@ -29,6 +34,9 @@ constexpr int kMinClientWidth = 377;
 constexpr int kMinClientHeight = 176;
 constexpr int kMargin = 16;
 constexpr int kGap = 6;
+// How long a size may take before the dialog says it is being worked out:
+// most come sooner, and the text then changes once.
+constexpr int kEstimateBusyMs = 150;
 
 // A control's designed rectangle, grown to what its contents need.
 QRect Fit(const QWidget* widget, int left, int top, int width, int height) {
@@ -126,16 +134,37 @@ TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent) {
   LastInTabOrder = BtnOk;
 
   PlaceControls();
-  // The kinds' groups stack in one column below the designed controls.
+  // The kinds' groups stack in one column below the designed controls, the
+  // expected size under them.
   KindOptions = new QWidget(this);
   KindOptionsLayout = new QVBoxLayout(KindOptions);
   KindOptionsLayout->setContentsMargins(0, 0, 0, 0);
   KindOptionsLayout->setSpacing(kGap);
+  LblEstimate = new QLabel(this);
+  Estimator = new SizeEstimator(this);
+  EstimateBusy = new QTimer(this);
+  EstimateBusy->setSingleShot(true);
+  EstimateBusy->setInterval(kEstimateBusyMs);
+  connect(EstimateBusy, &QTimer::timeout, this, [this] { LblEstimate->setText(tr("预计大小：正在计算…")); });
+  connect(Estimator, &SizeEstimator::Estimated, this, &TFrmExport::ShowEstimate);
   CreateQualityGroup();
+  GifGroup = new GifChoicesGroup(KindOptions);
+  AddKindGroup(GifGroup, [](ExportKind kind) { return kind == ExportKind::Gif; });
   FormCreate(this);
   // Connected after FormCreate: choosing the first item there is not a
   // change of the user's.
   connect(CmbExport, &QComboBox::currentIndexChanged, this, [this] { CmbExportChange(CmbExport); });
+  // Every choice that changes what the export writes changes its size.
+  connect(CmbExport, &QComboBox::currentIndexChanged, this, &TFrmExport::EstimateChoices);
+  connect(RBImage, &QRadioButton::toggled, this, &TFrmExport::EstimateChoices);
+  for (QRadioButton* item : RGCouleurs->Buttons()) {
+    connect(item, &QRadioButton::toggled, this, [this](bool checked) {
+      if (checked) EstimateChoices();
+    });
+  }
+  connect(SENO, &QLineEdit::textChanged, this, &TFrmExport::EstimateChoices);
+  connect(GifGroup, &GifChoicesGroup::Changed, this, &TFrmExport::EstimateChoices);
+  connect(SEQuality, &QLineEdit::textChanged, this, &TFrmExport::EstimateChoices);
 }
 
 TFrmExport::~TFrmExport() {
@@ -233,25 +262,33 @@ void TFrmExport::ShowKindGroups() {
     any = any || shown;
   }
   KindOptions->setVisible(any);
-  if (!any) {
-    setFixedSize(DesignedSize);
-    return;
-  }
-  const int width = DesignedSize.width() - 2 * kMargin;
-  // Wrapped texts make a group's height follow the column's width.
+  // Wrapped texts make a group's height follow the column's width, which
+  // is the designed controls' unless a group needs more.
   for (const KindGroup& group : KindGroups) {
     if (group.Group->layout() != nullptr) group.Group->layout()->invalidate();
   }
   KindOptionsLayout->invalidate();
-  const int height = KindOptionsLayout->hasHeightForWidth() ? KindOptionsLayout->totalHeightForWidth(width)
-                                                             : KindOptionsLayout->totalSizeHint().height();
-  KindOptions->setGeometry(kMargin, DesignedSize.height(), width, height);
-  // Laid out at once, not when the event loop next gets to it.
-  KindOptionsLayout->activate();
-  for (const KindGroup& group : KindGroups) {
-    if (group.Group->layout() != nullptr) group.Group->layout()->activate();
+  const int width = std::max(DesignedSize.width() - 2 * kMargin, KindOptionsLayout->totalMinimumSize().width());
+  int height = 0;
+  if (any) {
+    height = KindOptionsLayout->hasHeightForWidth() ? KindOptionsLayout->totalHeightForWidth(width)
+                                                     : KindOptionsLayout->totalSizeHint().height();
   }
-  setFixedSize(DesignedSize.width(), DesignedSize.height() + height + kMargin);
+  KindOptions->setGeometry(kMargin, DesignedSize.height(), width, height);
+  if (any) {
+    // Laid out at once, not when the event loop next gets to it.
+    KindOptionsLayout->activate();
+    for (const KindGroup& group : KindGroups) {
+      if (group.Group->layout() != nullptr) group.Group->layout()->activate();
+    }
+  }
+  // The size's line has room for a long size whatever it shows now.
+  const int labelTop = any ? Bottom(KindOptions) + kGap : DesignedSize.height();
+  const QString shown = LblEstimate->text();
+  LblEstimate->setText(tr("预计大小：约 %1").arg(QStringLiteral("888.8 MB")));
+  LblEstimate->setGeometry(Fit(LblEstimate, kMargin, labelTop, width, 17));
+  LblEstimate->setText(shown);
+  setFixedSize(std::max(DesignedSize.width(), width + 2 * kMargin), Bottom(LblEstimate) + 15);
 }
 
 void TFrmExport::FormCreate(QObject* /*sender*/) {
@@ -259,6 +296,7 @@ void TFrmExport::FormCreate(QObject* /*sender*/) {
   PnlNO->hide();
   // SENO's left edge comes to the colour group's left edge.
   PnlNO->move(RGCouleurs->x() - SENO->x(), RGCouleurs->y());
+  ShowKindGroups();
 }
 
 void TFrmExport::CmbExportChange(QObject* /*sender*/) {
@@ -281,6 +319,7 @@ ExportOptions TFrmExport::Choices() const {
   // A typed count is clamped only when the focus leaves the edit, which
   // Enter on the default button does not do.
   options.RepeatCount = SENO->CheckValue(SENO->Value());
+  options.Gif = GifGroup->Choices();
   if (QualityKindOf(Kind())) options.Quality = SEQuality->CheckValue(SEQuality->Value());
   return options;
 }
@@ -302,12 +341,50 @@ void TFrmExport::SetQualityOf(VideoKind kind, int quality) {
   }
 }
 
+void TFrmExport::SetEstimateSource(const ReflectionAnimation& animation, const AnimationSettings& settings) {
+  Estimator->SetAnimation(animation);
+  EstimatedAnimation = settings;
+  LblEstimate->clear();
+}
+
+void TFrmExport::EstimateChoices() {
+  if (!isVisible() || !Estimator->HasAnimation()) return;
+  const std::optional<ExportKind> kind = Kind();
+  if (!kind) return;
+  ExportRequest request;
+  request.Animation = EstimatedAnimation;
+  request.Options = Choices();
+  request.Kind = *kind;
+  Estimator->Request(request);
+  EstimateBusy->start();
+}
+
+void TFrmExport::ShowEstimate(const SizeEstimate& estimate) {
+  EstimateBusy->stop();
+  if (!estimate.Failure) {
+    LblEstimate->setText(tr("预计大小：无法估计"));
+    LblEstimate->setToolTip(CauseText(estimate.Failure.Cause()));
+    return;
+  }
+  const QString size = QString::fromStdString(ShortSizeText(estimate.Bytes));
+  LblEstimate->setText(estimate.Exact ? tr("预计大小：%1").arg(size) : tr("预计大小：约 %1").arg(size));
+  LblEstimate->setToolTip(tr("%1 字节").arg(QLocale().toString(static_cast<qulonglong>(estimate.Bytes))));
+}
+
 void TFrmExport::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  EstimateChoices();
   if (ShownBefore) return;
   ShownBefore = true;
   const int checked = std::max(0, RGCouleurs->ItemIndex());
   RGCouleurs->Buttons()[checked]->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmExport::hideEvent(QHideEvent* event) {
+  // The export that follows gets every core.
+  Estimator->Cancel();
+  EstimateBusy->stop();
+  QDialog::hideEvent(event);
 }
 
 }  // namespace vantel

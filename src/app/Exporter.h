@@ -12,6 +12,7 @@
 #include "export/ExportRequest.h"
 
 class QComboBox;
+class QTimer;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -22,8 +23,11 @@ class QWidget;
 
 namespace vantel {
 
+class GifChoicesGroup;
 class RadioGroup;
+class SizeEstimator;
 class TSpinEdit2;
+struct SizeEstimate;
 
 // The items of CmbExport: the kinds, in their order.
 inline constexpr int kExportBmp = static_cast<int>(ExportKind::Bmp);
@@ -38,11 +42,13 @@ inline constexpr int kExportApng = static_cast<int>(ExportKind::Apng);
 // The export dialog: the kind of export (one item for each of the kinds'
 // table), picture with reflection or the reflection alone, the GIF's
 // colours and the repeat count of the kinds that repeat; below them, the
-// groups of choices that only some kinds take (the quality of MP4, WebM and
-// WebP). Created once at start-up and kept for the whole run, so every
-// choice stays as the user left it for the next export. Fixed size; the
-// designed places are minimums that grow with the font, and the dialog
-// grows downwards by the kinds' groups that are shown.
+// groups of choices that only some kinds take (the GIF's palette, dither
+// and optimisation; the quality of MP4, WebM and WebP), and under those the
+// expected size of what the export writes. Created once at start-up and
+// kept for the whole run, so every choice stays as the user left it for the
+// next export. Fixed size; the designed places are minimums that grow with
+// the font, and the dialog grows downwards by the kinds' groups that are
+// shown.
 class TFrmExport : public QDialog {
   Q_OBJECT
 
@@ -65,16 +71,20 @@ class TFrmExport : public QDialog {
   TSpinEdit2* SENO;
   QPushButton* BtnCancel;
   QPushButton* BtnOk;
-
   // Below the designed controls, across the dialog: the kinds' groups, one
   // under the other, each shown only for the kinds it applies to.
   QWidget* KindOptions;
+  // The GIF's palette, dither and optimisation.
+  GifChoicesGroup* GifGroup;
   // MP4, WebM and WebP: the quality in the kind's range, from its default;
   // each kind keeps its own value for the run. LblQuality says what the
   // range means.
   QGroupBox* GrpQuality;
   TSpinEdit2* SEQuality;
   QLabel* LblQuality;
+  // Under the kinds' groups, for every kind: the expected size of what the
+  // export writes ("预计大小：约 3.1 MB").
+  QLabel* LblEstimate;
 
   // Puts group under those below the designed controls, shown for the
   // kinds appliesTo takes; it comes after them in the tab order. The group
@@ -98,16 +108,26 @@ class TFrmExport : public QDialog {
   // Gives such a kind that quality, clamped to its range, as if chosen.
   void SetQualityOf(VideoKind kind, int quality);
 
+  // What the expected size is worked out for while the dialog is shown: a
+  // copy of the animation's picture and water, and the window's settings.
+  // Without it the dialog shows no size.
+  void SetEstimateSource(const ReflectionAnimation& animation, const AnimationSettings& settings);
+
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void PlaceControls();
   void CreateQualityGroup();
   // Shows the quality of the chosen kind, keeping the last kind's value.
   void ShowQualityOf(std::optional<ExportKind> kind);
-  // Shows the groups of the chosen kind and sizes the dialog to them.
+  // Shows the groups of the chosen kind and sizes the dialog to them and
+  // the expected size under them.
   void ShowKindGroups();
+  // Asks for the size of the export as the dialog now stands.
+  void EstimateChoices();
+  void ShowEstimate(const SizeEstimate& estimate);
 
   struct KindGroup {
     QWidget* Group;
@@ -124,6 +144,10 @@ class TFrmExport : public QDialog {
   std::optional<VideoKind> QualityShown;
 
   bool ShownBefore = false;
+  SizeEstimator* Estimator;
+  AnimationSettings EstimatedAnimation;
+  // Shows that a size is being worked out when it takes a while.
+  QTimer* EstimateBusy;
 };
 
 // The program's export dialog, created once at start-up; null before.

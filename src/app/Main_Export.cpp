@@ -88,13 +88,19 @@ QString ChooseTarget(TFrmVantel& window, const ExportKindTraits& kind) {
   return target;
 }
 
+AnimationSettings AnimationSettingsOf(const TFrmVantel& window) {
+  AnimationSettings settings;
+  settings.FrameCount = window.EditFrames->Value();
+  settings.HeightPercent = window.EditPct->Value();
+  settings.Mode = window.RBPerspective->isChecked() ? RippleMode::Perspective : RippleMode::Regular;
+  settings.IntervalMs = window.Timer->interval();
+  settings.Water = window.Animation.Water();
+  return settings;
+}
+
 ExportRequest GatherRequest(const TFrmVantel& window, ExportKind kind, const QString& target) {
   ExportRequest request;
-  request.Animation.FrameCount = window.EditFrames->Value();
-  request.Animation.HeightPercent = window.EditPct->Value();
-  request.Animation.Mode = window.RBPerspective->isChecked() ? RippleMode::Perspective : RippleMode::Regular;
-  request.Animation.IntervalMs = window.Timer->interval();
-  request.Animation.Water = window.Animation.Water();
+  request.Animation = AnimationSettingsOf(window);
   request.Options = FrmExport->Choices();
   request.Kind = kind;
   request.Picture = window.FileName;
@@ -263,6 +269,7 @@ void TFrmVantel::ExportAnimation() {
   Timer->stop();
   if (ExportSession::Running() || !Animation.HasPicture()) return;
   if (FrmExport == nullptr) FrmExport = new TFrmExport(this);
+  FrmExport->SetEstimateSource(Animation, AnimationSettingsOf(*this));
   if (FrmExport->exec() != QDialog::Accepted) return;
   Animation.SetFrameIndex(-1);
   const std::optional<ExportKind> kind = FrmExport->Kind();

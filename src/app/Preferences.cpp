@@ -2,6 +2,7 @@
 #include "Preferences.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QRadioButton>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "Exporter.h"
+#include "GifChoicesGroup.h"
 #include "Main.h"
 #include "RadioGroup.h"
 #include "Spin2.h"
@@ -55,6 +57,14 @@ KeptSetting Checked(const char* key, QRadioButton& first, QRadioButton& second) 
           }};
 }
 
+// Whether a check box is checked.
+KeptSetting Box(const char* key, QCheckBox& box) {
+  return {QString::fromLatin1(key), [&box] { return QVariant(box.isChecked()); },
+          [&box](const QVariant& value) {
+            if (value.canConvert<bool>()) box.setChecked(value.toBool());
+          }};
+}
+
 // The value of a choice from the settings' table whose items stand for its
 // values in the table's order; choose is handed the item of a kept value.
 template <class Item>
@@ -67,6 +77,13 @@ KeptSetting Choice(const char* key, const ChoiceSetting& setting, std::vector<It
               if (setting.Values[i].Value == *number) choose(items[i]);
             }
           }};
+}
+
+// The same for a radio group whose items stand for the table's values.
+KeptSetting Choice(const char* key, const ChoiceSetting& setting, RadioGroup& group, std::function<int()> current) {
+  std::vector<QRadioButton*> items(group.Buttons().begin(), group.Buttons().end());
+  return Choice<QRadioButton>(key, setting, std::move(items), std::move(current),
+                              [](QRadioButton* item) { item->setChecked(true); });
 }
 
 // A setting of the window's water, read and given as a whole number; give
@@ -120,11 +137,7 @@ KeptSetting Text(const char* key, QString& text) {
 
 // Every kept setting, one a line. A new one is a line here.
 std::vector<KeptSetting> KeptSettings(TFrmVantel& w, TFrmExport& e) {
-  const auto colourItems = [&e] {
-    std::vector<QRadioButton*> items;
-    for (QRadioButton* button : e.RGCouleurs->Buttons()) items.push_back(button);
-    return items;
-  };
+  const GifChoicesGroup& gif = *e.GifGroup;
   return {
       Spin("Animation/Frames", *w.EditFrames),
       Spin("Animation/HeightPercent", *w.EditPct),
@@ -145,10 +158,14 @@ std::vector<KeptSetting> KeptSettings(TFrmVantel& w, TFrmExport& e) {
          }
        }},
       Checked("Export/WithPicture", *e.RBImage, *e.RBVantel),
-      Choice<QRadioButton>("Export/Colors", kColorCountSetting, colourItems(), [&e] { return e.Choices().ColorCount; },
-                           [](QRadioButton* item) { item->setChecked(true); }),
+      Choice("Export/Colors", kColorCountSetting, *e.RGCouleurs, [&e] { return e.Choices().ColorCount; }),
       Spin("Export/Repeat", *e.SENO),
       Qualities(e),
+      Choice("Export/GifPalette", kGifPaletteSetting, *gif.RGPalette,
+             [&gif] { return static_cast<int>(gif.Choices().Palette); }),
+      Choice("Export/GifDither", kGifDitherSetting, *gif.RGDither,
+             [&gif] { return static_cast<int>(gif.Choices().Dither); }),
+      Box("Export/GifOptimize", *gif.CBOptimize),
       // The water's look; its line and overlay belong to one photo.
       Water("Water/Kind", w, [](const WaterSettings& water) { return static_cast<int>(water.Kind); },
             [](int number, WaterSettings& water) {

@@ -152,15 +152,15 @@ CLI::Option* AddChoice(CLI::App& app, const std::string& name, int& target, std:
   return app.add_option(name, target, what)->type_name(Words(values))->transform(OneOf(values));
 }
 
-void AddChoice(CLI::App& app, const std::string& name, int& target, const ChoiceSetting& setting,
-               const std::string& what) {
+CLI::Option* AddChoice(CLI::App& app, const std::string& name, int& target, const ChoiceSetting& setting,
+                       const std::string& what) {
   target = setting.Default;
-  AddChoice(app, name, target, setting.Values, what + ", default " + WordOf(setting));
+  return AddChoice(app, name, target, setting.Values, what + ", default " + WordOf(setting));
 }
 
 // A flag given twice is refused like any repeated option.
-void AddFlag(CLI::App& app, const std::string& name, bool& target, const std::string& what) {
-  app.add_flag(name, target, what)->disable_flag_override()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+CLI::Option* AddFlag(CLI::App& app, const std::string& name, bool& target, const std::string& what) {
+  return app.add_flag(name, target, what)->disable_flag_override()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 }
 
 // The --lang words, one for each language of the text table.
@@ -180,6 +180,8 @@ struct Declared {
   std::string Output;
   int Kind = static_cast<int>(ExportKind::Gif);
   int Mode = static_cast<int>(RippleMode::Perspective);
+  int Palette = kGifPaletteSetting.Default;
+  int Dither = kGifDitherSetting.Default;
   bool ReflectionOnly = false;
   bool Html = false;
   int Language = static_cast<int>(TextLanguage::Design);
@@ -190,6 +192,8 @@ struct Declared {
   int WaterKind = kWaterKindSetting.Default;
   std::string Tint;
   std::string Overlay;
+  // The options that only the GIF takes.
+  std::vector<CLI::Option*> GifOptions;
 };
 
 void DeclareWater(Declared& d, WaterSettings& water) {
@@ -274,8 +278,9 @@ NumberSetting QualityRange() {
   return range;
 }
 
-void Declare(Declared& d, ExportRequest& request, bool& quiet, bool& durable) {
+void Declare(Declared& d, CliOptions& cli) {
   CLI::App& app = d.App;
+  ExportRequest& request = cli.Request;
   app.footer(HelpFooter());
   app.set_version_flag("--version", std::string("vantel-export ") + kProductVersion, "show the version");
   app.set_help_flag("-h,--help", "show this help");
@@ -302,6 +307,14 @@ void Declare(Declared& d, ExportRequest& request, bool& quiet, bool& durable) {
   AddChoice(app, "--colors", options.ColorCount, kColorCountSetting,
             "colours of the " + ListOfKinds([](const ExportKindTraits& kind) { return kind.TakesColorCount; }, NameOf,
                                            "and"));
+  d.GifOptions.push_back(AddChoice(app, "--palette", d.Palette, kGifPaletteSetting,
+                                   "the GIF's palette: design (from the first frame) or best (from every frame, "
+                                   "by libimagequant)"));
+  d.GifOptions.push_back(AddChoice(app, "--dither", d.Dither, kGifDitherSetting,
+                                   "the GIF's dither: fs (error diffusion), none (the nearest colour) or ordered "
+                                   "(an 8 x 8 pattern)"));
+  d.GifOptions.push_back(AddFlag(app, "--optimize", options.Gif.Optimize,
+                                 "the GIF's later frames hold only what changes (a smaller file, the same frames)"));
   AddFlag(app, "--reflection-only", d.ReflectionOnly, "write the reflection alone (default: picture and reflection)");
   AddNumber(app, "--repeat", options.RepeatCount, kRepeatCountSetting,
             "times the animation is repeated in the " +
@@ -315,9 +328,10 @@ void Declare(Declared& d, ExportRequest& request, bool& quiet, bool& durable) {
   AddChoice(app, "--lang", d.Language, LanguageWords(),
             "the test page's language: zh (Chinese), en (English), fr (French) or design (the designed page, the "
             "default); the tool's own messages stay English");
-  AddFlag(app, "--quiet", quiet, "no progress line");
-  AddFlag(app, "--durable", durable,
+  AddFlag(app, "--quiet", cli.Quiet, "no progress line");
+  AddFlag(app, "--durable", cli.Durable,
           "each file and its folder on the disk before the tool ends (default: only a replaced file is flushed)");
+  AddFlag(app, "--estimate", cli.Estimate, "print the expected size of OUTPUT and write nothing");
   app.add_option("--jobs", options.Jobs,
                  "threads to work on, default every core; the files are the same for any number")
       ->type_name("N")
@@ -341,7 +355,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   ParseResult result;
   Declared declared;
   ExportRequest& request = result.Options.Request;
-  Declare(declared, request, result.Options.Quiet, result.Options.Durable);
+  Declare(declared, result.Options);
   result.Text = ArgumentAtFault(declared.App, arguments);
   if (!result.Text.empty()) return result;
   // CLI11 takes the arguments last first.
@@ -364,6 +378,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   request.Picture = declared.Picture;
   request.Target = declared.Output;
   request.Animation.Mode = static_cast<RippleMode>(declared.Mode);
+  request.Options.Gif.Palette = static_cast<GifPaletteKind>(declared.Palette);
+  request.Options.Gif.Dither = static_cast<DitherKind>(declared.Dither);
   request.Options.WithPicture = !declared.ReflectionOnly;
   request.TestPage = declared.Html ? TestPageWish::Yes : TestPageWish::No;
   result.Options.PageLanguage = static_cast<TextLanguage>(declared.Language);
@@ -395,6 +411,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   if (declared.QualityOption->count() > 0) {
     result.Text = QualityError(request.Kind, request.Options.Quality);
     if (!result.Text.empty()) return result;
+  }
+  for (const CLI::Option* option : declared.GifOptions) {
+    if (option->count() > 0 && request.Kind != ExportKind::Gif) {
+      result.Text = option->get_name() + " applies to gif, not " + TraitsOf(request.Kind).Word;
+      return result;
+    }
   }
   if (declared.Html && !TraitsOf(request.Kind).TestPage) {
     result.Text = std::string("--html: there is no test page for --format ") + TraitsOf(request.Kind).Word;

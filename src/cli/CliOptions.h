@@ -11,7 +11,8 @@
 namespace vantel::cli {
 
 // What one run of vantel-export is asked to do: the export, whose defaults
-// are those of the settings table, and whether to show its progress.
+// are those of the settings table, whether to show its progress, and
+// whether only to tell its size.
 struct CliOptions {
   ExportRequest Request;
   bool Quiet = false;
@@ -20,6 +21,8 @@ struct CliOptions {
   TextLanguage PageLanguage = TextLanguage::Design;
   // Every file written is on the disk under its name when the tool ends.
   bool Durable = false;
+  // Print the expected size of the output instead of writing it.
+  bool Estimate = false;
   // The overlay's file, read with the picture into the request's water;
   // empty for none.
   std::filesystem::path OverlayFile;

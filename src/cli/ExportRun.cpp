@@ -7,6 +7,7 @@
 #include <memory>
 #include <system_error>
 
+#include "export/ExportEstimate.h"
 #include "export/ExportRequest.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/AtomicFile.h"
@@ -180,6 +181,27 @@ int Present(const ExportRequest& request, const ExportResult& result) {
   return 0;
 }
 
+// The expected size on stdout: "about 14.2 MB (14213456 bytes)", with
+// "exactly" for the kinds whose layout gives it, and the number of files of
+// a sequence.
+int PrintEstimate(const ExportRequest& request, ReflectionAnimation& animation) {
+  const SizeEstimate estimate = EstimateExportSize(animation, request, [] { return StopSignal != 0; });
+  if (estimate.Stopped) return StopStatus();
+  if (!estimate.Failure) {
+    Report(estimate.Failure.Reason());
+    return kExitFailure;
+  }
+  std::string text = std::string(estimate.Exact ? "exactly " : "about ") + ShortSizeText(estimate.Bytes) + " (" +
+                     std::to_string(estimate.Bytes) + " bytes)";
+  if (TraitsOf(request.Kind).IsSequence()) text += " in " + std::to_string(request.Animation.FrameCount) + " files";
+  text += "\n";
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    Report("cannot write to the standard output");
+    return kExitFailure;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void InstallInterruptHandlers() {
@@ -199,8 +221,10 @@ int RunExport(const CliOptions& options, bool showProgress) {
       return kExitFailure;
     }
   }
-  // What must hold before the picture is even read.
-  if (const ExportResult checked = CheckExportRequest(request); checked.Refused() || !checked.Failure) {
+  // What must hold before the picture is even read; an estimate writes
+  // nothing.
+  if (const ExportResult checked = options.Estimate ? ExportResult{} : CheckExportRequest(request);
+      checked.Refused() || !checked.Failure) {
     return Present(request, checked);
   }
 
@@ -228,6 +252,7 @@ int RunExport(const CliOptions& options, bool showProgress) {
     Report(NoReflectionText(request, pictureHeight));
     return kExitFailure;
   }
+  if (options.Estimate) return PrintEstimate(request, animation);
 
   const PictureSize size{animation.Picture().Width(), pictureHeight};
   if (const ExportResult checked = CheckExportRequest(request, size); checked.Refused() || !checked.Failure) {

@@ -96,7 +96,7 @@ std::string HelpFooter() {
          "  stays as it was. A device or FIFO as OUTPUT is refused, never written to.\n"
          "\n"
          "Exit status:\n" +
-         Status(0, "the output was written") +
+         Status(0, "the output was written (with --estimate: its size was printed)") +
          Status(kExitFailure, "the picture or the overlay could not be read or an output could not be written") +
          Status(kExitUsage, "a usage error: an unknown, repeated, contradicting or out-of-range") +
          "       option, a missing argument, or OUTPUT naming PICTURE itself\n" +
@@ -117,7 +117,11 @@ std::string HelpFooter() {
          "\n"
          "  $ vantel-export --water-line 60% --water existing --fade 40 --overlay boat.png lake.jpg lake.gif\n"
          "  The lake already in the lower 40 % of the photo ripples and darkens toward the deep\n"
-         "  water's colour; the boat of boat.png stays still in front of it.\n";
+         "  water's colour; the boat of boat.png stays still in front of it.\n"
+         "\n"
+         "  $ vantel-export --palette best --optimize --estimate photo.jpg web.gif\n"
+         "  Prints the size the GIF with the best palette, optimised, would have, and writes\n"
+         "  nothing.\n";
 }
 
 }  // namespace vantel::cli

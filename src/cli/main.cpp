@@ -12,6 +12,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/ExportRun.h"
+#include "support/MemoryUse.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ int Run(int argc, char** argv) {
 // No exception leaves the tool: what the layers below did not turn into a
 // reason still ends in one line on stderr and status 1.
 int main(int argc, char** argv) {
+  vantel::ReturnLargeBlocksWhenFreed();
   try {
     return Run(argc, argv);
   } catch (const std::exception& failure) {

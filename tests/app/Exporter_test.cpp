@@ -15,12 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+
+#include "GifChoicesGroup.h"
 #include "Language.h"
 #include "Platform.h"
 #include "RadioGroup.h"
 #include "SaveDialog.h"
 #include "SelDir.h"
 #include "Spin2.h"
+#include "export/ExportEstimate.h"
 
 namespace vantel {
 namespace {
@@ -73,13 +77,26 @@ TEST(ExporterTest, TheRepeatCountTakesTheColorGroupsPlaceForTheVideos) {
     int Item;
     bool Colors, Repeat;
   };
+  const QList<QRect> designed = [&] {
+    QList<QRect> places;
+    for (QWidget* other : others) places << other->geometry();
+    return places;
+  }();
   for (const Case c : {Case{kExportAvi, false, true}, Case{kExportBmp, false, false}, Case{kExportJpg, false, false},
                        Case{kExportMp4, false, true}, Case{kExportWebP, false, false}, Case{kExportWebM, false, true},
                        Case{kExportApng, false, false}, Case{kExportGif, true, false}}) {
     dialog.CmbExport->setCurrentIndex(c.Item);
     EXPECT_EQ(dialog.RGCouleurs->isVisible(), c.Colors) << c.Item;
     EXPECT_EQ(dialog.PnlNO->isVisible(), c.Repeat) << c.Item;
-    for (QWidget* other : others) EXPECT_TRUE(other->isVisible()) << c.Item;
+    // The GIF's own group only for the GIF, below the designed controls,
+    // which stay where they are; the size below it for every kind.
+    EXPECT_EQ(dialog.GifGroup->isVisible(), c.Item == kExportGif) << c.Item;
+    for (qsizetype i = 0; i < others.size(); ++i) {
+      EXPECT_TRUE(others[i]->isVisible()) << c.Item;
+      EXPECT_EQ(others[i]->geometry(), designed[i]) << c.Item;
+      EXPECT_LT(others[i]->geometry().bottom(), dialog.KindOptions->y()) << c.Item;
+    }
+    EXPECT_TRUE(dialog.rect().contains(dialog.LblEstimate->geometry())) << c.Item;
   }
 }
 
@@ -132,6 +149,23 @@ TEST(ExporterTest, NothingIsCut) {
 
 TEST(ExporterTest, ChoicesAreWhatTheRequestTakes) {
   TFrmExport dialog;
+  // The GIF's choices open at the designed file's and follow the group.
+  EXPECT_EQ(dialog.Choices().Gif, GifChoices{});
+  ASSERT_EQ(dialog.GifGroup->RGPalette->Buttons().size(), 2);
+  ASSERT_EQ(dialog.GifGroup->RGDither->Buttons().size(), 3);
+  const char* captions[] = {"设计", "最佳", "误差扩散", "无", "有序"};
+  QStringList shown;
+  for (RadioGroup* group : {dialog.GifGroup->RGPalette, dialog.GifGroup->RGDither}) {
+    for (QRadioButton* button : group->Buttons()) shown << button->text();
+  }
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(shown[i], QString::fromUtf8(captions[i]));
+  EXPECT_EQ(dialog.GifGroup->CBOptimize->text(), QString::fromUtf8("优化"));
+  dialog.GifGroup->RGPalette->SetItemIndex(1);
+  dialog.GifGroup->RGDither->SetItemIndex(2);
+  dialog.GifGroup->CBOptimize->setChecked(true);
+  EXPECT_EQ(dialog.Choices().Gif, (GifChoices{GifPaletteKind::Best, DitherKind::Ordered, true}));
+  dialog.GifGroup->RGDither->SetItemIndex(1);
+  EXPECT_EQ(dialog.Choices().Gif.Dither, DitherKind::None);
   const int colours[] = {16, 32, 64, 256};
   for (int item = 0; item < 4; ++item) {
     dialog.RGCouleurs->SetItemIndex(item);
@@ -150,9 +184,11 @@ TEST(ExporterTest, ChoicesAreWhatTheRequestTakes) {
 
 // MP4, WebM and WebP take their quality in a group below the designed
 // controls, which stay where they are; each kind keeps its own value, from
-// the tool's default, in the tool's range.
+// the tool's default, in the tool's range. The kinds without a group of
+// their own keep the dialog at its size.
 TEST(ExporterTest, TheCompressedKindsTakeTheirQualityBelowTheDesignedControls) {
   TFrmExport dialog;
+  dialog.CmbExport->setCurrentIndex(kExportAvi);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   const QList<QWidget*> designed = {dialog.CmbExport, dialog.Label1, dialog.RBImage,    dialog.RBVantel, dialog.Panel1,
@@ -177,7 +213,9 @@ TEST(ExporterTest, TheCompressedKindsTakeTheirQualityBelowTheDesignedControls) {
     EXPECT_EQ(dialog.GrpQuality->isVisible(), takesQuality);
     for (qsizetype i = 0; i < designed.size(); ++i) EXPECT_EQ(designed[i]->geometry(), places[static_cast<std::size_t>(i)]);
     if (!takesQuality) {
-      EXPECT_EQ(dialog.size(), designedSize);
+      if (c.Item != kExportGif) {
+        EXPECT_EQ(dialog.size(), designedSize);
+      }
       EXPECT_EQ(dialog.Choices().Quality, -1);
       continue;
     }
@@ -192,6 +230,7 @@ TEST(ExporterTest, TheCompressedKindsTakeTheirQualityBelowTheDesignedControls) {
         << "the meaning of the values is cut";
     EXPECT_EQ(dialog.width(), designedSize.width());
     EXPECT_GT(dialog.height(), designedSize.height());
+    EXPECT_GT(dialog.LblEstimate->y(), group.bottom()) << "the expected size under the group";
   }
 
   // Each kind's value carries over; a value typed past the range is taken
@@ -222,7 +261,7 @@ TEST(ExporterTest, KindGroupsStackInOneColumn) {
   auto* extra = new QGroupBox(QStringLiteral("extra"));
   auto* choice = new QRadioButton(QStringLiteral("choice"), extra);
   (new QVBoxLayout(extra))->addWidget(choice);
-  dialog.AddKindGroup(extra, [](ExportKind kind) { return kind == ExportKind::Gif || kind == ExportKind::Mp4; });
+  dialog.AddKindGroup(extra, [](ExportKind kind) { return kind == ExportKind::Apng || kind == ExportKind::Mp4; });
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   dialog.CmbExport->setCurrentIndex(kExportMp4);
@@ -232,7 +271,7 @@ TEST(ExporterTest, KindGroupsStackInOneColumn) {
   EXPECT_GT(extra->y(), dialog.GrpQuality->geometry().bottom());
   EXPECT_TRUE(dialog.rect().contains(QRect(dialog.KindOptions->mapTo(&dialog, extra->pos()), extra->size())));
   const int withBoth = dialog.height();
-  dialog.CmbExport->setCurrentIndex(kExportGif);
+  dialog.CmbExport->setCurrentIndex(kExportApng);
   EXPECT_FALSE(dialog.GrpQuality->isVisible());
   EXPECT_TRUE(extra->isVisible());
   EXPECT_EQ(extra->y(), 0);
@@ -287,6 +326,66 @@ TEST(ExporterTest, TabEntersEachRadioGroupOnItsCheckedButton) {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   }
+}
+
+// The designed controls keep their tab order; the GIF's group follows the
+// buttons.
+TEST(ExporterTest, TheGifGroupComesAfterTheDesignedControlsInTabOrder) {
+  TFrmExport dialog;
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  // The next control that Tab reaches.
+  const auto next = [&](QWidget* widget) {
+    do {
+      widget = widget->nextInFocusChain();
+    } while ((widget->focusPolicy() & Qt::TabFocus) == 0 || !widget->isVisibleTo(&dialog));
+    return widget;
+  };
+  // Tab reaches the checked item of a set of exclusive items and leaves the
+  // set from there (RBImage and RBVantel too).
+  const QList<QWidget*> order = {dialog.CmbExport, dialog.RBImage, dialog.RGCouleurs->Buttons()[3], dialog.BtnCancel,
+                                 dialog.BtnOk};
+  for (qsizetype i = 0; i + 1 < order.size(); ++i) EXPECT_EQ(next(order[i]), order[i + 1]) << i;
+  EXPECT_EQ(next(dialog.BtnOk), dialog.GifGroup->FirstControl());
+}
+
+// With a picture, the dialog shows the size of what the export would
+// write, as the core works it out, and follows each change; it never waits
+// for it.
+TEST(ExporterTest, TheExpectedSizeFollowsTheChoices) {
+  Bitmap picture(48, 32, PixelFormat::Bits24);
+  for (int y = 0; y < 32; ++y) {
+    for (std::size_t i = 0; i < picture.RowBytes(); ++i) picture.Row(y)[i] = static_cast<std::uint8_t>(i * 7 + static_cast<std::size_t>(y) * 13);
+  }
+  ReflectionAnimation animation;
+  ASSERT_TRUE(animation.SetPicture(std::move(picture)));
+  const AnimationSettings settings{.FrameCount = 6};
+  TFrmExport dialog;
+  dialog.SetEstimateSource(animation, settings);
+  const auto expected = [&](ExportKind kind, const ExportOptions& options) {
+    ExportRequest request;
+    request.Animation = settings;
+    request.Kind = kind;
+    request.Options = options;
+    ReflectionAnimation copy;
+    EXPECT_TRUE(copy.SetPicture(animation.Picture().Clone()));
+    const SizeEstimate estimate = EstimateExportSize(copy, request);
+    const QString size = QString::fromStdString(ShortSizeText(estimate.Bytes));
+    return QString::fromUtf8(estimate.Exact ? "预计大小：%1" : "预计大小：约 %1").arg(size);
+  };
+  const auto shows = [&](const QString& text) {
+    return QTest::qWaitFor([&] { return dialog.LblEstimate->text() == text; }, 10'000);
+  };
+  dialog.show();
+  EXPECT_TRUE(shows(expected(ExportKind::Gif, {}))) << dialog.LblEstimate->text().toStdString();
+  dialog.GifGroup->RGDither->SetItemIndex(1);
+  const ExportOptions nearest{.Gif = {GifPaletteKind::Design, DitherKind::None, false}};
+  EXPECT_TRUE(shows(expected(ExportKind::Gif, nearest))) << dialog.LblEstimate->text().toStdString();
+  dialog.CmbExport->setCurrentIndex(kExportAvi);
+  dialog.SENO->SetValue(3);
+  EXPECT_TRUE(shows(expected(ExportKind::Avi, {.RepeatCount = 3}))) << dialog.LblEstimate->text().toStdString();
+  EXPECT_TRUE(dialog.LblEstimate->text().startsWith(QString::fromUtf8("预计大小：")));
+  EXPECT_FALSE(dialog.LblEstimate->text().contains(QString::fromUtf8("约")));
 }
 
 TEST(ExporterTest, TheFolderAndSaveDialogsAreSetUpAsTheExportsAsk) {

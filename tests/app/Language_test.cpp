@@ -175,6 +175,8 @@ TEST_F(LanguageWindowTest, TheDesignedLanguageShowsTheDesignedTextsExactly) {
       "输出动画", "BMP 连续", "JPG 连续", "GIF 动画", "AVI 剪辑", "MP4 视频", "WebM 视频", "WebP 动画", "APNG 动画",
       "输出格式 :", "图像和倒影", "只留有倒影", "如果你只用于网页\n那就输出GIF格式\n使用16，32，64 色", " 颜色数 ",
       "16 ", "32 ", "64 ", "256", "指引 :", " 质量 ", "取消", "确定",
+      // The GIF's group below the designed controls
+      " GIF ", " 调色板 ", "设计", "最佳", " 抖动 ", "误差扩散", "无", "有序", "优化",
       // The open dialog's own filters and the failure to load
       "Common images (*.png *.jpg *.jpeg *.tif *.tiff *.tga *.bmp *.gif)", "All images (*)", "Erreur",
       "Unable to load image in file \"/pictures/lake.png\" !"};

@@ -30,10 +30,13 @@
 #include <string>
 #include <vector>
 
+#include <QCheckBox>
+
 #include "BmpImage.h"
 #include "ErrorBox.h"
 #include "ExportThread.h"
 #include "Exporter.h"
+#include "GifChoicesGroup.h"
 #include "Language.h"
 #include "MyMsgDlg.h"
 #include "OpenImage.h"
@@ -94,6 +97,7 @@ struct Choice {
   bool WithPicture = true;
   int ColorItem = 3;
   int Repeat = 1;
+  GifChoices Gif = {};
 };
 
 void Choose(TFrmExport& dialog, const Choice& choice) {
@@ -101,6 +105,10 @@ void Choose(TFrmExport& dialog, const Choice& choice) {
   (choice.WithPicture ? dialog.RBImage : dialog.RBVantel)->setChecked(true);
   dialog.RGCouleurs->SetItemIndex(choice.ColorItem);
   dialog.SENO->SetValue(choice.Repeat);
+  // The group's items are the settings table's values, in its order.
+  dialog.GifGroup->RGPalette->SetItemIndex(static_cast<int>(choice.Gif.Palette));
+  dialog.GifGroup->RGDither->SetItemIndex(static_cast<int>(choice.Gif.Dither));
+  dialog.GifGroup->CBOptimize->setChecked(choice.Gif.Optimize);
 }
 
 // One export from the window and the tool's run for it: the kind and
@@ -354,9 +362,14 @@ TEST_F(MainExportTest, CancelAtTheFileOrFolderDialogWritesNothingAndKeepsTheStat
 
 TEST_F(MainExportTest, ChoicesCarryOverToTheNextExport) {
   OpenPicture("sunset.png");
-  Export({.Kind = kExportAvi, .WithPicture = false, .ColorItem = 0, .Repeat = 7});
+  Export({.Kind = kExportAvi,
+          .WithPicture = false,
+          .ColorItem = 0,
+          .Repeat = 7,
+          .Gif = {GifPaletteKind::Best, DitherKind::Ordered, true}});
   Answers.Then([](QWidget* dialog) {
     auto* shown = static_cast<TFrmExport*>(dialog);
+    EXPECT_EQ(shown->Choices().Gif, (GifChoices{GifPaletteKind::Best, DitherKind::Ordered, true}));
     EXPECT_EQ(shown->CmbExport->currentIndex(), kExportAvi);
     EXPECT_TRUE(shown->RBVantel->isChecked());
     EXPECT_EQ(shown->RGCouleurs->ItemIndex(), 0);
@@ -505,6 +518,10 @@ TEST_F(MainExportTest, TheWindowWritesWhatTheToolWrites) {
                            {"sunset00.jpg", "sunset06.jpg"}},
                           {{.Kind = kExportGif, .WithPicture = false, .ColorItem = 2}, {"--colors", "64", "--reflection-only"},
                            "sunset.gif", {}},
+                          {{.Kind = kExportGif, .Gif = {GifPaletteKind::Best, DitherKind::Ordered, true}},
+                           {"--palette", "best", "--dither", "ordered", "--optimize"}, "best.gif", {}},
+                          {{.Kind = kExportGif, .ColorItem = 0, .Gif = {GifPaletteKind::Design, DitherKind::None, false}},
+                           {"--colors", "16", "--dither", "none"}, "none.gif", {}},
                           {{.Kind = kExportAvi, .Repeat = 3}, {"--repeat", "3"}, "sunset.avi", {}},
                           {{.Kind = kExportMp4, .Repeat = 2}, {"--repeat", "2"}, "sunset.mp4", {}},
                           {{.Kind = kExportWebM, .WithPicture = false}, {"--reflection-only"}, "sunset.webm", {}},
@@ -549,6 +566,8 @@ TEST_F(MainExportTest, TheWindowWritesWhatTheToolWritesWithTheWaterSettings) {
       {{.Kind = kExportGif}, {}, "shore.gif", {}},
       {{.Kind = kExportGif, .WithPicture = false, .ColorItem = 1}, {"--colors", "32", "--reflection-only"},
        "shore-water.gif", {}},
+      {{.Kind = kExportGif, .Gif = {GifPaletteKind::Best, DitherKind::FloydSteinberg, true}},
+       {"--palette", "best", "--optimize"}, "shore-best.gif", {}},
       {{.Kind = kExportAvi, .Repeat = 2}, {"--repeat", "2"}, "shore.avi", {}},
       {{.Kind = kExportMp4, .WithPicture = false}, {"--reflection-only"}, "shore.mp4", {}},
   };

@@ -2,6 +2,7 @@
 #include "Preferences.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "Exporter.h"
+#include "GifChoicesGroup.h"
 #include "Main.h"
 #include "RadioGroup.h"
 #include "Spin2.h"
@@ -33,6 +35,7 @@ struct Shown {
   bool WithPicture;
   int Colors, Repeat;
   QString OpenFolder, ExportFolder;
+  GifChoices Gif;
   friend bool operator==(const Shown&, const Shown&) = default;
 };
 
@@ -45,7 +48,8 @@ struct Windows {
     return {Window->EditFrames->Value(), Window->EditPct->Value(), Window->RBPerspective->isChecked(),
             Window->Timer->interval(),   Window->WaveLength(),     Window->Scale,
             Export->Kind(),              Export->RBImage->isChecked(), Export->Choices().ColorCount,
-            Export->SENO->Value(),       Window->OpenFolder,       Window->ExportFolder};
+            Export->SENO->Value(),       Window->OpenFolder,       Window->ExportFolder,
+            Export->Choices().Gif};
   }
   std::unique_ptr<TFrmVantel> Window;
   TFrmExport* Export;
@@ -68,7 +72,7 @@ TEST_F(PreferencesTest, AreKeptInTheTestsOwnConfigFolder) {
 }
 
 TEST_F(PreferencesTest, TheFirstRunHasTheDesignedSettingsAndALaterRunTheKeptOnes) {
-  const Shown designed{5, 90, true, 120, 2, ViewScale::Full, ExportKind::Gif, true, 256, 1, {}, {}};
+  const Shown designed{5, 90, true, 120, 2, ViewScale::Full, ExportKind::Gif, true, 256, 1, {}, {}, {}};
   Windows first;
   RestorePreferences(*first.Window, *first.Export);
   EXPECT_TRUE(first.What() == designed);
@@ -84,11 +88,16 @@ TEST_F(PreferencesTest, TheFirstRunHasTheDesignedSettingsAndALaterRunTheKeptOnes
   first.Export->RBVantel->setChecked(true);
   first.Export->RGCouleurs->SetItemIndex(1);
   first.Export->SENO->SetValue(40);
+  first.Export->GifGroup->RGPalette->SetItemIndex(1);
+  first.Export->GifGroup->RGDither->SetItemIndex(2);
+  first.Export->GifGroup->CBOptimize->setChecked(true);
   first.Window->OpenFolder = QStringLiteral("/pictures");
   first.Window->ExportFolder = QStringLiteral("/exports");
   KeepPreferences(*first.Window, *first.Export);
   const Shown kept = first.What();
   ASSERT_TRUE(QFile::exists(PreferencesFile()));
+
+  ASSERT_EQ(kept.Gif, (GifChoices{GifPaletteKind::Best, DitherKind::Ordered, true}));
 
   Windows later;
   RestorePreferences(*later.Window, *later.Export);
@@ -123,10 +132,12 @@ TEST_F(PreferencesTest, AKeptValueTheWindowsCannotTakeIsPassedOver) {
     stored.setValue("Export/Kind", "tiff");
     stored.setValue("Export/Colors", 128);
     stored.setValue("Export/Repeat", -5);
+    stored.setValue("Export/GifPalette", 2);
+    stored.setValue("Export/GifDither", "ordered");
   }
   Windows windows;
   RestorePreferences(*windows.Window, *windows.Export);
-  const Shown expected{30, 90, true, 120, 2, ViewScale::Full, ExportKind::Gif, true, 256, 1, {}, {}};
+  const Shown expected{30, 90, true, 120, 2, ViewScale::Full, ExportKind::Gif, true, 256, 1, {}, {}, {}};
   EXPECT_TRUE(windows.What() == expected);
   EXPECT_TRUE(windows.Window->VitesseMoyenne->isChecked());
 }

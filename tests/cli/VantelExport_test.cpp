@@ -130,6 +130,14 @@ TEST_F(VantelExportTest, UsageErrorsExitWithTwoAndSayWhatIsValid) {
       {{"--tint", "1E3246", "a", "b.gif"}, "--tint: takes a colour #RRGGBB, not \"1E3246\""},
       {{"--tint", "#1E32", "a", "b.gif"}, "--tint: takes a colour #RRGGBB"},
       {{"--overlay", "", "a", "b.gif"}, "--overlay is an empty name"},
+      {{"--palette", "octree", "a", "b.gif"}, "--palette: takes design|best, not \"octree\""},
+      {{"--dither", "floyd", "a", "b.gif"}, "--dither: takes fs|none|ordered, not \"floyd\""},
+      {{"--palette", "best", "--palette", "best", "a", "b.gif"}, "--palette"},
+      {{"--optimize=yes", "a", "b.gif"}, "--optimize takes no value"},
+      {{"--estimate", "--estimate", "a", "b.gif"}, "--estimate"},
+      {{"--palette", "best", "a", "b.avi"}, "--palette applies to gif, not avi"},
+      {{"--dither", "none", "--format", "jpg", "a", "frames"}, "--dither applies to gif, not jpg"},
+      {{"--optimize", "a", "b.webp"}, "--optimize applies to gif, not webp"},
   };
   for (const Case& c : cases) {
     const ToolRun run = Tool(c.Arguments);
@@ -203,6 +211,7 @@ TEST_F(VantelExportTest, HelpListsEveryOption) {
   EXPECT_EQ(run.Status, 0);
   for (const char* option : {"--format", "--frames", "--height", "--mode", "--ripple", "--speed", "--colors",
                              "--reflection-only", "--repeat", "--quality", "--html", "--lang", "--quiet", "--jobs", "--version",
+                             "--palette", "design|best", "--dither", "fs|none|ordered", "--optimize", "--estimate",
                              "mp4|webm|webp|apng", "default 23", "default 31", "default 75", "padded",
                              "--water-line ROWS|N%", "--water mirror|existing", "--strength N (0-400)",
                              "--wavelength N (4-400)", "--fade N (0-100)", "--tint #RRGGBB", "default #1E3246",
@@ -690,6 +699,35 @@ TEST_F(VantelExportTest, OnlyLangChangesTheTestPageAndNeverTheMessages) {
   // Without --lang the page is also the one --lang design writes.
   ASSERT_EQ(Tool({"--lang", "design", "--html", Picture.string(), Out("design.gif")}).Status, 0);
   EXPECT_EQ(ReadText(Out("design.htm")), designed);
+}
+
+// --estimate prints the size and leaves everything as it was: no file, no
+// folder for a sequence. A BMP sequence is exact: five files of 54 header
+// bytes and 19 rows of 16 pixels padded to 48 bytes.
+TEST_F(VantelExportTest, EstimatePrintsTheSizeAndWritesNothing) {
+  const ToolRun frames = Tool({"--estimate", "--format", "bmp", Picture.string(), Out("frames")});
+  EXPECT_EQ(frames.Status, 0) << frames.Err;
+  EXPECT_EQ(frames.Out, "exactly 4.8 kB (4830 bytes) in 5 files\n");
+  EXPECT_FALSE(fs::exists(Out("frames")));
+
+  const std::vector<std::string> gif = {"--palette", "best", "--dither", "ordered", "--optimize", Picture.string(),
+                                        Out("e.gif")};
+  std::vector<std::string> estimate = gif;
+  estimate.insert(estimate.begin(), "--estimate");
+  const ToolRun estimated = Tool(estimate);
+  ASSERT_EQ(estimated.Status, 0) << estimated.Err;
+  EXPECT_FALSE(fs::exists(Out("e.gif")));
+  ASSERT_EQ(estimated.Out.rfind("about ", 0), 0u) << estimated.Out;
+  const std::size_t open = estimated.Out.find('(');
+  ASSERT_NE(open, std::string::npos) << estimated.Out;
+  const double bytes = std::stod(estimated.Out.substr(open + 1));
+  ASSERT_EQ(Tool(gif).Status, 0);
+  const auto written = static_cast<double>(fs::file_size(Out("e.gif")));
+  EXPECT_NEAR(bytes, written, 0.15 * written);
+  // The choices reach the file: frames 2 on use the global table.
+  const test::DecodedGif decoded = test::DecodeWithGiflib(test::ReadBytes(Out("e.gif")));
+  ASSERT_EQ(decoded.Frames.size(), 5u);
+  EXPECT_TRUE(decoded.Frames[1].LocalColors.empty());
 }
 
 TEST_F(VantelExportTest, JobsLeaveTheFileAsItIs) {

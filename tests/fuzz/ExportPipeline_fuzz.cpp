@@ -77,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.Options.WithPicture = settings.WithPicture;
   request.Options.ColorCount = settings.Colors;
   request.Options.RepeatCount = settings.Repeat;
+  request.Options.Gif = {static_cast<vantel::GifPaletteKind>(settings.GifPalette),
+                         static_cast<vantel::DitherKind>(settings.GifDither), settings.GifOptimize};
   // A fixed number of threads, whatever the machine: the same input takes
   // the same path, and the workers of scripts/fuzz do not crowd each other.
   request.Options.Jobs = settings.Jobs;

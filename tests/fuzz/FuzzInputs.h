@@ -38,6 +38,11 @@ struct ExportSettings {
   int Jobs = 1;           // threads, 1 or 2
   // Bit 6 of the height byte: the water settings bytes follow.
   bool Water = false;
+  // The GIF's palette (0 design, 1 best), dither (0 fs, 1 none, 2
+  // ordered) and optimisation.
+  int GifPalette = 0;
+  int GifDither = 0;
+  bool GifOptimize = false;
 };
 
 inline constexpr std::size_t kExportSettingsBytes = 6;
@@ -94,6 +99,11 @@ inline ExportSettings ReadExportSettings(const std::uint8_t* data) {
   s.Jobs = 1 + (data[1] >> 4 & 1);
   s.Water = (data[1] & 0x40) != 0;
   s.Video = (data[0] >> 4) == 0xF;
+  // The high half of the last byte also chooses the GIF's palette, dither
+  // and optimisation.
+  s.GifPalette = data[5] >> 4 & 1;
+  s.GifDither = (data[5] >> 5 & 3) % 3;
+  s.GifOptimize = (data[5] & 0x80) != 0;
   return s;
 }
 

@@ -161,6 +161,13 @@ void ExportSeeds(const fs::path& folder) {
   Export(folder, "repro-no-reflection-rows", {4, 0, 2, 0, 0x08, 0}, 5 * 3);
   // Two threads (bit 4 of the height byte).
   Export(folder, "gif-two-threads", {5, 0x13, 6, 50, 0x19, 1}, 6 * 4 * 3);
+  // The GIF's choices (the high half of the last byte): the best palette
+  // optimised on two threads, the ordered pattern in 16 colours, the nearest
+  // colour for the reflection alone, and the best palette without rows.
+  Export(folder, "gif-best-optimized", {7, 0x15, 4, 60, 0x19, 0x90}, 8 * 6 * 3);
+  Export(folder, "gif-ordered-16-optimized", {5, 4, 3, 40, 0x08, 0xC0}, 6 * 5 * 3);
+  Export(folder, "gif-none-reflection-only", {6, 5, 2, 50, 0x30, 0xA0}, 7 * 6 * 3);
+  Export(folder, "gif-no-rows-best-optimized", {4, 0, 2, 0, 0x08, 0x90}, 5 * 3);
   // The compressed animations (the width byte's high bits all set), odd
   // sizes among them.
   Export(folder, "video-mp4", {0xF2, 0x0A, 1, 40, 0x09, 2}, 3 * 11 * 3);

@@ -112,14 +112,41 @@ std::uint64_t TCreateAvi::FramePosition(const Piece& piece, std::int32_t frame) 
   return piece.MoviStart + 12 + static_cast<std::uint64_t>(frame) * (8 + std::uint64_t{ImageSize_});
 }
 
+std::uint64_t TCreateAvi::PieceBytes(bool first, std::uint64_t frames, std::uint32_t imageSize,
+                                     bool withStandardIndex) {
+  // The frames start after the "movi" list's header, which follows the
+  // header block in the first piece and the RIFF header in the others.
+  std::uint64_t bytes = (first ? avi::kFirstMoviStart : 12) + 12 + frames * (8 + std::uint64_t{imageSize});
+  if (withStandardIndex) bytes += avi::kStandardIndexBytes + frames * avi::kStandardEntryBytes;
+  if (first) bytes += avi::kLegacyIndexBytes + frames * avi::kLegacyEntryBytes;
+  return bytes;
+}
+
 bool TCreateAvi::FitsInPiece(const Piece& piece) const {
   // A piece always takes at least one frame, even one larger than the limit.
   if (piece.Frames == 0) return true;
   const auto frames = static_cast<std::uint64_t>(piece.Frames) + 1;
-  std::uint64_t end = FramePosition(piece, piece.Frames + 1) + avi::kStandardIndexBytes +
-                      frames * avi::kStandardEntryBytes;
-  if (&piece == &Pieces_.front()) end += avi::kLegacyIndexBytes + frames * avi::kLegacyEntryBytes;
-  return end - piece.Start <= PieceLimit_;
+  return PieceBytes(&piece == &Pieces_.front(), frames, ImageSize_, true) <= PieceLimit_;
+}
+
+std::uint64_t TCreateAvi::FileBytesFor(int width, int height, std::int64_t frameCount, std::uint64_t pieceLimit) {
+  if (frameCount <= 0 || width <= 0 || height <= 0) return 0;
+  const std::uint64_t limit = std::min(pieceLimit, kMaxPieceLimit);
+  const auto imageSize = static_cast<std::uint32_t>(Bitmap::StrideFor(width, PixelFormat::Bits24) *
+                                                    static_cast<std::uint64_t>(height));
+  auto left = static_cast<std::uint64_t>(frameCount);
+  std::uint64_t bytes = 0;
+  bool first = true;
+  // Each piece takes frames as AddFrame gives them to it; every piece of a
+  // file of more than one has its standard index.
+  while (left > 0) {
+    std::uint64_t frames = 1;
+    while (frames < left && PieceBytes(first, frames + 1, imageSize, true) <= limit) ++frames;
+    left -= frames;
+    bytes += PieceBytes(first, frames, imageSize, !(first && left == 0));
+    first = false;
+  }
+  return bytes;
 }
 
 bool TCreateAvi::StartPiece() {

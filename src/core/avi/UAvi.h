@@ -84,6 +84,12 @@ class TCreateAvi {
   // FrameNotWritten.
   AviResult Close(const std::function<bool()>& stopRequested = {});
 
+  // The bytes of the file that frameCount frames of width x height pixels
+  // make, from the layout alone: what Close() leaves when every frame was
+  // written. 0 for no frames.
+  static std::uint64_t FileBytesFor(int width, int height, std::int64_t frameCount,
+                                    std::uint64_t pieceLimit = kDefaultPieceLimit);
+
   const std::filesystem::path& FileName() const { return FileName_; }
   int Scale() const { return Scale_; }
   int Rate() const { return Rate_; }
@@ -115,6 +121,11 @@ class TCreateAvi {
   AviResult OpenStream(const Bitmap& bitmap);
   AviResult Fail(AviResult code, const std::string& reason);
   bool FitsInPiece(const Piece& piece) const;
+  // A piece from its RIFF header to its end, holding frames frames of
+  // imageSize bytes: its headers (the first piece's are the header block),
+  // the frames, its "ix00" when withStandardIndex, and "idx1" after the
+  // first piece.
+  static std::uint64_t PieceBytes(bool first, std::uint64_t frames, std::uint32_t imageSize, bool withStandardIndex);
   bool StartPiece();
   bool WriteFrame(const Bitmap& bitmap);
   std::uint64_t FramePosition(const Piece& piece, std::int32_t frame) const;

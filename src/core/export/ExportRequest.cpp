@@ -90,6 +90,17 @@ void WriteTestPageOf(const ReflectionAnimation& animation, const ExportRequest& 
 
 }  // namespace
 
+ExportOptions OptionsItsKindTakes(const ExportRequest& request) {
+  const ExportKindTraits& kind = TraitsOf(request.Kind);
+  const ExportOptions defaults;
+  ExportOptions options = request.Options;
+  if (!kind.TakesColorCount) options.ColorCount = defaults.ColorCount;
+  if (kind.Writer != ExportWriter::Gif) options.Gif = defaults.Gif;
+  if (!kind.Repeats) options.RepeatCount = defaults.RepeatCount;
+  if (!kind.Video || !TraitsOf(*kind.Video).HasQuality) options.Quality = defaults.Quality;
+  return options;
+}
+
 int RepeatsOf(const ExportRequest& request) {
   return TraitsOf(request.Kind).Repeats ? request.Options.RepeatCount : 1;
 }

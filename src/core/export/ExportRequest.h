@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "export/ExportKind.h"
+#include "gif/GifChoices.h"
 #include "render/ReflectionAnimation.h"
 #include "support/Bitmap.h"
 #include "support/FileResult.h"
@@ -30,7 +31,9 @@ struct AnimationSettings {
   // The water line, the water's kind, the ripple's strength and its period
   // in the regular mode (the ripple lengths short, medium and long are the
   // periods RipplePeriodRows gives), the fade, the tint and the overlay.
-  WaterSettings Water;
+  WaterSettings Water = {};
+
+  friend bool operator==(const AnimationSettings&, const AnimationSettings&) = default;
 };
 
 // The choices of the export itself.
@@ -39,6 +42,9 @@ struct ExportOptions {
   bool WithPicture = true;
   // Colours of the GIF: one of kColorCountSetting's.
   int ColorCount = kColorCountSetting.Default;
+  // The GIF's palette, dither and optimisation; the defaults write the
+  // designed file.
+  GifChoices Gif = {};
   // How many times the kinds that repeat (ExportKindTraits::Repeats) hold
   // the animation: kRepeatCountSetting.
   int RepeatCount = kRepeatCountSetting.Default;
@@ -48,6 +54,8 @@ struct ExportOptions {
   // Threads the frames are worked on: 0 for every core, 1 for the calling
   // thread alone. The files are the same for any number.
   int Jobs = 0;
+
+  friend bool operator==(const ExportOptions&, const ExportOptions&) = default;
 };
 
 // Whether the HTML test page follows an export of a kind that has one.
@@ -160,6 +168,13 @@ struct ExportResult {
 
   bool Refused() const { return Refusal != ExportRefusal::None; }
 };
+
+// The request's options with those that its kind does not take (the
+// colours and GIF choices of other kinds than the GIF, the repeat count of
+// the kinds that do not repeat, the quality of those without one) at their
+// defaults: two requests of a kind whose options compare equal write the
+// same file.
+ExportOptions OptionsItsKindTakes(const ExportRequest& request);
 
 // How many times the request's file holds the animation: its repeat count
 // for the kinds that repeat, otherwise once.

@@ -13,6 +13,14 @@ namespace {
 
 constexpr std::uint8_t kExtensionIntroducer = 0x21;
 constexpr std::uint8_t kImageSeparator = 0x2C;
+// The graphic control block's packed byte (after the size byte) holds the
+// transparency flag in bit 0 and the disposal in bits 2 to 4; the
+// transparent index follows the two delay bytes.
+constexpr std::size_t kControlPackedByte = 1;
+constexpr std::size_t kControlTransparentByte = 4;
+constexpr std::uint8_t kTransparentFlag = 0x01;
+constexpr int kDisposalShift = 2;
+constexpr std::uint8_t kDisposalBits = 0x1C;
 
 // The file stores sizes and positions as 16-bit values; anything outside
 // cannot be written without corrupting the picture.
@@ -92,6 +100,21 @@ void SetGifDelay(std::vector<std::uint8_t>& blockBytes, std::uint16_t delayMs) {
   StoreLe16(blockBytes.data() + 2, static_cast<std::uint16_t>(delayMs / 10u));
 }
 
+void SetGifTransparent(std::vector<std::uint8_t>& blockBytes, int index) {
+  std::uint8_t& packed = blockBytes[kControlPackedByte];
+  if (index < 0) {
+    packed = static_cast<std::uint8_t>(packed & ~kTransparentFlag);
+    return;
+  }
+  blockBytes[kControlTransparentByte] = static_cast<std::uint8_t>(index);
+  packed = static_cast<std::uint8_t>(packed | kTransparentFlag);
+}
+
+void SetGifDisposal(std::vector<std::uint8_t>& blockBytes, int disposal) {
+  std::uint8_t& packed = blockBytes[kControlPackedByte];
+  packed = static_cast<std::uint8_t>((packed & ~kDisposalBits) | ((disposal & 7) << kDisposalShift));
+}
+
 void PutGifImageHead(std::vector<std::uint8_t>& out, GifPoint origin, const TGIFItem& item, bool localTable) {
   out.push_back(kImageSeparator);
   Put16(out, origin.Left);
@@ -127,6 +150,20 @@ TGIFItem PackGifItem(const Bitmap& bitmap, const LzwProgress& progress) {
   LzwPack(bitmap, item.CodeStream, progress);
   item.Width = bitmap.Width();
   item.Height = bitmap.Height();
+  return item;
+}
+
+TGIFItem PackGifRows(int width, int height, const std::function<const std::uint8_t*(int y)>& rowAt,
+                     PaletteRowMapper& mapper) {
+  if (width <= 0 || height <= 0 || mapper.Empty()) {
+    throw GIFException(VANTEL_TRANSLATABLE("Failures", "No GIF Data to write"));
+  }
+  TGIFItem item;
+  item.TableBits = mapper.Bits();
+  for (const PaletteEntry& entry : mapper.ColorTable()) item.ColorTable.push_back({entry.Red, entry.Green, entry.Blue});
+  LzwPackRows(width, height, mapper.Bits(), [&](int y) { return mapper.MapRow(rowAt(y)); }, item.CodeStream);
+  item.Width = width;
+  item.Height = height;
   return item;
 }
 

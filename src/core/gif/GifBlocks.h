@@ -3,10 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "gif/GifImage.h"
+#include "palette/ColorReduction.h"
 
 // The pieces of a GIF file, appended to a byte vector, shared by TGIFImage,
 // which writes a whole file at once, and GifStreamWriter, which writes it
@@ -48,6 +50,11 @@ void PutGifExtension(std::vector<std::uint8_t>& out, const TExtension& extension
 TExtension GifGraphicControl();
 // Stores the delay in the block's bytes, in hundredths of a second.
 void SetGifDelay(std::vector<std::uint8_t>& blockBytes, std::uint16_t delayMs);
+// Sets the transparency flag and stores the index, 0 to 255; a negative
+// index clears the flag and leaves the stored index as it is.
+void SetGifTransparent(std::vector<std::uint8_t>& blockBytes, int index);
+// Stores the disposal method, 0 to 7 (higher bits are dropped).
+void SetGifDisposal(std::vector<std::uint8_t>& blockBytes, int disposal);
 // The image descriptor and, with localTable, the item's colour table; the
 // item's code stream follows them in the file.
 void PutGifImageHead(std::vector<std::uint8_t>& out, GifPoint origin, const TGIFItem& item, bool localTable);
@@ -58,5 +65,13 @@ void PutGifComment(std::vector<std::uint8_t>& out, const std::vector<std::string
 // GIFException "No GIF Data to write" for an empty picture and "GIF image
 // encoding error" for a 24-bit one.
 TGIFItem PackGifItem(const Bitmap& bitmap, const LzwProgress& progress = {});
+
+// What PackGifItem makes of MapRowsOntoPalette's picture of the rows,
+// without that picture: each row is mapped by the mapper and packed at
+// once. rowAt(y) gives row y of width 24-bit pixels. Throws GIFException
+// "No GIF Data to write" for an empty picture or palette, and as the
+// mapping does.
+TGIFItem PackGifRows(int width, int height, const std::function<const std::uint8_t*(int y)>& rowAt,
+                     PaletteRowMapper& mapper);
 
 }  // namespace vantel

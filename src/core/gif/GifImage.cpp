@@ -118,13 +118,8 @@ void TGIFImage::UpdateControlBlock(TGIFFrame& frame) {
                            ? std::find_if(colours.begin(), colours.end(),
                                           [&](const GifRgb& c) { return SameRgb(c, *frame.ClearColor_); })
                            : colours.end();
-    if (clear != colours.end()) {
-      bytes[4] = static_cast<std::uint8_t>(clear - colours.begin());
-      bytes[1] = static_cast<std::uint8_t>(bytes[1] | 0x01);
-    } else {
-      bytes[1] = static_cast<std::uint8_t>(bytes[1] & 0xFE);
-    }
-    bytes[1] = static_cast<std::uint8_t>((bytes[1] & 0xE3) | (frame.Disposal_ << 2));
+    SetGifTransparent(bytes, clear != colours.end() ? static_cast<int>(clear - colours.begin()) : -1);
+    SetGifDisposal(bytes, frame.Disposal_);
   }
   std::erase_if(extensions, [](const TExtension& e) { return e.Kind == ExtensionKind::Comment && e.Lines.empty(); });
   if (!extensions.empty()) FormatVersion_ = 2;

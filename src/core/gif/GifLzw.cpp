@@ -112,14 +112,14 @@ void UnpackRow(const std::uint8_t* row, int width, int bits, std::vector<std::ui
   }
 }
 
-}  // namespace
-
-void LzwPack(const Bitmap& frame, std::vector<std::uint8_t>& codeStream, const LzwProgress& progress) {
-  const PixelFormat format = frame.Format();
-  if (format != PixelFormat::Bits1 && format != PixelFormat::Bits4 && format != PixelFormat::Bits8) {
-    throw GIFException(VANTEL_TRANSLATABLE("Failures", "GIF image encoding error"));
-  }
-  const int bits = BitsPerPixel(format);
+// The LZW compression of width x height pixels: pixelsOf(y) gives row y's
+// indices, one byte each, and with Free, freeOf(y) tells which of them may
+// be written as `transparent` instead (a viewer shows both the same). Such
+// a pixel takes whichever of the two continues the string at hand,
+// preferring the transparent index, which is what long runs are made of.
+template <bool Free, class PixelsOf, class FreeOf>
+void Compress(int width, int height, int bits, const PixelsOf& pixelsOf, const FreeOf& freeOf, unsigned transparent,
+              std::vector<std::uint8_t>& codeStream, std::size_t expectedBytes, const LzwProgress& progress) {
   // GIF allows no minimum code size below 2, so 1-bit pictures start with
   // 3-bit codes.
   const int startSize = bits == 1 ? 3 : bits + 1;
@@ -127,7 +127,7 @@ void LzwPack(const Bitmap& frame, std::vector<std::uint8_t>& codeStream, const L
   const unsigned endCode = clearCode + 1;
 
   codeStream.clear();
-  codeStream.reserve(frame.Stride() * static_cast<std::size_t>(frame.Height()) / 2 + 16);
+  codeStream.reserve(expectedBytes);
   codeStream.push_back(static_cast<std::uint8_t>(startSize - 1));
   CodeWriter writer(codeStream);
   auto dictionary = std::make_unique<Dictionary>();
@@ -140,24 +140,28 @@ void LzwPack(const Bitmap& frame, std::vector<std::uint8_t>& codeStream, const L
   writer.Emit(clearCode, size);
 
   if (progress) progress(ProgressStage::Start, 0);
-  std::vector<std::uint8_t> unpacked(bits == 8 ? 0 : static_cast<std::size_t>(frame.Width()));
-  const int width = frame.Width();
-  const int height = frame.Height();
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = frame.Row(y);
-    if (bits != 8) {
-      UnpackRow(row, width, bits, unpacked);
-      row = unpacked.data();
-    }
+    const std::uint8_t* row = pixelsOf(y);
+    [[maybe_unused]] const std::uint8_t* freeRow = freeOf(y);
     for (int x = 0; x < width; ++x) {
-      const unsigned pixel = row[x];
+      unsigned pixel = row[x];
+      [[maybe_unused]] const bool free = Free && freeRow[x] != 0;
+      if constexpr (Free) {
+        if (free) pixel = transparent;
+      }
       if (!pending) {
         prefix = pixel;
         pending = true;
         continue;
       }
       std::uint32_t slot = 0;
-      const unsigned code = dictionary->Find(prefix, pixel, slot);
+      unsigned code = dictionary->Find(prefix, pixel, slot);
+      if constexpr (Free) {
+        if (free && row[x] != transparent) {
+          std::uint32_t ownSlot = 0;
+          if (code == 0) code = dictionary->Find(prefix, row[x], ownSlot);
+        }
+      }
       if (code != 0) {
         prefix = code;
         continue;
@@ -187,6 +191,44 @@ void LzwPack(const Bitmap& frame, std::vector<std::uint8_t>& codeStream, const L
   writer.Emit(endCode, size);
   writer.Flush();
   if (progress) progress(ProgressStage::End, 100);
+}
+
+}  // namespace
+
+void LzwPack(const Bitmap& frame, std::vector<std::uint8_t>& codeStream, const LzwProgress& progress) {
+  const PixelFormat format = frame.Format();
+  if (format != PixelFormat::Bits1 && format != PixelFormat::Bits4 && format != PixelFormat::Bits8) {
+    throw GIFException(VANTEL_TRANSLATABLE("Failures", "GIF image encoding error"));
+  }
+  const int bits = BitsPerPixel(format);
+  std::vector<std::uint8_t> unpacked(bits == 8 ? 0 : static_cast<std::size_t>(frame.Width()));
+  const auto pixelsOf = [&](int y) {
+    if (bits == 8) return frame.Row(y);
+    UnpackRow(frame.Row(y), frame.Width(), bits, unpacked);
+    return static_cast<const std::uint8_t*>(unpacked.data());
+  };
+  const auto noneFree = [](int) { return static_cast<const std::uint8_t*>(nullptr); };
+  Compress<false>(frame.Width(), frame.Height(), bits, pixelsOf, noneFree, 0, codeStream,
+                  frame.Stride() * static_cast<std::size_t>(frame.Height()) / 2 + 16, progress);
+}
+
+void LzwPackRows(int width, int height, int bits, const std::function<const std::uint8_t*(int y)>& rowAt,
+                 std::vector<std::uint8_t>& codeStream) {
+  if (bits != 1 && bits != 4 && bits != 8) throw GIFException(VANTEL_TRANSLATABLE("Failures", "GIF image encoding error"));
+  const auto noneFree = [](int) { return static_cast<const std::uint8_t*>(nullptr); };
+  // Noisy frames pack to about half their pixels' bytes.
+  Compress<false>(width, height, bits, rowAt, noneFree, 0, codeStream,
+                  static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 2 + 16, {});
+}
+
+void LzwPackFree(const std::uint8_t* pixels, const std::uint8_t* free, int width, int height, int bits,
+                 unsigned transparent, std::vector<std::uint8_t>& codeStream) {
+  if (bits != 1 && bits != 4 && bits != 8) throw GIFException(VANTEL_TRANSLATABLE("Failures", "GIF image encoding error"));
+  const auto w = static_cast<std::size_t>(width);
+  Compress<true>(
+      width, height, bits, [&](int y) { return pixels + static_cast<std::size_t>(y) * w; },
+      [&](int y) { return free + static_cast<std::size_t>(y) * w; }, transparent, codeStream,
+      w * static_cast<std::size_t>(height) / 2 + 16, {});
 }
 
 }  // namespace vantel

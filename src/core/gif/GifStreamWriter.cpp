@@ -16,11 +16,36 @@ namespace vantel {
 
 namespace {
 
-// The graphic control block of a frame with a delay and nothing else.
-TExtension DelayBlock(std::uint16_t delayMs) {
+// The graphic control block of a frame with its delay, transparent index
+// and disposal.
+TExtension ControlBlock(std::uint16_t delayMs, const GifFrameLayer& layer) {
   TExtension block = GifGraphicControl();
   SetGifDelay(block.BlockBytes, delayMs);
+  SetGifTransparent(block.BlockBytes, layer.Transparent);
+  SetGifDisposal(block.BlockBytes, layer.Disposal);
   return block;
+}
+
+bool NeedsControlBlock(std::uint16_t delayMs, const GifFrameLayer& layer) {
+  return delayMs != 0 || layer.Transparent >= 0 || (layer.Disposal & 7) != 0;
+}
+
+// What goes before a frame's code stream: before the first, the header, the
+// logical screen with the global table and the looping extension.
+std::vector<std::uint8_t> FrameHead(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs,
+                                    const GifFrameLayer& layer, bool first, int frameCount, bool loop,
+                                    std::uint16_t loopCount) {
+  std::vector<std::uint8_t> head;
+  const bool control = NeedsControlBlock(delayMs, layer);
+  if (first) {
+    PutGifSignature(head, frameCount > 1 || control ? 2 : 1);
+    PutGifScreen(head, std::int64_t{origin.Left} + item.Width, std::int64_t{origin.Top} + item.Height, item.ColorTable,
+                 item.TableBits, 0, 0);
+    if (loop && frameCount > 1) PutGifLoop(head, loopCount);
+  }
+  if (control) PutGifExtension(head, ControlBlock(delayMs, layer));
+  PutGifImageHead(head, origin, item, !first && layer.LocalTable);
+  return head;
 }
 
 }  // namespace
@@ -37,25 +62,29 @@ bool GifStreamWriter::WriteAll(std::vector<std::uint8_t>& head, const std::vecto
 }
 
 FileResult GifStreamWriter::AddFrame(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs) {
-  std::vector<std::uint8_t> head;
+  return AddFrame(item, origin, delayMs, GifFrameLayer{});
+}
+
+FileResult GifStreamWriter::AddFrame(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs,
+                                     const GifFrameLayer& layer) {
   const bool first = FramesAdded_ == 0;
+  std::vector<std::uint8_t> head = FrameHead(item, origin, delayMs, layer, first, FrameCount_, Loop_, LoopCount_);
+  if (!WriteAll(head, item.CodeStream)) return File_.Failure();
   if (first) {
-    FormatVersion_ = FrameCount_ > 1 || delayMs != 0 ? 2 : 1;
     CanvasWidth_ = std::int64_t{origin.Left} + item.Width;
     CanvasHeight_ = std::int64_t{origin.Top} + item.Height;
-    PutGifSignature(head, FormatVersion_);
-    PutGifScreen(head, CanvasWidth_, CanvasHeight_, item.ColorTable, item.TableBits, 0, 0);
-    if (Loop_ && FrameCount_ > 1) PutGifLoop(head, LoopCount_);
   }
-  if (delayMs != 0) PutGifExtension(head, DelayBlock(delayMs));
-  PutGifImageHead(head, origin, item, !first);
-  if (!WriteAll(head, item.CodeStream)) return File_.Failure();
   ++FramesAdded_;
-  AnyDelay_ = AnyDelay_ || delayMs != 0;
+  AnyControl_ = AnyControl_ || NeedsControlBlock(delayMs, layer);
   // In 64 bits, as in TGIFImage: the range check comes in Finish.
   CanvasWidth_ = std::max(CanvasWidth_, std::int64_t{origin.Left} + item.Width);
   CanvasHeight_ = std::max(CanvasHeight_, std::int64_t{origin.Top} + item.Height);
   return {};
+}
+
+std::uint64_t GifStreamWriter::FrameBytes(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs,
+                                          const GifFrameLayer& layer, bool first, int frameCount, bool loop) {
+  return FrameHead(item, origin, delayMs, layer, first, frameCount, loop, 0).size() + item.CodeStream.size();
 }
 
 FileResult GifStreamWriter::Finish(const std::function<bool()>& stopRequested) {
@@ -69,7 +98,7 @@ FileResult GifStreamWriter::Finish(const std::function<bool()>& stopRequested) {
   // A later frame may have widened the screen, and only the frame count
   // and the delays decide the version.
   std::vector<std::uint8_t> header;
-  PutGifSignature(header, FramesAdded_ > 1 || AnyDelay_ ? 2 : 1);
+  PutGifSignature(header, FramesAdded_ > 1 || AnyControl_ ? 2 : 1);
   AppendLe16(header, static_cast<std::uint16_t>(CanvasWidth_));
   AppendLe16(header, static_cast<std::uint16_t>(CanvasHeight_));
   if (!File_.WriteAt(0, header.data(), header.size()) || !File_.Commit(stopRequested)) return File_.Failure();

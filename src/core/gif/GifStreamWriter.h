@@ -11,6 +11,18 @@
 
 namespace vantel {
 
+// How a frame is laid over the frames before it.
+struct GifFrameLayer {
+  // The index that lets the pixel under the frame show, or -1 for none.
+  int Transparent = -1;
+  // GIF disposal method, 0 to 7: what happens to the frame's area before
+  // the next frame is drawn (0 and 1 leave the frame in place).
+  int Disposal = 0;
+  // A later frame writes its table as a local one; without, it uses the
+  // global table, which its indices must then fit.
+  bool LocalTable = true;
+};
+
 // An animated GIF written frame by frame: each frame goes to the file, in
 // one write, as soon as it is added, so no more than the frame at hand is
 // held in memory. For the same frames, delays and looping the bytes are
@@ -31,6 +43,10 @@ class GifStreamWriter {
   // TGIFImage does for sizes the file cannot hold; returns the failure to
   // write the file.
   FileResult AddFrame(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs);
+  // The same with a transparent index, a disposal or no local table: a
+  // graphic control block is written when there is a delay, a transparent
+  // index or a disposal.
+  FileResult AddFrame(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs, const GifFrameLayer& layer);
 
   // Ends the file, brings the header's screen size and version up to date
   // with every frame and puts the file in place. Throws GIFException "No
@@ -42,6 +58,12 @@ class GifStreamWriter {
 
   int FramesAdded() const { return FramesAdded_; }
 
+  // The bytes AddFrame writes for the frame as the first one or a later
+  // one of a file of frameCount frames, looping or not; Finish adds
+  // kGifTrailer's byte.
+  static std::uint64_t FrameBytes(const TGIFItem& item, GifPoint origin, std::uint16_t delayMs,
+                                  const GifFrameLayer& layer, bool first, int frameCount, bool loop);
+
  private:
   bool WriteAll(std::vector<std::uint8_t>& head, const std::vector<std::uint8_t>& data);
 
@@ -50,10 +72,9 @@ class GifStreamWriter {
   bool Loop_;
   std::uint16_t LoopCount_;
   int FramesAdded_ = 0;
-  int FormatVersion_ = 0;  // as written in the header: 1 for "87a", 2 for "89a"
   std::int64_t CanvasWidth_ = 0;
   std::int64_t CanvasHeight_ = 0;
-  bool AnyDelay_ = false;
+  bool AnyControl_ = false;
 };
 
 }  // namespace vantel

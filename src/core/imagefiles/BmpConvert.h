@@ -66,6 +66,12 @@ struct PictureRows {
 FileResult SaveImageRows(const std::filesystem::path& fileName, const PictureRows& rows);
 FileResult SaveRowsAsBmp(const std::filesystem::path& fileName, const PictureRows& rows);
 FileResult SaveRowsAsJpeg(const std::filesystem::path& fileName, const PictureRows& rows);
+// What those two would write, without writing it: the bytes of the BMP file
+// of width x height pixels, from its layout; the bytes of the JPEG file of
+// the rows, encoded in memory (false, with the encoder's reason, when the
+// rows cannot be encoded).
+std::uint64_t Bmp24FileBytes(int width, int height);
+bool JpegFileBytes(const PictureRows& rows, std::uint64_t& bytes, std::string& reason);
 
 // The bytes SaveImage and SaveImageRows write as BMP or JPEG (by the
 // extension of the file's target; other extensions fail), written into the

@@ -16,6 +16,9 @@ namespace {
 constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::size_t kInfoHeaderBytes = 40;
 
+// Where the rows start: after the headers and the colour table.
+std::uint64_t PixelsAt(std::size_t colours) { return kFileHeaderBytes + kInfoHeaderBytes + 4 * colours; }
+
 // The file of width x height pixels of the given bits, whose rows rowAt
 // gives top row first, rowBytes bytes each, padded to stride in the file.
 FileResult WriteBmp(AtomicFile& out, int width, int height, int bits, std::size_t rowBytes, std::size_t stride,
@@ -23,7 +26,7 @@ FileResult WriteBmp(AtomicFile& out, int width, int height, int bits, std::size_
   const std::filesystem::path& fileName = out.Target();
   const std::size_t colours = bits <= 8 ? table.size() : 0;
   const std::uint64_t imageBytes = static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(height);
-  const std::uint64_t pixelsAt = kFileHeaderBytes + kInfoHeaderBytes + 4 * colours;
+  const std::uint64_t pixelsAt = PixelsAt(colours);
   if (pixelsAt + imageBytes > 0xFFFFFFFFu) return FileResult::Failed(fileName, "the picture is too large for a BMP file");
 
   std::array<std::uint8_t, kFileHeaderBytes + kInfoHeaderBytes> header{};
@@ -78,7 +81,7 @@ FileResult Committed(AtomicFile& out, const FileResult& written) {
 
 int BmpMaxRows(int width) {
   const std::uint64_t stride = Bitmap::StrideFor(width, PixelFormat::Bits24);
-  return static_cast<int>((0xFFFFFFFFu - kFileHeaderBytes - kInfoHeaderBytes) / stride);
+  return static_cast<int>((0xFFFFFFFFu - PixelsAt(0)) / stride);
 }
 
 FileResult WriteAsBmp(AtomicFile& file, const Bitmap& bitmap) {
@@ -88,6 +91,11 @@ FileResult WriteAsBmp(AtomicFile& file, const Bitmap& bitmap) {
   if (bits <= 8 && table.empty()) return FileResult::Failed(file.Target(), "the palette picture has no colour table");
   return WriteBmp(file, bitmap.Width(), bitmap.Height(), bits, bitmap.RowBytes(), bitmap.Stride(), table,
                   [&](int y) { return bitmap.Row(y); });
+}
+
+std::uint64_t Bmp24FileBytes(int width, int height) {
+  return PixelsAt(0) + static_cast<std::uint64_t>(Bitmap::StrideFor(width, PixelFormat::Bits24)) *
+                           static_cast<std::uint64_t>(height);
 }
 
 FileResult WriteRowsAsBmp(AtomicFile& file, const PictureRows& rows) {

@@ -243,6 +243,17 @@ FileResult SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitma
   return file.Commit() ? FileResult() : file.Failure();
 }
 
+bool JpegFileBytes(const PictureRows& rows, std::uint64_t& bytes, std::string& reason) {
+  if (rows.Width <= 0 || rows.Height <= 0) {
+    reason = "the picture is empty";
+    return false;
+  }
+  EncodedBuffer buffer;
+  if (!RunEncoder(rows.Width, rows.Height, rows.Row, buffer, reason)) return false;
+  bytes = buffer.Size;
+  return true;
+}
+
 FileResult SaveRowsAsJpeg(const std::filesystem::path& fileName, const PictureRows& rows) {
   AtomicFile file(fileName);
   if (FileResult written = WriteRowsAsJpeg(file, rows); !written) return written;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -45,17 +46,18 @@ void ConvertTo24Bits(Bitmap& bitmap) {
 
 // Calls go to the concrete walker type, so the per-pixel work is not
 // dispatched through the virtual table.
+template <class Walker>
+void MapRow(int width, const std::uint8_t* in, std::uint8_t* out, Walker& walker) {
+  for (int x = walker.Column(); x >= 0 && x < width; x = walker.Column()) {
+    const std::uint8_t* pixel = in + 3 * static_cast<std::size_t>(x);
+    out[x] = static_cast<std::uint8_t>(walker.MapPixel(pixel[2], pixel[1], pixel[0]));
+  }
+  walker.EndRow();
+}
+
 template <class RowAt, class Walker>
 void MapRows(int width, int height, const RowAt& rowAt, Bitmap& result, Walker& walker) {
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* in = rowAt(y);
-    std::uint8_t* out = result.Row(y);
-    for (int x = walker.Column(); x >= 0 && x < width; x = walker.Column()) {
-      const std::uint8_t* pixel = in + 3 * static_cast<std::size_t>(x);
-      out[x] = static_cast<std::uint8_t>(walker.MapPixel(pixel[2], pixel[1], pixel[0]));
-    }
-    walker.EndRow();
-  }
+  for (int y = 0; y < height; ++y) MapRow(width, rowAt(y), result.Row(y), walker);
 }
 
 Palette OctreePalette(const Bitmap& source, int reductionBits) {
@@ -89,13 +91,17 @@ std::array<std::uint8_t, kMaxPaletteEntries> NearestInTable(const std::vector<Pa
   return remap;
 }
 
+std::vector<PaletteEntry> FirstEntries(const std::vector<PaletteEntry>& table, const ReductionSettings& settings) {
+  return std::vector<PaletteEntry>(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(settings.TableSize));
+}
+
 // The 1 or 4-bit picture of the reduced one.
 Bitmap ApplyReduced(const Bitmap& reduced, const ReductionSettings& settings) {
   Bitmap applied = AllocateBitmap(reduced.Width(), reduced.Height(), settings.Format);
   const std::vector<PaletteEntry>& table = reduced.ColorTable();
   const int bits = BitsPerPixel(settings.Format);
   const auto tableSize = static_cast<std::size_t>(settings.TableSize);
-  applied.SetColorTable(std::vector<PaletteEntry>(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(tableSize)));
+  applied.SetColorTable(FirstEntries(table, settings));
   const auto remap = NearestInTable(table, tableSize);
   const int perByte = 8 / bits;
   for (int y = 0; y < reduced.Height(); ++y) {
@@ -146,6 +152,55 @@ Bitmap MapOntoPalette(int width, int height, const RowAt& rowAt, Palette palette
 bool InRange(int colorCount) { return colorCount >= 1 && colorCount <= kMaxPaletteEntries; }
 
 }  // namespace
+
+// The lookup and the walk of one PaletteRowMapper; the walk refers to the
+// lookup, so both live here together.
+struct PaletteRowMapper::Walk {
+  TFastColorLookup Lookup;
+  std::optional<TFloydSteinbergDitherer> Diffusing;
+  std::optional<TDitherEngine> Plain;
+
+  Walk(const Palette& palette, int width, bool dither) : Lookup(palette) {
+    if (dither) {
+      Diffusing.emplace(width, Lookup);
+    } else {
+      Plain.emplace(width, Lookup);
+    }
+  }
+};
+
+PaletteRowMapper::PaletteRowMapper(int width, const ReductionSettings& settings, bool dither, const Palette& givenPalette)
+    : Width_(width), Bits_(BitsPerPixel(settings.Format)) {
+  if (!InRange(settings.ColorCount)) throw std::invalid_argument("colour count must be 1 to 256");
+  if (width <= 0) return;
+  Palette palette = givenPalette;
+  if (palette.size() > kMaxPaletteEntries) palette.resize(kMaxPaletteEntries);
+  auto walk = std::make_unique<Walk>(palette, width, dither);
+  if (walk->Lookup.EntryCount() == 0) return;
+  const Palette table = ReturnedPalette(std::move(palette));
+  Table_ = settings.Format == PixelFormat::Bits8 ? table : FirstEntries(table, settings);
+  if (settings.Format == PixelFormat::Bits8) {
+    for (std::size_t i = 0; i < Remap_.size(); ++i) Remap_[i] = static_cast<std::uint8_t>(i);
+  } else {
+    Remap_ = NearestInTable(table, static_cast<std::size_t>(settings.TableSize));
+  }
+  Row_.resize(static_cast<std::size_t>(width));
+  Walk_ = std::move(walk);
+}
+
+PaletteRowMapper::~PaletteRowMapper() = default;
+
+const std::uint8_t* PaletteRowMapper::MapRow(const std::uint8_t* row) {
+  if (Walk_->Diffusing) {
+    vantel::MapRow(Width_, row, Row_.data(), *Walk_->Diffusing);
+  } else {
+    vantel::MapRow(Width_, row, Row_.data(), *Walk_->Plain);
+  }
+  if (Bits_ != 8) {
+    for (std::uint8_t& index : Row_) index = Remap_[index];
+  }
+  return Row_.data();
+}
 
 ReductionSettings ReductionFor(int colorCount) {
   ReductionSettings settings;

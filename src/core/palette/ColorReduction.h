@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "palette/Palette.h"
 #include "support/Bitmap.h"
@@ -70,6 +73,37 @@ Palette LimitBitmapColors(Bitmap& bitmap, const ReductionSettings& settings, Lim
 // std::invalid_argument for a colour count outside 1 to 256.
 Bitmap MapRowsOntoPalette(int width, int height, const std::function<const std::uint8_t*(int y)>& rowAt,
                           const ReductionSettings& settings, bool dither, const Palette& givenPalette);
+
+// MapRowsOntoPalette one row at a time, for a caller that passes each row
+// on at once (the GIF's compression) instead of keeping the picture: each
+// MapRow maps the next row, top first, and gives its indices one byte a
+// pixel, as the 1, 4 or 8-bit picture of MapRowsOntoPalette holds them, with
+// that picture's colour table (ColorTable). The same indices, the same
+// table. Throws as MapRowsOntoPalette does; Empty() for an empty palette.
+class PaletteRowMapper {
+ public:
+  PaletteRowMapper(int width, const ReductionSettings& settings, bool dither, const Palette& givenPalette);
+  ~PaletteRowMapper();
+  PaletteRowMapper(const PaletteRowMapper&) = delete;
+  PaletteRowMapper& operator=(const PaletteRowMapper&) = delete;
+
+  bool Empty() const { return Walk_ == nullptr; }
+  // width pixels of blue, green, red; the result lasts until the next call.
+  const std::uint8_t* MapRow(const std::uint8_t* row);
+  const std::vector<PaletteEntry>& ColorTable() const { return Table_; }
+  // 1, 4 or 8.
+  int Bits() const { return Bits_; }
+
+ private:
+  struct Walk;
+  int Width_;
+  int Bits_;
+  std::vector<PaletteEntry> Table_;
+  // Indices beyond a smaller table go to its nearest entry.
+  std::array<std::uint8_t, kMaxPaletteEntries> Remap_{};
+  std::vector<std::uint8_t> Row_;
+  std::unique_ptr<Walk> Walk_;
+};
 
 // The two halves of flags 7, so that the palette can be had before the
 // first frame is mapped onto it: MakeReductionPalette gives the octree

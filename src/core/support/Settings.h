@@ -106,4 +106,14 @@ struct WaterSettings {
   bool operator==(const WaterSettings&) const = default;
 };
 
+// The GIF's palette: the octree's of the first frame as designed, or
+// libimagequant's of every frame.
+inline constexpr NamedValue kGifPalettes[] = {{"design", 0}, {"best", 1}};
+inline constexpr ChoiceSetting kGifPaletteSetting{kGifPalettes, 0};
+
+// How the GIF's frames are mapped onto the palette: error diffusion as
+// designed, the nearest colour, or an ordered pattern.
+inline constexpr NamedValue kGifDithers[] = {{"fs", 0}, {"none", 1}, {"ordered", 2}};
+inline constexpr ChoiceSetting kGifDitherSetting{kGifDithers, 0};
+
 }  // namespace vantel

@@ -15,11 +15,14 @@ namespace {
 // side in 16 bits, but Debian's libvpx is built with a size limit of
 // 16384 x 16384 (its build configuration says --size-limit=16384x16384) and
 // fails larger frames at their first encode; PNG stores 31 bits.
+// x264 starts a key frame every 250 frames and libvpx's VP9 every 128
+// unless told otherwise; libwebp's animations and APNG have none after the
+// first.
 constexpr VideoKindTraits kTraits[] = {
-    {VideoKind::Mp4, "MP4", "mp4", "libx264", true, 0, 51, 23, true, -1, false, true, 16384, true},
-    {VideoKind::WebM, "WebM", "webm", "libvpx-vp9", true, 0, 63, 31, true, -1, false, true, 16384, true},
-    {VideoKind::WebP, "WebP", "webp", "libwebp", true, 0, 100, 75, false, 100, true, false, kWebPMaxSide, false},
-    {VideoKind::Apng, "APNG", "apng", "apng", false, 0, 0, 0, false, -1, true, false, 0x7FFFFFFF, true},
+    {VideoKind::Mp4, "MP4", "mp4", "libx264", true, 0, 51, 23, true, -1, false, true, 16384, true, 250},
+    {VideoKind::WebM, "WebM", "webm", "libvpx-vp9", true, 0, 63, 31, true, -1, false, true, 16384, true, 128},
+    {VideoKind::WebP, "WebP", "webp", "libwebp", true, 0, 100, 75, false, 100, true, false, kWebPMaxSide, false, 0},
+    {VideoKind::Apng, "APNG", "apng", "apng", false, 0, 0, 0, false, -1, true, false, 0x7FFFFFFF, true, 0},
 };
 
 }  // namespace

@@ -32,6 +32,9 @@ struct VideoKindTraits {
   // The encoder is one of FFmpeg's, which also limit a frame's area
   // (FFmpegMaxRows).
   bool ThroughFFmpeg;
+  // Frames from one key frame to the next, as the encoder's defaults place
+  // them; 0 when only the first frame is one.
+  int KeyFrameInterval;
 };
 
 // libwebp's largest side (WEBP_MAX_DIMENSION).

@@ -60,7 +60,7 @@ FileResult VideoWriter::Start(const Bitmap& frame) {
 
 FileResult VideoWriter::AddFrame(const Bitmap& frame) {
   if (State_ == State::Failed) return Failure_;
-  if (State_ == State::Closed) return Fail("the file is already complete");
+  if (State_ == State::Closed || State_ == State::Measured) return Fail("the file is already complete");
   if (frame.Format() != PixelFormat::Bits24 || frame.Empty()) return Fail("a frame is not a 24-bit picture");
   if (State_ == State::Empty) {
     if (FileResult started = Start(frame); !started) return started;
@@ -86,11 +86,24 @@ FileResult VideoWriter::Close(const std::function<bool()>& stopRequested) {
   if (State_ == State::Failed) return Failure_;
   if (State_ == State::Closed) return {};
   if (State_ == State::Empty) return Fail("no frame to write");
+  if (State_ == State::Measured) return Fail("the file was measured and dropped");
   std::string reason;
   if (!Encoder_->Finish(reason)) return Fail(reason);
   Encoder_.reset();
   if (!File_.Commit(stopRequested)) return Fail("");
   State_ = State::Closed;
+  return {};
+}
+
+FileResult VideoWriter::Measure(std::uint64_t& bytes) {
+  if (State_ == State::Failed) return Failure_;
+  if (State_ != State::Open) return Fail("no frame to write");
+  std::string reason;
+  if (!Encoder_->Finish(reason)) return Fail(reason);
+  Encoder_.reset();
+  bytes = File_.Size();
+  File_.Abandon();
+  State_ = State::Measured;
   return {};
 }
 

@@ -59,6 +59,11 @@ class VideoWriter {
   // that got no frame fails and writes nothing. stopRequested is asked
   // between the file's flush and its naming, as AtomicFile::Commit does.
   FileResult Close(const std::function<bool()>& stopRequested = {});
+  // Flushes the encoder and completes the file as Close does, then gives
+  // its size in bytes instead of putting it in place: the file is dropped,
+  // and nothing is left at the target. For measuring what a file of these
+  // frames comes to.
+  FileResult Measure(std::uint64_t& bytes);
 
   const std::filesystem::path& FileName() const { return File_.Target(); }
   const VideoSettings& Settings() const { return Settings_; }
@@ -68,7 +73,7 @@ class VideoWriter {
   int EncodedHeight() const { return EncodedHeight_; }
 
  private:
-  enum class State { Empty, Open, Closed, Failed };
+  enum class State { Empty, Open, Closed, Measured, Failed };
 
   FileResult Start(const Bitmap& frame);
   // The first failure: the file's own when a write failed, otherwise the

@@ -223,6 +223,7 @@ TEST(TCreateAvi, WritesAPlainAviFileOfKeyFrames) {
   for (std::uint32_t size : avi.FrameSizes) EXPECT_EQ(size, 2128u);
   for (std::size_t i = 0; i < 15; ++i) ExpectPixels(file, avi.MoviFrames[i], frames[i % 5], static_cast<int>(i));
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"clip.avi"});
+  EXPECT_EQ(TCreateAvi::FileBytesFor(101, 7, 15), std::filesystem::file_size(folder / "clip.avi"));
 }
 
 TEST(TCreateAvi, SwitchesToOpenDmlPastThePieceLimit) {
@@ -258,6 +259,7 @@ TEST(TCreateAvi, SwitchesToOpenDmlPastThePieceLimit) {
   EXPECT_GT(avi.LegacyFrames.size(), 0u);
   EXPECT_LT(avi.LegacyFrames.back(), file.Pieces[1].Offset);
   for (std::size_t i = 0; i < frames.size(); ++i) ExpectPixels(file, avi.MoviFrames[i], frames[i], static_cast<int>(i));
+  EXPECT_EQ(TCreateAvi::FileBytesFor(23, 28, kFrames, kLimit), std::filesystem::file_size(folder / "long.avi"));
 }
 
 TEST(TCreateAvi, AnIndexCanEndOnAFullBatch) {

@@ -354,17 +354,23 @@ TEST(ExportPipelines, AStoppedExportLeavesNoFile) {
 // FrameWritten counts the frames as they reach the file or the encoder, in
 // order; once a stop was asked for, by Progress or by StopRequested, no
 // further frame is written, for every kind, even those already made on the
-// other threads.
+// other threads (the optimised GIF's too, which wait to be cut down).
 TEST(ExportPipelines, NoFrameIsWrittenOnceAStopWasAsked) {
   enum class StopBy { Nothing, Progress, StopRequested };
-  for (const ExportKindTraits& kind : ExportKinds()) {
+  std::vector<std::pair<ExportKind, GifChoices>> kinds;
+  for (const ExportKindTraits& kind : ExportKinds()) kinds.emplace_back(kind.Kind, GifChoices{});
+  kinds.emplace_back(ExportKind::Gif, GifChoices{GifPaletteKind::Best, DitherKind::FloydSteinberg, true});
+  for (const auto& [kindOf, gif] : kinds) {
+    const ExportKindTraits& kind = TraitsOf(kindOf);
     for (const StopBy stopBy : {StopBy::Nothing, StopBy::Progress, StopBy::StopRequested}) {
-      SCOPED_TRACE(std::string(kind.Name) + ", stop " + std::to_string(static_cast<int>(stopBy)));
+      SCOPED_TRACE(std::string(kind.Name) + (gif.Optimize ? " optimised" : "") + ", stop " +
+                   std::to_string(static_cast<int>(stopBy)));
       TempFolder folder;
       ReflectionAnimation animation = Animation(48, 32, 12);
       ExportRequest request = Request(kind.Kind, kind.IsSequence() ? folder.Path() : folder / "a");
       request.Animation.FrameCount = 12;
       request.Options.RepeatCount = 2;
+      request.Options.Gif = gif;
       std::vector<int> written;
       bool stopped = false;
       int writtenAtStop = 0;

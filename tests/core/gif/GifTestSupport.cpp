@@ -88,6 +88,35 @@ DecodedGif DecodeWithGiflib(const std::vector<std::uint8_t>& bytes) {
   return decoded;
 }
 
+std::vector<std::vector<GifRgb>> ComposeFrames(const DecodedGif& gif) {
+  std::vector<std::vector<GifRgb>> shown;
+  std::vector<GifRgb> screen(static_cast<std::size_t>(gif.Width) * static_cast<std::size_t>(gif.Height));
+  for (const DecodedFrame& frame : gif.Frames) {
+    const GifColorTable& table = frame.LocalColors.empty() ? gif.GlobalColors : frame.LocalColors;
+    const std::vector<GifRgb> before = screen;
+    for (int y = 0; y < frame.Height; ++y) {
+      for (int x = 0; x < frame.Width; ++x) {
+        const int index = frame.Pixels[static_cast<std::size_t>(y * frame.Width + x)];
+        const int sx = frame.Left + x;
+        const int sy = frame.Top + y;
+        if (index == frame.Transparent || sx >= gif.Width || sy >= gif.Height) continue;
+        EXPECT_LT(static_cast<std::size_t>(index), table.size());
+        screen[static_cast<std::size_t>(sy * gif.Width + sx)] = table.at(static_cast<std::size_t>(index));
+      }
+    }
+    shown.push_back(screen);
+    if (frame.Disposal == DISPOSE_PREVIOUS) screen = before;
+    if (frame.Disposal == DISPOSE_BACKGROUND) {
+      for (int y = frame.Top; y < frame.Top + frame.Height && y < gif.Height; ++y) {
+        for (int x = frame.Left; x < frame.Left + frame.Width && x < gif.Width; ++x) {
+          screen[static_cast<std::size_t>(y * gif.Width + x)] = {};
+        }
+      }
+    }
+  }
+  return shown;
+}
+
 RawGif WalkBlocks(const std::vector<std::uint8_t>& bytes) {
   RawGif raw;
   std::size_t at = 0;

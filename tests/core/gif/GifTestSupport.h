@@ -40,6 +40,12 @@ struct DecodedGif {
 // Decodes with giflib; fails the current test when giflib refuses the data.
 DecodedGif DecodeWithGiflib(const std::vector<std::uint8_t>& bytes);
 
+// The frames as a viewer shows them, each the whole logical screen (red,
+// green, blue a pixel, top row first, black where nothing was drawn yet):
+// every frame drawn over what its predecessors left, its transparent
+// pixels letting that show, and its area restored as the disposal says.
+std::vector<std::vector<GifRgb>> ComposeFrames(const DecodedGif& gif);
+
 // The byte-level layout of a GIF file.
 struct RawBlock {
   std::uint8_t Introducer = 0;           // 0x21 extension, 0x2C image

@@ -195,12 +195,14 @@ TEST(LimitBitmapColors, PaletteFirstThenMappingIsTheSameAsBoth) {
 }
 
 // Mapping a picture given row by row (here rows of another, repeated and out
-// of order, as a ripple shows them) gives what mapping a copy of it does.
+// of order, as a ripple shows them) gives what mapping a copy of it does,
+// and so does mapping one row at a time, whose indices are those the
+// 1, 4 or 8-bit picture packs.
 TEST(MapRowsOntoPalette, IsTheSameAsMappingTheWholePicture) {
   const Bitmap ramps = Ramps(40);
   const int rows[] = {39, 39, 3, 0, 17, 18, 18, 18, 5, 30, 31, 2};
   const int height = static_cast<int>(std::size(rows));
-  for (const int colours : {16, 64, 256}) {
+  for (const int colours : {2, 16, 64, 256}) {
     for (const bool dither : {true, false}) {
       SCOPED_TRACE(std::to_string(colours) + " colours" + (dither ? ", dithered" : ""));
       Bitmap made = Ramps(40);
@@ -216,8 +218,23 @@ TEST(MapRowsOntoPalette, IsTheSameAsMappingTheWholePicture) {
       for (int y = 0; y < height; ++y) {
         EXPECT_TRUE(std::equal(copy.Row(y), copy.Row(y) + copy.Stride(), mapped.Row(y))) << "row " << y;
       }
+
+      PaletteRowMapper mapper(ramps.Width(), ReductionFor(colours), dither, palette);
+      ASSERT_FALSE(mapper.Empty());
+      const int bits = BitsPerPixel(copy.Format());
+      EXPECT_EQ(mapper.Bits(), bits);
+      EXPECT_EQ(mapper.ColorTable(), copy.ColorTable());
+      for (int y = 0; y < height; ++y) {
+        const std::uint8_t* indices = mapper.MapRow(ramps.Row(rows[y]));
+        for (int x = 0; x < ramps.Width(); ++x) {
+          const int perByte = 8 / bits;
+          const int packed = copy.Row(y)[x / perByte] >> (8 - bits * (x % perByte + 1)) & ((1 << bits) - 1);
+          ASSERT_EQ(indices[x], packed) << "row " << y << ", column " << x;
+        }
+      }
     }
   }
+  EXPECT_TRUE(PaletteRowMapper(40, ReductionFor(256), true, {}).Empty());
   EXPECT_TRUE(MapRowsOntoPalette(40, 0, [&](int) { return ramps.Row(0); }, ReductionFor(256), true, {Rgb(1, 2, 3)}).Empty());
   EXPECT_TRUE(MapRowsOntoPalette(40, 2, [&](int) { return ramps.Row(0); }, ReductionFor(256), true, {}).Empty());
 }

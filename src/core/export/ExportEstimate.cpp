@@ -1,0 +1,389 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export/ExportEstimate.h"
+
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
+#include <oneapi/tbb/task_group.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "avi/UAvi.h"
+#include "export/ExportFrame.h"
+#include "export/GifFrameReduction.h"
+#include "export/OrderedFrames.h"
+#include "gif/GifBlocks.h"
+#include "gif/GifOptimize.h"
+#include "gif/GifStreamWriter.h"
+#include "imagefiles/BmpConvert.h"
+#include "palette/GIFException.h"
+#include "support/Translatable.h"
+#include "video/VideoWriter.h"
+
+namespace vantel {
+
+namespace {
+
+// Thrown to leave the work when the caller asked to stop.
+struct EstimateStopped {};
+
+class Steps {
+ public:
+  explicit Steps(const std::function<bool()>& stopRequested) : StopRequested_(stopRequested) {}
+  void Check() const {
+    if (StopRequested_ && StopRequested_()) throw EstimateStopped{};
+  }
+
+ private:
+  const std::function<bool()>& StopRequested_;
+};
+
+// The frame that stands for every frame after the first: one from the
+// middle of the animation, where the ripple is furthest from frame 0.
+int LaterFrame(int frameCount) { return frameCount / 2; }
+
+// Frame index of the animation, whole: picture (when asked for) and
+// reflection.
+void ComposeExportFrame(const ReflectionAnimation& animation, int index, ExportFrame& frame) {
+  Bitmap reflection;
+  BackgroundRow row;
+  animation.RenderFrame(index, reflection, row);
+  frame.DrawReflection(reflection);
+}
+
+// Runs both on the request's threads, the second beside the first when
+// there are two or more.
+void RunBoth(int threads, const std::function<void()>& one, const std::function<void()>& two) {
+  if (threads <= 1) {
+    one();
+    two();
+    return;
+  }
+  tbb::task_arena arena(threads);
+  arena.execute([&] {
+    tbb::task_group group;
+    group.run(two);
+    // The second is waited for whatever the first throws; what it throws
+    // comes first.
+    std::exception_ptr failure;
+    try {
+      one();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    group.wait();
+    if (failure) std::rethrow_exception(failure);
+  });
+}
+
+// The least rows a band of a frame reduced on a thread of its own holds.
+constexpr int kBandRows = 64;
+
+// A frame of width x height given by its rows reduced as the export
+// reduces it; all at once as designed, otherwise in bands of rows side by
+// side on the threads, each band's diffusion starting afresh, which the
+// size does not notice.
+Bitmap ReduceForSize(const GifFrameReduction& reduction, int width, int height,
+                     const GifFrameReduction::RowAt& rowAt, int patternTop, int threads) {
+  const int bands = std::clamp(height / kBandRows, 1, std::max(threads, 1));
+  if (reduction.Designed() || bands == 1) return reduction.Reduce(width, height, rowAt, patternTop);
+  std::vector<Bitmap> parts(static_cast<std::size_t>(bands));
+  const auto topOf = [&](int band) { return static_cast<int>(static_cast<std::int64_t>(height) * band / bands); };
+  tbb::parallel_for(0, bands, [&](int band) {
+    const int top = topOf(band);
+    parts[static_cast<std::size_t>(band)] =
+        reduction.Reduce(width, topOf(band + 1) - top, [&](int y) { return rowAt(top + y); }, patternTop + top);
+  });
+  if (parts.front().Empty()) return Bitmap();
+  Bitmap whole(width, height, parts.front().Format());
+  whole.SetColorTable(parts.front().ColorTable());
+  for (int band = 0; band < bands; ++band) {
+    const Bitmap& part = parts[static_cast<std::size_t>(band)];
+    for (int y = 0; y < part.Height(); ++y) std::copy_n(part.Row(y), part.RowBytes(), whole.Row(topOf(band) + y));
+  }
+  return whole;
+}
+
+}  // namespace
+
+// The GIF reductions of the last requests, each for the palette, colour
+// count and frames it was made for.
+struct ExportEstimator::Palettes {
+  struct Kept {
+    GifPaletteKind Palette;
+    int ColorCount;
+    bool WithPicture;
+    AnimationSettings Animation;
+    GifFrameReduction Reduction;
+
+    // Every setting of the animation but its speed changes the frames.
+    bool Serves(const ExportRequest& request) const {
+      AnimationSettings frames = request.Animation;
+      frames.IntervalMs = Animation.IntervalMs;
+      return Palette == request.Options.Gif.Palette && ColorCount == request.Options.ColorCount &&
+             WithPicture == request.Options.WithPicture && frames == Animation;
+    }
+  };
+  // Few: each may hold the 32 MiB of a nearest-colour search.
+  static constexpr std::size_t kKept = 2;
+  std::vector<Kept> List;
+
+  GifFrameReduction For(const ReflectionAnimation& animation, Bitmap& firstFrame, const ExportRequest& request) {
+    const ExportOptions& options = request.Options;
+    for (auto kept = List.begin(); kept != List.end(); ++kept) {
+      if (!kept->Serves(request)) continue;
+      GifFrameReduction reduction = kept->Reduction.WithDither(options.Gif.Dither);
+      // The newest first; the nearest-colour search, once made, stays.
+      Kept again{kept->Palette, kept->ColorCount, kept->WithPicture, kept->Animation, reduction};
+      List.erase(kept);
+      List.insert(List.begin(), std::move(again));
+      return reduction;
+    }
+    GifFrameReduction reduction(animation, firstFrame, options.WithPicture, options.ColorCount, options.Gif);
+    List.insert(List.begin(),
+                Kept{options.Gif.Palette, options.ColorCount, options.WithPicture, request.Animation, reduction});
+    if (List.size() > kKept) List.pop_back();
+    return reduction;
+  }
+};
+
+namespace {
+
+std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& request, const Steps& steps,
+                       ExportEstimator::Palettes& palettes) {
+  const ExportOptions& options = request.Options;
+  const GifChoices& choices = options.Gif;
+  const int frameCount = animation.FrameCount();
+  const auto delayMs = static_cast<std::uint16_t>(request.Animation.IntervalMs & 0xFFFF);
+  ExportFrame first(animation, options.WithPicture);
+  ComposeExportFrame(animation, 0, first);
+  steps.Check();
+  const GifFrameReduction reduction = palettes.For(animation, first.Frame(), request);
+  steps.Check();
+  const GifPoint reflectionAt{0, first.ReflectionTop()};
+  const int width = animation.Preview().Width();
+  const int height = animation.Preview().Height();
+  const int threads = ExportThreads(options.Jobs);
+  // The reflection is rendered whole: its bands are reduced on several
+  // threads at once, and a faded or overlaid row is composed into scratch
+  // of one reader.
+  const auto reduceLater = [&](int index) {
+    Bitmap reflection;
+    BackgroundRow background;
+    animation.RenderFrame(index, reflection, background);
+    Bitmap reduced = ReduceForSize(
+        reduction, width, height, [&](int y) { return reflection.Row(y); }, reflectionAt.Top, threads);
+    if (reduced.Empty()) throw GIFException(VANTEL_TRANSLATABLE("Failures", "No GIF Data to write"));
+    return reduced;
+  };
+
+  std::uint64_t firstBytes = 0;
+  std::uint64_t laterBytes = 0;
+  Bitmap firstRows;
+  const int later = LaterFrame(frameCount);
+  RunBoth(
+      threads,
+      [&] {
+        if (reduction.Designed()) {
+          reduction.ReduceFirst(first.Frame());
+        } else {
+          Bitmap& frame = first.Frame();
+          frame = ReduceForSize(reduction, frame.Width(), frame.Height(), [&](int y) { return frame.Row(y); }, 0, threads);
+          if (frame.Empty()) throw GIFException(VANTEL_TRANSLATABLE("Failures", "No GIF Data to write"));
+        }
+        const TGIFItem item = PackGifItem(first.Frame());
+        firstBytes = GifStreamWriter::FrameBytes(item, {}, delayMs, {}, true, frameCount, true);
+      },
+      [&] {
+        if (frameCount < 2) return;
+        const Bitmap reduced = reduceLater(later);
+        if (!choices.Optimize) {
+          const TGIFItem item = PackGifItem(reduced);
+          laterBytes = GifStreamWriter::FrameBytes(item, reflectionAt, delayMs, {}, false, frameCount, true);
+          return;
+        }
+        // Cut down against the frame before, as the export does; the first
+        // frame's rows come from its own reduction, which is done first.
+        if (later - 1 == 0) return;
+        const OptimizedGifFrame cut = OptimizeGifFrame(reduceLater(later - 1), reduced, reflectionAt);
+        laterBytes = GifStreamWriter::FrameBytes(cut.Item, cut.Origin, delayMs, {cut.Transparent, 1, false}, false,
+                                                 frameCount, true);
+      });
+  if (frameCount >= 2 && choices.Optimize && later - 1 == 0) {
+    Bitmap shown(width, height, first.Frame().Format());
+    shown.SetColorTable(first.Frame().ColorTable());
+    for (int y = 0; y < height; ++y) {
+      std::copy_n(first.Frame().Row(reflectionAt.Top + y), first.Frame().RowBytes(), shown.Row(y));
+    }
+    const OptimizedGifFrame cut = OptimizeGifFrame(shown, reduceLater(later), reflectionAt);
+    laterBytes = GifStreamWriter::FrameBytes(cut.Item, cut.Origin, delayMs, {cut.Transparent, 1, false}, false,
+                                             frameCount, true);
+  }
+  return firstBytes + static_cast<std::uint64_t>(frameCount - 1) * laterBytes + 1;
+}
+
+std::uint64_t JpegBytes(const ReflectionAnimation& animation, const ExportRequest& request, const Steps& steps) {
+  const int frameCount = animation.FrameCount();
+  const auto encoded = [&](int index) {
+    ExportFrame frame(animation, request.Options.WithPicture);
+    ComposeExportFrame(animation, index, frame);
+    const Bitmap& bitmap = frame.Frame();
+    std::uint64_t bytes = 0;
+    std::string reason;
+    if (!JpegFileBytes({bitmap.Width(), bitmap.Height(), [&](int y) { return bitmap.Row(y); }}, bytes, reason)) {
+      throw std::runtime_error(reason);
+    }
+    return bytes;
+  };
+  std::uint64_t first = 0;
+  std::uint64_t later = 0;
+  RunBoth(
+      ExportThreads(request.Options.Jobs), [&] { first = encoded(0); },
+      [&] { later = frameCount > 1 ? encoded(LaterFrame(frameCount)) : 0; });
+  steps.Check();
+  return first + static_cast<std::uint64_t>(frameCount - 1) * later;
+}
+
+// The bytes of a file of the request's kind holding the first count frames
+// of the export, encoded and dropped.
+std::uint64_t VideoClipBytes(const ReflectionAnimation& animation, const ExportRequest& request, int count,
+                             const Steps& steps) {
+  const ExportKindTraits& kind = TraitsOf(request.Kind);
+  VideoSettings settings;
+  settings.Kind = *kind.Video;
+  settings.IntervalMs = request.Animation.IntervalMs;
+  settings.Quality = request.Options.Quality;
+  // The writer needs a folder for its unnamed file, which it drops.
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  VideoWriter writer((error ? std::filesystem::path(".") : folder) / (std::string("vantel-estimate.") + kind.Extension),
+                     settings);
+  ExportFrame frame(animation, request.Options.WithPicture);
+  for (int number = 0; number < count; ++number) {
+    ComposeExportFrame(animation, number % animation.FrameCount(), frame);
+    if (FileResult added = writer.AddFrame(frame.Frame()); !added) throw std::runtime_error(added.Cause());
+    steps.Check();
+  }
+  std::uint64_t bytes = 0;
+  if (FileResult measured = writer.Measure(bytes); !measured) throw std::runtime_error(measured.Cause());
+  return bytes;
+}
+
+// The two clips from the start that a kind's estimate encodes. WebP and
+// APNG code each frame against the one before alone: one frame and two
+// frames tell the first's and a later one's bytes. x264 and VP9 spend their
+// bytes over groups of frames (B-frames, hidden reference frames), which
+// only clips of several frames show: measured against whole files of
+// photos and flat drawings, 5 and 10 frames come within 10 % where 3 and 6
+// are off by 20 % and more.
+struct VideoClips {
+  int Short;
+  int Long;
+};
+
+VideoClips ClipsFor(VideoKind kind) {
+  return kind == VideoKind::Mp4 || kind == VideoKind::WebM ? VideoClips{5, 10} : VideoClips{1, 2};
+}
+
+std::uint64_t VideoBytes(const ReflectionAnimation& animation, const ExportRequest& request, const Steps& steps) {
+  const std::int64_t total = ExportFrameTotal(request);
+  const VideoKind kind = *TraitsOf(request.Kind).Video;
+  const VideoClips clips = ClipsFor(kind);
+  if (total <= clips.Long) return VideoClipBytes(animation, request, static_cast<int>(total), steps);
+  std::uint64_t shortBytes = 0;
+  std::uint64_t longBytes = 0;
+  RunBoth(
+      ExportThreads(request.Options.Jobs), [&] { shortBytes = VideoClipBytes(animation, request, clips.Short, steps); },
+      [&] { longBytes = VideoClipBytes(animation, request, clips.Long, steps); });
+  // The frames after the first cost about the same each; the first, a key
+  // frame, what the short clip holds beyond them. Later key frames cost as
+  // much as the first.
+  const double later = static_cast<double>(longBytes - std::min(longBytes, shortBytes)) / (clips.Long - clips.Short);
+  const double key = std::max(0.0, static_cast<double>(shortBytes) - later * (clips.Short - 1));
+  const int interval = TraitsOf(kind).KeyFrameInterval;
+  const std::int64_t keys = interval > 0 ? (total + interval - 1) / interval : 1;
+  return static_cast<std::uint64_t>(static_cast<double>(longBytes) + later * static_cast<double>(total - clips.Long) +
+                                    std::max(0.0, key - later) * static_cast<double>(keys - 1));
+}
+
+}  // namespace
+
+SizeEstimate EstimateExportSize(ReflectionAnimation& animation, const ExportRequest& request,
+                                const std::function<bool()>& stopRequested) {
+  return ExportEstimator().Estimate(animation, request, stopRequested);
+}
+
+ExportEstimator::ExportEstimator() : Palettes_(std::make_unique<Palettes>()) {}
+
+ExportEstimator::~ExportEstimator() = default;
+
+SizeEstimate ExportEstimator::Estimate(ReflectionAnimation& animation, const ExportRequest& request,
+                                       const std::function<bool()>& stopRequested) {
+  SizeEstimate estimate;
+  const Steps steps(stopRequested);
+  try {
+    // As the export, which fails as well without the water's fade or
+    // overlay, or with a frame larger than the kind holds.
+    if (!ApplyAnimationSettings(animation, request.Animation)) {
+      throw std::runtime_error("not enough memory for the water's fade or overlay");
+    }
+    const int frameCount = animation.FrameCount();
+    const ExportKindTraits& kind = TraitsOf(request.Kind);
+    const int pictureRows = request.Options.WithPicture ? animation.WaterLine() : 0;
+    const int frameHeight = pictureRows + animation.Preview().Height();
+    const int width = animation.Picture().Width();
+    if (const std::string tooLarge = FrameTooLargeText(kind, width, pictureRows, animation.Preview().Height());
+        !tooLarge.empty()) {
+      throw std::runtime_error(tooLarge);
+    }
+    // The GIF fails as its export does, with the designed message.
+    if (frameHeight == 0 && kind.Writer != ExportWriter::Gif) throw std::runtime_error("the frames are empty");
+    switch (kind.Writer) {
+      case ExportWriter::Sequence:
+        if (request.Kind == ExportKind::Bmp) {
+          estimate.Exact = true;
+          estimate.Bytes = static_cast<std::uint64_t>(frameCount) * Bmp24FileBytes(width, frameHeight);
+        } else {
+          estimate.Bytes = JpegBytes(animation, request, steps);
+        }
+        break;
+      case ExportWriter::Gif: estimate.Bytes = GifBytes(animation, request, steps, *Palettes_); break;
+      case ExportWriter::Avi:
+        estimate.Exact = true;
+        estimate.Bytes = TCreateAvi::FileBytesFor(width, frameHeight, ExportFrameTotal(request));
+        break;
+      case ExportWriter::Video: estimate.Bytes = VideoBytes(animation, request, steps); break;
+    }
+  } catch (const EstimateStopped&) {
+    estimate = {};
+    estimate.Stopped = true;
+  } catch (const std::bad_alloc&) {
+    estimate = {};
+    estimate.Failure = FileResult::Failed(request.Target, "not enough memory for the frames");
+  } catch (const std::exception& error) {
+    estimate = {};
+    estimate.Failure = FileResult::Failed(request.Target, error.what());
+  }
+  return estimate;
+}
+
+std::string ShortSizeText(std::uint64_t bytes) {
+  if (bytes < 1000) return std::to_string(bytes) + " B";
+  static constexpr const char* kUnits[] = {"kB", "MB", "GB", "TB"};
+  double value = static_cast<double>(bytes) / 1000.0;
+  std::size_t unit = 0;
+  // 999.96 kB would show as "1000.0 kB": it is 1.0 MB.
+  while (value >= 999.95 && unit + 1 < std::size(kUnits)) {
+    value /= 1000.0;
+    ++unit;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
+  return text;
+}
+
+}  // namespace vantel
