@@ -101,6 +101,10 @@
         <source>the test page would replace the overlay picture</source>
         <translation>the test page would replace the overlay picture</translation>
     </message>
+    <message>
+        <source>no row of the picture lies under the water line, so no water of its own can ripple; move the water line up</source>
+        <translation>no row of the picture lies under the water line, so no water of its own can ripple; move the water line up</translation>
+    </message>
 </context>
 <context>
     <name>ImageFormats</name>

@@ -101,6 +101,10 @@
         <source>the test page would replace the overlay picture</source>
         <translation>la page de test remplacerait l&apos;image d&apos;avant-plan</translation>
     </message>
+    <message>
+        <source>no row of the picture lies under the water line, so no water of its own can ripple; move the water line up</source>
+        <translation>aucune ligne de l&apos;image ne se trouve sous le niveau de l&apos;eau : l&apos;eau de l&apos;image ne peut pas onduler ; remontez le niveau de l&apos;eau</translation>
+    </message>
 </context>
 <context>
     <name>ImageFormats</name>

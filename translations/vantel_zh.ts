@@ -101,6 +101,10 @@
         <source>the test page would replace the overlay picture</source>
         <translation>测试网页会覆盖前景图</translation>
     </message>
+    <message>
+        <source>no row of the picture lies under the water line, so no water of its own can ripple; move the water line up</source>
+        <translation>水位线以下没有图像的行，原有水面无从起波纹；请把水位线上移</translation>
+    </message>
 </context>
 <context>
     <name>ImageFormats</name>

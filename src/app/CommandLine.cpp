@@ -34,8 +34,8 @@ void SetUp(QCommandLineParser& parser) {
   parser.addOption(QCommandLineOption(
       kThemedName, QStringLiteral("Use the program's own themed look instead of the desktop's style; also VANTEL_THEMED=1.")));
   parser.addOption(QCommandLineOption(
-      kResetSettingsName, QStringLiteral("Forget the settings kept from earlier runs (the animation's settings, the view "
-                                         "scale, the export dialog's choices and the last folders) and start with the "
+      kResetSettingsName, QStringLiteral("Forget the settings kept from earlier runs (the animation's settings, the water's "
+                                         "look, the view scale, the export dialog's choices and the last folders) and start with the "
                                          "designed ones.")));
   parser.addOption(QCommandLineOption(
       kLanguageName,

@@ -166,14 +166,8 @@ std::vector<KeptSetting> KeptSettings(TFrmVantel& w, TFrmExport& e) {
       Choice("Export/GifDither", kGifDitherSetting, *gif.RGDither,
              [&gif] { return static_cast<int>(gif.Choices().Dither); }),
       Box("Export/GifOptimize", *gif.CBOptimize),
-      // The water's look; its line and overlay belong to one photo.
-      Water("Water/Kind", w, [](const WaterSettings& water) { return static_cast<int>(water.Kind); },
-            [](int number, WaterSettings& water) {
-              for (const NamedValue& kind : kWaterKindSetting.Values) {
-                if (kind.Value == number) water.Kind = static_cast<WaterKind>(number);
-              }
-              return true;
-            }),
+      // The water's look. Its line, overlay and kind (mirrored or existing
+      // water, which needs a line above the bottom) belong to one photo.
       WaterNumber("Water/StrengthPercent", w, &WaterSettings::StrengthPercent, kStrengthSetting),
       WaterNumber("Water/WavelengthRows", w, &WaterSettings::WavelengthRows, kWavelengthSetting),
       WaterNumber("Water/FadePercent", w, &WaterSettings::FadePercent, kFadeSetting),

@@ -98,6 +98,7 @@ int Refused(const ExportResult& result) {
                                                                : "OUTPUT"));
       break;
     case ExportRefusal::FrameTooLarge:
+    case ExportRefusal::NoExistingWater:
       // The picture and the options together: the output cannot be written.
       Report(result.Failure.Reason());
       return kExitFailure;

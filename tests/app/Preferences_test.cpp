@@ -142,9 +142,11 @@ TEST_F(PreferencesTest, AKeptValueTheWindowsCannotTakeIsPassedOver) {
   EXPECT_TRUE(windows.Window->VitesseMoyenne->isChecked());
 }
 
-// The water's look is kept; its line and overlay belong to one photo and
-// start as designed. A kept value out of its range is passed over.
-TEST_F(PreferencesTest, TheWatersLookIsKeptButNotItsLineOrOverlay) {
+// The water's look is kept; its line, overlay and kind belong to one photo
+// and start as designed (existing water kept with the designed line would
+// leave every later photo without water). A kept value out of its range is
+// passed over.
+TEST_F(PreferencesTest, TheWatersLookIsKeptButNotItsLineOverlayOrKind) {
   Windows first;
   WaterSettings water;
   water.Line = {WaterLineUnit::Rows, 40};
@@ -163,19 +165,18 @@ TEST_F(PreferencesTest, TheWatersLookIsKeptButNotItsLineOrOverlay) {
   RestorePreferences(*later.Window, *later.Export);
   WaterSettings expected = water;
   expected.Line = WaterSettings().Line;
+  expected.Kind = WaterKind::Mirror;
   expected.Overlay = nullptr;
   EXPECT_TRUE(later.Window->Animation.Water() == expected);
 
   {
     QSettings stored(PreferencesFile(), QSettings::NativeFormat);
     stored.setValue("Water/StrengthPercent", 999);
-    stored.setValue("Water/Kind", 7);
     stored.setValue("Water/Tint", -1);
   }
   Windows edited;
   RestorePreferences(*edited.Window, *edited.Export);
   expected.StrengthPercent = kStrengthSetting.Default;
-  expected.Kind = WaterKind::Mirror;
   expected.Tint = kDefaultTint;
   EXPECT_TRUE(edited.Window->Animation.Water() == expected);
 }

@@ -47,6 +47,10 @@ FileResult Refused(ExportRefusal refusal, const std::filesystem::path& file) {
       return FileResult::Failed(file, VANTEL_TRANSLATABLE("Failures", "this is the overlay picture itself"));
     case ExportRefusal::PageIsOverlay:
       return FileResult::Failed(file, VANTEL_TRANSLATABLE("Failures", "the test page would replace the overlay picture"));
+    case ExportRefusal::NoExistingWater:
+      return FileResult::Failed(
+          file, VANTEL_TRANSLATABLE("Failures", "no row of the picture lies under the water line, so no water of its "
+                                                "own can ripple; move the water line up"));
     // Its text names the sizes (CheckFrameSize).
     case ExportRefusal::FrameTooLarge:
     case ExportRefusal::None: break;
@@ -122,10 +126,16 @@ bool ApplyAnimationSettings(ReflectionAnimation& animation, const AnimationSetti
 
 namespace {
 
-// The frame the request makes of the picture, against the kind's limit.
+// The frame the request makes of the picture, against the kind's limit;
+// and existing water that has no rows.
 ExportResult CheckFrameSize(const ExportRequest& request, const PictureSize& picture) {
   ExportResult result;
   const WaterSettings& water = request.Animation.Water;
+  if (water.Kind == WaterKind::Existing && WaterRowsFor(picture.Height, request.Animation.HeightPercent, water) == 0) {
+    result.Refusal = ExportRefusal::NoExistingWater;
+    result.Failure = Refused(result.Refusal, request.Picture);
+    return result;
+  }
   const int pictureRows = request.Options.WithPicture ? WaterLineRows(water.Line, picture.Height) : 0;
   const int reflectionRows = WaterRowsFor(picture.Height, request.Animation.HeightPercent, water);
   const std::string tooLarge = FrameTooLargeText(TraitsOf(request.Kind), picture.Width, pictureRows, reflectionRows);

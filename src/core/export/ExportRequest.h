@@ -122,7 +122,10 @@ struct ExportCallbacks {
 
 // Why a request was refused before anything was written; the failure then
 // names the refused file. FrameTooLarge: the picture's frame is larger than
-// the kind holds (FrameTooLargeText).
+// the kind holds (FrameTooLargeText). NoExistingWater: the picture's own
+// water is to ripple, but the water line lies at its bottom, so no row of
+// it is water (a mirror of no rows is not refused: the GIF then fails with
+// the designed "No GIF Data to write").
 // The files an export reads (the picture, the water's overlay) are never
 // written over, nor is the exported file by its test page.
 enum class ExportRefusal {
@@ -132,7 +135,8 @@ enum class ExportRefusal {
   PageIsTarget,
   PageIsPicture,
   PageIsOverlay,
-  FrameTooLarge
+  FrameTooLarge,
+  NoExistingWater
 };
 
 struct ExportResult {

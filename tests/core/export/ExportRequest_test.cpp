@@ -169,6 +169,30 @@ TEST(CheckExportRequest, RefusesAFrameLargerThanTheKindHolds) {
   EXPECT_TRUE(folder.Names().empty());
 }
 
+// The picture's own water ripples only under a line above its bottom; with
+// the line at the bottom every kind is refused before it writes (the frames
+// would otherwise be the still picture, or none). The line one row higher
+// is accepted.
+TEST(RunExportRequest, ExistingWaterUnderNoRowsIsRefusedForEveryKind) {
+  TempFolder folder;
+  for (const ExportKindTraits& kind : ExportKinds()) {
+    for (const bool withPicture : {true, false}) {
+      SCOPED_TRACE(std::string(kind.Name) + (withPicture ? " with picture" : " reflection only"));
+      ReflectionAnimation animation = Animation();
+      ExportRequest request = Request(kind.Kind, folder, kind.IsSequence() ? "frames" : "out");
+      request.Options.WithPicture = withPicture;
+      request.Animation.Water.Kind = WaterKind::Existing;
+      const ExportResult result = RunExportRequest(animation, request);
+      EXPECT_EQ(result.Refusal, ExportRefusal::NoExistingWater);
+      EXPECT_EQ(result.Failure.File(), request.Picture);
+      EXPECT_NE(result.Failure.Cause().find("move the water line up"), std::string::npos);
+      EXPECT_TRUE(folder.Names().empty());
+      request.Animation.Water.Line = {WaterLineUnit::Rows, 7};
+      EXPECT_FALSE(CheckExportRequest(request, PictureSize{12, 8}).Refused());
+    }
+  }
+}
+
 // A GIF named like its page ("x.htm") would be replaced by the page.
 TEST(RunExportRequest, APageOverTheExportedFileIsRefused) {
   TempFolder folder;
