@@ -232,7 +232,7 @@ void WaterDialog::OpenOverlay() {
   auto overlay = std::make_shared<OverlayPicture>();
   if (const FileResult read = ReadPngOverlay(name.toStdString(), *overlay); !read) {
     ShowErrorBox(QString::fromStdString(LangError),
-                 QString::fromStdString(LoadErrorText(read.File()) + "\n" + read.Cause()));
+                 QString::fromStdString(LoadErrorText(read.File()) + "\n") + CauseText(read.Cause()));
     return;
   }
   Water.Overlay = std::move(overlay);

@@ -333,7 +333,8 @@ void Declare(Declared& d, CliOptions& cli) {
           "each file and its folder on the disk before the tool ends (default: only a replaced file is flushed)");
   AddFlag(app, "--estimate", cli.Estimate, "print the expected size of OUTPUT and write nothing");
   app.add_option("--jobs", options.Jobs,
-                 "threads to work on, default every core; the files are the same for any number")
+                 "threads to work on, " + std::to_string(kJobsRange.Min) + " to " + std::to_string(kJobsRange.Max) +
+                     ", default every core; the files are the same for any number")
       ->type_name("N")
       ->check(WholeNumber(kJobsRange));
 }

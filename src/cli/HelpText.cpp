@@ -97,7 +97,9 @@ std::string HelpFooter() {
          "\n"
          "Exit status:\n" +
          Status(0, "the output was written (with --estimate: its size was printed)") +
-         Status(kExitFailure, "the picture or the overlay could not be read or an output could not be written") +
+         Status(kExitFailure, "the picture or the overlay could not be read, an output could not be") +
+         "       written, or the picture and the options make no frame the kind holds\n"
+         "       (no water rows, or a frame too large)\n" +
          Status(kExitUsage, "a usage error: an unknown, repeated, contradicting or out-of-range") +
          "       option, a missing argument, or OUTPUT naming PICTURE itself\n" +
          Status(kExitSignalBase + SIGHUP, "stopped by SIGHUP") +
