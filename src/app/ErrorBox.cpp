@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStringList>
 
 #include <exception>
 
@@ -35,7 +36,15 @@ class CentredMessageBox : public QMessageBox {
 
 std::function<void(const QString& title, const QString& text)> ErrorBoxHook;
 
-QString CauseText(const std::string& cause) { return QCoreApplication::translate("Failures", cause.c_str()); }
+QString CauseText(const std::string& cause) {
+  const QString whole = QCoreApplication::translate("Failures", cause.c_str());
+  if (whole != QString::fromStdString(cause)) return whole;
+  const QString separator = QStringLiteral(": ");
+  QStringList pieces = whole.split(separator);
+  if (pieces.size() == 1) return whole;
+  for (QString& piece : pieces) piece = QCoreApplication::translate("Failures", piece.toUtf8().constData());
+  return pieces.join(separator);
+}
 
 QString FailureText(const FileResult& failure) {
   return QString::fromStdString(failure.File().string()) + QStringLiteral(": ") + CauseText(failure.Cause());
