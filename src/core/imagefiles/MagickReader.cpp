@@ -33,9 +33,8 @@ template <typename Call>
 FileResult CallModule(const std::filesystem::path& fileName, const Call& call) {
   const MagickFunctions* functions = Functions();
   if (functions == nullptr) {
-    return FileResult::Failed(
-        fileName, std::string(VANTEL_TRANSLATABLE("Failures", "cannot load the ImageMagick readers")) + ": " +
-                      LoadedModule().Failure.Reason());
+    return FileResult::Failed(fileName, VANTEL_TRANSLATABLE("Failures", "cannot load the ImageMagick readers") +
+                                            (": " + LoadedModule().Failure.Reason()));
   }
   std::string cause;
   if (!call(*functions, cause)) return FileResult::Failed(fileName, cause);

@@ -95,8 +95,7 @@ bool WebPEncoder::Encode(const Bitmap& frame, std::string& reason) {
   }
   if (!added) {
     reason = Stopped_ ? kStoppedReason
-                      : std::string(VANTEL_TRANSLATABLE("Failures", "libwebp cannot encode a frame")) + ": " +
-                            LibraryError();
+                      : VANTEL_TRANSLATABLE("Failures", "libwebp cannot encode a frame") + (": " + LibraryError());
     return false;
   }
   TimestampMs_ += Settings_.IntervalMs;
@@ -110,9 +109,9 @@ bool WebPEncoder::Finish(std::string& reason) {
   const bool assembled =
       WebPAnimEncoderAdd(Encoder_, nullptr, TimestampMs_, nullptr) != 0 && WebPAnimEncoderAssemble(Encoder_, &data) != 0;
   if (!assembled) {
-    reason = Stopped_ ? kStoppedReason
-                      : std::string(VANTEL_TRANSLATABLE("Failures", "libwebp cannot complete the animation")) + ": " +
-                            LibraryError();
+    reason = Stopped_
+                 ? kStoppedReason
+                 : VANTEL_TRANSLATABLE("Failures", "libwebp cannot complete the animation") + (": " + LibraryError());
     return false;
   }
   const bool written = File_.Write(data.bytes, data.size);
