@@ -255,7 +255,7 @@
     </message>
     <message>
         <source>the file shrank while it was read</source>
-        <translation>le fichier a rétréci pendant sa lecture</translation>
+        <translation>la taille du fichier a diminué pendant sa lecture</translation>
     </message>
     <message>
         <source>cannot allocate a frame</source>

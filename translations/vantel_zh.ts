@@ -147,7 +147,7 @@
     </message>
     <message>
         <source>the header places the pixels outside the file</source>
-        <translation>文件头把像素数据指向文件之外</translation>
+        <translation>文件头指定的像素数据位置在文件之外</translation>
     </message>
     <message>
         <source>stopped</source>
@@ -183,7 +183,7 @@
     </message>
     <message>
         <source>the EPS header places its TIFF preview outside the file</source>
-        <translation>EPS 文件头把 TIFF 预览指向文件之外</translation>
+        <translation>EPS 文件头指定的 TIFF 预览位置在文件之外</translation>
     </message>
     <message>
         <source>not enough memory for the picture</source>
@@ -191,7 +191,7 @@
     </message>
     <message>
         <source>the picture takes longer to decode than a file of its size may</source>
-        <translation>图像解码所需的时间超出了这种大小的文件应有的时间</translation>
+        <translation>解码图像所用的时间超出了同样大小的文件应有的时间</translation>
     </message>
     <message>
         <source>no picture could be decoded</source>
@@ -203,7 +203,7 @@
     </message>
     <message>
         <source>cannot load the ImageMagick readers</source>
-        <translation>无法加载 ImageMagick 读取模块</translation>
+        <translation>无法加载图像读取模块</translation>
     </message>
     <message>
         <source>the file is cut short</source>
@@ -223,7 +223,7 @@
     </message>
     <message>
         <source>cannot follow the symbolic link</source>
-        <translation>无法跟随符号链接</translation>
+        <translation>无法解析符号链接</translation>
     </message>
     <message>
         <source>not a regular file</source>
@@ -247,7 +247,7 @@
     </message>
     <message>
         <source>cannot complete the file</source>
-        <translation>无法完成文件</translation>
+        <translation>无法写完文件</translation>
     </message>
     <message>
         <source>the file is larger than 1 GiB</source>
@@ -263,7 +263,7 @@
     </message>
     <message>
         <source>cannot set up the stream</source>
-        <translation>无法设置视频流</translation>
+        <translation>无法建立视频流</translation>
     </message>
     <message>
         <source>cannot write a frame</source>
@@ -275,7 +275,7 @@
     </message>
     <message>
         <source>the file is already complete</source>
-        <translation>文件已经完成</translation>
+        <translation>文件已经写完</translation>
     </message>
     <message>
         <source>a frame is not a 24-bit picture</source>
@@ -291,11 +291,11 @@
     </message>
     <message>
         <source>libwebp failed</source>
-        <translation>libwebp 出错</translation>
+        <translation>WebP 库出错</translation>
     </message>
     <message>
         <source>the installed libwebp does not match its headers</source>
-        <translation>已安装的 libwebp 与其头文件不符</translation>
+        <translation>已安装的 WebP 库与其头文件不符</translation>
     </message>
     <message>
         <source>not enough memory for a WebP frame</source>
@@ -303,11 +303,11 @@
     </message>
     <message>
         <source>libwebp cannot encode a frame</source>
-        <translation>libwebp 无法编码动画的一幅图像</translation>
+        <translation>WebP 库无法编码动画的一幅图像</translation>
     </message>
     <message>
         <source>libwebp cannot complete the animation</source>
-        <translation>libwebp 无法完成动画</translation>
+        <translation>WebP 库无法完成动画</translation>
     </message>
 </context>
 <context>
