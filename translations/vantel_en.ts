@@ -309,6 +309,10 @@
         <source>libwebp cannot complete the animation</source>
         <translation>libwebp cannot complete the animation</translation>
     </message>
+    <message>
+        <source>the file is damaged or beyond the size limits</source>
+        <translation>the file is damaged or beyond the size limits</translation>
+    </message>
 </context>
 <context>
     <name>ImageFormats</name>

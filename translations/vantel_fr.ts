@@ -309,6 +309,10 @@
         <source>libwebp cannot complete the animation</source>
         <translation>libwebp ne peut pas terminer l&apos;animation</translation>
     </message>
+    <message>
+        <source>the file is damaged or beyond the size limits</source>
+        <translation>le fichier est endommagé ou dépasse les limites de taille</translation>
+    </message>
 </context>
 <context>
     <name>ImageFormats</name>

@@ -309,6 +309,10 @@
         <source>libwebp cannot complete the animation</source>
         <translation>WebP 库无法完成动画</translation>
     </message>
+    <message>
+        <source>the file is damaged or beyond the size limits</source>
+        <translation>文件已损坏或超出了大小限制</translation>
+    </message>
 </context>
 <context>
     <name>ImageFormats</name>

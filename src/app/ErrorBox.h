@@ -19,7 +19,8 @@ namespace vantel {
 QString FailureText(const FileResult& failure);
 // The cause alone, translated as in FailureText. A cause without a
 // translation of its own, such as "cannot create the file: <system's
-// reason>", is translated piece by piece between its ": ".
+// reason>", is translated piece by piece between its ": ", and a piece
+// that ends in a remark in brackets without it.
 QString CauseText(const std::string& cause);
 
 // Shows the box modally over the main window, or hands title and text to

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Apropos.h"
@@ -30,8 +31,10 @@
 #include "OpenImage.h"
 #include "ProductInfo.h"
 #include "TextScripts.h"
+#include "avi/UAvi.h"
 #include "imagefiles/BmpConvert.h"
 #include "support/AtomicFile.h"
+#include "support/Bitmap.h"
 #include "support/LibLang.h"
 
 namespace vantel {
@@ -274,11 +277,17 @@ TEST_F(LanguageWindowTest, TheCauseOfAFailureIsInTheWindowsLanguage) {
     window.OpenPicture();
     return shown.size() == 1 ? shown[0].section(u'\n', 1) : QStringLiteral("(%1 boxes)").arg(shown.size());
   };
+  // Causes with a fixed part and a part kept as it is: the system's reason,
+  // and the AVI writer's code.
   AtomicFile missing(dir.filePath("gone/lake.gif").toStdString());
   ASSERT_FALSE(missing.Open());
-  const std::string written = missing.Failure().Cause();
-  const QString systemPart = QString::fromStdString(written.substr(written.find(": ")));
-  ASSERT_EQ(written, "cannot create the file" + systemPart.toStdString());
+  TCreateAvi avi(dir.filePath("clip.avi").toStdString());
+  ASSERT_NE(avi.AddFrame(Bitmap()), AviResult::Ok);
+  const struct {
+    std::string Cause;
+    const char* FixedPart;
+  } keptParts[] = {{missing.Failure().Cause(), "cannot create the file"},
+                   {avi.Failure().Cause(), "frames must be non-empty 24-bit pictures"}};
 
   for (const auto& picture : pictures) {
     const QString path = dir.filePath(QString::fromLatin1(picture.Name));
@@ -293,16 +302,21 @@ TEST_F(LanguageWindowTest, TheCauseOfAFailureIsInTheWindowsLanguage) {
       EXPECT_TRUE(scriptIsRight) << NameOf(language) << ": " << cause.toStdString();
     }
   }
-  for (TextLanguage language : {TextLanguage::Chinese, TextLanguage::French}) {
-    UseLanguage(language);
-    const QString cause = CauseText(written);
-    ASSERT_TRUE(cause.endsWith(systemPart)) << cause.toStdString();
-    const QString fixedPart = cause.chopped(systemPart.size());
-    EXPECT_NE(fixedPart, "cannot create the file") << NameOf(language);
-    EXPECT_FALSE(fixedPart.isEmpty());
-    const bool scriptIsRight =
-        language == TextLanguage::Chinese ? test::ForeignWordsInChinese(fixedPart).isEmpty() : !test::HasCjk(fixedPart);
-    EXPECT_TRUE(scriptIsRight) << NameOf(language) << ": " << fixedPart.toStdString();
+  for (const auto& c : keptParts) {
+    ASSERT_TRUE(c.Cause.starts_with(c.FixedPart)) << c.Cause;
+    const QString keptPart = QString::fromStdString(c.Cause.substr(std::string_view(c.FixedPart).size()));
+    ASSERT_FALSE(keptPart.isEmpty());
+    for (TextLanguage language : {TextLanguage::Chinese, TextLanguage::French}) {
+      UseLanguage(language);
+      const QString cause = CauseText(c.Cause);
+      ASSERT_TRUE(cause.endsWith(keptPart)) << cause.toStdString();
+      const QString fixedPart = cause.chopped(keptPart.size());
+      EXPECT_NE(fixedPart, c.FixedPart) << NameOf(language);
+      EXPECT_FALSE(fixedPart.isEmpty());
+      const bool scriptIsRight = language == TextLanguage::Chinese ? test::ForeignWordsInChinese(fixedPart).isEmpty()
+                                                                   : !test::HasCjk(fixedPart);
+      EXPECT_TRUE(scriptIsRight) << NameOf(language) << ": " << fixedPart.toStdString();
+    }
   }
   ErrorBoxHook = nullptr;
   ChooseOpenFile = savedChooser;

@@ -185,8 +185,9 @@ bool CopyPixels(Magick::Image& image, Bitmap& destination, std::string& reason,
   const std::size_t width = image.columns();
   const std::size_t height = image.rows();
   if (width == 0 || height == 0) {
-    reason = VANTEL_TRANSLATABLE("Failures", "no picture could be decoded") +
-             (": the file is damaged or beyond the size limits (" + DecodeLimitsText() + ")");
+    reason = VANTEL_TRANSLATABLE("Failures", "no picture could be decoded");
+    reason.append(": ").append(VANTEL_TRANSLATABLE("Failures", "the file is damaged or beyond the size limits"));
+    reason.append(" (").append(DecodeLimitsText()).append(")");
     return false;
   }
   if (width > INT_MAX || height > INT_MAX) {
