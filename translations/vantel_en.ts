@@ -105,6 +105,214 @@
         <source>no row of the picture lies under the water line, so no water of its own can ripple; move the water line up</source>
         <translation>no row of the picture lies under the water line, so no water of its own can ripple; move the water line up</translation>
     </message>
+    <message>
+        <source>cannot write the file</source>
+        <translation>cannot write the file</translation>
+    </message>
+    <message>
+        <source>the file is already closed</source>
+        <translation>the file is already closed</translation>
+    </message>
+    <message>
+        <source>too many frames for one file</source>
+        <translation>too many frames for one file</translation>
+    </message>
+    <message>
+        <source>frames must be non-empty 24-bit pictures</source>
+        <translation>frames must be non-empty 24-bit pictures</translation>
+    </message>
+    <message>
+        <source>not enough memory for the water&apos;s fade or overlay</source>
+        <translation>not enough memory for the water&apos;s fade or overlay</translation>
+    </message>
+    <message>
+        <source>the frames are empty</source>
+        <translation>the frames are empty</translation>
+    </message>
+    <message>
+        <source>not enough memory for the frames</source>
+        <translation>not enough memory for the frames</translation>
+    </message>
+    <message>
+        <source>the file name has no extension</source>
+        <translation>the file name has no extension</translation>
+    </message>
+    <message>
+        <source>the file is cut short in its header</source>
+        <translation>the file is cut short in its header</translation>
+    </message>
+    <message>
+        <source>the file is cut short in its colour table</source>
+        <translation>the file is cut short in its colour table</translation>
+    </message>
+    <message>
+        <source>the header places the pixels outside the file</source>
+        <translation>the header places the pixels outside the file</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>the file is cut short in its pixels</source>
+        <translation>the file is cut short in its pixels</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>the picture is too large for a BMP file</source>
+        <translation>the picture is too large for a BMP file</translation>
+    </message>
+    <message>
+        <source>the picture is empty</source>
+        <translation>the picture is empty</translation>
+    </message>
+    <message>
+        <source>the palette picture has no colour table</source>
+        <translation>the palette picture has no colour table</translation>
+    </message>
+    <message>
+        <source>not an EPS file with a binary header and preview</source>
+        <translation>not an EPS file with a binary header and preview</translation>
+    </message>
+    <message>
+        <source>the EPS file has no TIFF preview</source>
+        <translation>the EPS file has no TIFF preview</translation>
+    </message>
+    <message>
+        <source>the EPS header places its TIFF preview outside the file</source>
+        <translation>the EPS header places its TIFF preview outside the file</translation>
+    </message>
+    <message>
+        <source>not enough memory for the picture</source>
+        <translation>not enough memory for the picture</translation>
+    </message>
+    <message>
+        <source>the picture takes longer to decode than a file of its size may</source>
+        <translation>the picture takes longer to decode than a file of its size may</translation>
+    </message>
+    <message>
+        <source>no picture could be decoded</source>
+        <translation>no picture could be decoded</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>the picture is too large</translation>
+    </message>
+    <message>
+        <source>cannot load the ImageMagick readers</source>
+        <translation>cannot load the ImageMagick readers</translation>
+    </message>
+    <message>
+        <source>the file is cut short</source>
+        <translation>the file is cut short</translation>
+    </message>
+    <message>
+        <source>the picture has no alpha channel (no transparent parts)</source>
+        <translation>the picture has no alpha channel (no transparent parts)</translation>
+    </message>
+    <message>
+        <source>not enough memory to decode the picture</source>
+        <translation>not enough memory to decode the picture</translation>
+    </message>
+    <message>
+        <source>not a PNG file</source>
+        <translation>not a PNG file</translation>
+    </message>
+    <message>
+        <source>cannot follow the symbolic link</source>
+        <translation>cannot follow the symbolic link</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>cannot create the file</source>
+        <translation>cannot create the file</translation>
+    </message>
+    <message>
+        <source>write failed</source>
+        <translation>write failed</translation>
+    </message>
+    <message>
+        <source>read failed</source>
+        <translation>read failed</translation>
+    </message>
+    <message>
+        <source>cannot replace the file</source>
+        <translation>cannot replace the file</translation>
+    </message>
+    <message>
+        <source>cannot complete the file</source>
+        <translation>cannot complete the file</translation>
+    </message>
+    <message>
+        <source>the file is larger than 1 GiB</source>
+        <translation>the file is larger than 1 GiB</translation>
+    </message>
+    <message>
+        <source>the file shrank while it was read</source>
+        <translation>the file shrank while it was read</translation>
+    </message>
+    <message>
+        <source>cannot allocate a frame</source>
+        <translation>cannot allocate a frame</translation>
+    </message>
+    <message>
+        <source>cannot set up the stream</source>
+        <translation>cannot set up the stream</translation>
+    </message>
+    <message>
+        <source>cannot write a frame</source>
+        <translation>cannot write a frame</translation>
+    </message>
+    <message>
+        <source>cannot load the video encoders</source>
+        <translation>cannot load the video encoders</translation>
+    </message>
+    <message>
+        <source>the file is already complete</source>
+        <translation>the file is already complete</translation>
+    </message>
+    <message>
+        <source>a frame is not a 24-bit picture</source>
+        <translation>a frame is not a 24-bit picture</translation>
+    </message>
+    <message>
+        <source>no frame to write</source>
+        <translation>no frame to write</translation>
+    </message>
+    <message>
+        <source>the file was measured and dropped</source>
+        <translation>the file was measured and dropped</translation>
+    </message>
+    <message>
+        <source>libwebp failed</source>
+        <translation>libwebp failed</translation>
+    </message>
+    <message>
+        <source>the installed libwebp does not match its headers</source>
+        <translation>the installed libwebp does not match its headers</translation>
+    </message>
+    <message>
+        <source>not enough memory for a WebP frame</source>
+        <translation>not enough memory for a WebP frame</translation>
+    </message>
+    <message>
+        <source>libwebp cannot encode a frame</source>
+        <translation>libwebp cannot encode a frame</translation>
+    </message>
+    <message>
+        <source>libwebp cannot complete the animation</source>
+        <translation>libwebp cannot complete the animation</translation>
+    </message>
+    <message>
+        <source>the file is damaged or beyond the size limits</source>
+        <translation>the file is damaged or beyond the size limits</translation>
+    </message>
 </context>
 <context>
     <name>ImageFormats</name>

@@ -105,6 +105,214 @@
         <source>no row of the picture lies under the water line, so no water of its own can ripple; move the water line up</source>
         <translation>aucune ligne de l&apos;image ne se trouve sous le niveau de l&apos;eau : l&apos;eau de l&apos;image ne peut pas onduler ; remontez le niveau de l&apos;eau</translation>
     </message>
+    <message>
+        <source>cannot write the file</source>
+        <translation>impossible d&apos;écrire le fichier</translation>
+    </message>
+    <message>
+        <source>the file is already closed</source>
+        <translation>le fichier est déjà fermé</translation>
+    </message>
+    <message>
+        <source>too many frames for one file</source>
+        <translation>trop d&apos;images pour un seul fichier</translation>
+    </message>
+    <message>
+        <source>frames must be non-empty 24-bit pictures</source>
+        <translation>les images de l&apos;animation doivent être des images 24 bits non vides</translation>
+    </message>
+    <message>
+        <source>not enough memory for the water&apos;s fade or overlay</source>
+        <translation>pas assez de mémoire pour le fondu ou l&apos;avant-plan</translation>
+    </message>
+    <message>
+        <source>the frames are empty</source>
+        <translation>les images de l&apos;animation sont vides</translation>
+    </message>
+    <message>
+        <source>not enough memory for the frames</source>
+        <translation>pas assez de mémoire pour les images de l&apos;animation</translation>
+    </message>
+    <message>
+        <source>the file name has no extension</source>
+        <translation>le nom du fichier n&apos;a pas d&apos;extension</translation>
+    </message>
+    <message>
+        <source>the file is cut short in its header</source>
+        <translation>le fichier est tronqué dans son en-tête</translation>
+    </message>
+    <message>
+        <source>the file is cut short in its colour table</source>
+        <translation>le fichier est tronqué dans sa table des couleurs</translation>
+    </message>
+    <message>
+        <source>the header places the pixels outside the file</source>
+        <translation>l&apos;en-tête place les pixels hors du fichier</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>arrêté</translation>
+    </message>
+    <message>
+        <source>the file is cut short in its pixels</source>
+        <translation>le fichier est tronqué dans ses pixels</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>le fichier est vide</translation>
+    </message>
+    <message>
+        <source>the picture is too large for a BMP file</source>
+        <translation>l&apos;image est trop grande pour un fichier BMP</translation>
+    </message>
+    <message>
+        <source>the picture is empty</source>
+        <translation>l&apos;image est vide</translation>
+    </message>
+    <message>
+        <source>the palette picture has no colour table</source>
+        <translation>l&apos;image à palette n&apos;a pas de table des couleurs</translation>
+    </message>
+    <message>
+        <source>not an EPS file with a binary header and preview</source>
+        <translation>ce n&apos;est pas un fichier EPS avec un en-tête binaire et un aperçu</translation>
+    </message>
+    <message>
+        <source>the EPS file has no TIFF preview</source>
+        <translation>le fichier EPS n&apos;a pas d&apos;aperçu TIFF</translation>
+    </message>
+    <message>
+        <source>the EPS header places its TIFF preview outside the file</source>
+        <translation>l&apos;en-tête EPS place son aperçu TIFF hors du fichier</translation>
+    </message>
+    <message>
+        <source>not enough memory for the picture</source>
+        <translation>pas assez de mémoire pour l&apos;image</translation>
+    </message>
+    <message>
+        <source>the picture takes longer to decode than a file of its size may</source>
+        <translation>le décodage de l&apos;image dure plus longtemps que ne le permet un fichier de cette taille</translation>
+    </message>
+    <message>
+        <source>no picture could be decoded</source>
+        <translation>aucune image n&apos;a pu être décodée</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>l&apos;image est trop grande</translation>
+    </message>
+    <message>
+        <source>cannot load the ImageMagick readers</source>
+        <translation>impossible de charger les lecteurs d&apos;ImageMagick</translation>
+    </message>
+    <message>
+        <source>the file is cut short</source>
+        <translation>le fichier est tronqué</translation>
+    </message>
+    <message>
+        <source>the picture has no alpha channel (no transparent parts)</source>
+        <translation>l&apos;image n&apos;a pas de canal alpha (aucune partie transparente)</translation>
+    </message>
+    <message>
+        <source>not enough memory to decode the picture</source>
+        <translation>pas assez de mémoire pour décoder l&apos;image</translation>
+    </message>
+    <message>
+        <source>not a PNG file</source>
+        <translation>ce n&apos;est pas un fichier PNG</translation>
+    </message>
+    <message>
+        <source>cannot follow the symbolic link</source>
+        <translation>impossible de suivre le lien symbolique</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>ce n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>cannot create the file</source>
+        <translation>impossible de créer le fichier</translation>
+    </message>
+    <message>
+        <source>write failed</source>
+        <translation>échec de l&apos;écriture</translation>
+    </message>
+    <message>
+        <source>read failed</source>
+        <translation>échec de la lecture</translation>
+    </message>
+    <message>
+        <source>cannot replace the file</source>
+        <translation>impossible de remplacer le fichier</translation>
+    </message>
+    <message>
+        <source>cannot complete the file</source>
+        <translation>impossible de terminer le fichier</translation>
+    </message>
+    <message>
+        <source>the file is larger than 1 GiB</source>
+        <translation>le fichier dépasse 1 Gio</translation>
+    </message>
+    <message>
+        <source>the file shrank while it was read</source>
+        <translation>la taille du fichier a diminué pendant sa lecture</translation>
+    </message>
+    <message>
+        <source>cannot allocate a frame</source>
+        <translation>impossible d&apos;allouer une image de l&apos;animation</translation>
+    </message>
+    <message>
+        <source>cannot set up the stream</source>
+        <translation>impossible de préparer le flux vidéo</translation>
+    </message>
+    <message>
+        <source>cannot write a frame</source>
+        <translation>impossible d&apos;écrire une image de l&apos;animation</translation>
+    </message>
+    <message>
+        <source>cannot load the video encoders</source>
+        <translation>impossible de charger les encodeurs vidéo</translation>
+    </message>
+    <message>
+        <source>the file is already complete</source>
+        <translation>le fichier est déjà terminé</translation>
+    </message>
+    <message>
+        <source>a frame is not a 24-bit picture</source>
+        <translation>une image de l&apos;animation n&apos;est pas une image 24 bits</translation>
+    </message>
+    <message>
+        <source>no frame to write</source>
+        <translation>aucune image à écrire</translation>
+    </message>
+    <message>
+        <source>the file was measured and dropped</source>
+        <translation>le fichier a été mesuré puis abandonné</translation>
+    </message>
+    <message>
+        <source>libwebp failed</source>
+        <translation>échec de libwebp</translation>
+    </message>
+    <message>
+        <source>the installed libwebp does not match its headers</source>
+        <translation>la bibliothèque libwebp installée ne correspond pas à ses en-têtes</translation>
+    </message>
+    <message>
+        <source>not enough memory for a WebP frame</source>
+        <translation>pas assez de mémoire pour une image WebP</translation>
+    </message>
+    <message>
+        <source>libwebp cannot encode a frame</source>
+        <translation>libwebp ne peut pas encoder une image de l&apos;animation</translation>
+    </message>
+    <message>
+        <source>libwebp cannot complete the animation</source>
+        <translation>libwebp ne peut pas terminer l&apos;animation</translation>
+    </message>
+    <message>
+        <source>the file is damaged or beyond the size limits</source>
+        <translation>le fichier est endommagé ou dépasse les limites de taille</translation>
+    </message>
 </context>
 <context>
     <name>ImageFormats</name>

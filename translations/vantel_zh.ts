@@ -105,6 +105,214 @@
         <source>no row of the picture lies under the water line, so no water of its own can ripple; move the water line up</source>
         <translation>水位线以下没有图像的行，原有水面无从起波纹；请把水位线上移</translation>
     </message>
+    <message>
+        <source>cannot write the file</source>
+        <translation>无法写入文件</translation>
+    </message>
+    <message>
+        <source>the file is already closed</source>
+        <translation>文件已经关闭</translation>
+    </message>
+    <message>
+        <source>too many frames for one file</source>
+        <translation>动画的图像太多，一个文件容纳不下</translation>
+    </message>
+    <message>
+        <source>frames must be non-empty 24-bit pictures</source>
+        <translation>动画的图像必须是非空的 24 位图像</translation>
+    </message>
+    <message>
+        <source>not enough memory for the water&apos;s fade or overlay</source>
+        <translation>没有足够的内存用于淡出或前景图</translation>
+    </message>
+    <message>
+        <source>the frames are empty</source>
+        <translation>动画的图像为空</translation>
+    </message>
+    <message>
+        <source>not enough memory for the frames</source>
+        <translation>没有足够的内存用于动画的图像</translation>
+    </message>
+    <message>
+        <source>the file name has no extension</source>
+        <translation>文件名没有扩展名</translation>
+    </message>
+    <message>
+        <source>the file is cut short in its header</source>
+        <translation>文件在文件头处被截断</translation>
+    </message>
+    <message>
+        <source>the file is cut short in its colour table</source>
+        <translation>文件在颜色表处被截断</translation>
+    </message>
+    <message>
+        <source>the header places the pixels outside the file</source>
+        <translation>文件头指定的像素数据位置在文件之外</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>the file is cut short in its pixels</source>
+        <translation>文件在像素数据处被截断</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>文件为空</translation>
+    </message>
+    <message>
+        <source>the picture is too large for a BMP file</source>
+        <translation>图像太大，BMP 文件容纳不下</translation>
+    </message>
+    <message>
+        <source>the picture is empty</source>
+        <translation>图像为空</translation>
+    </message>
+    <message>
+        <source>the palette picture has no colour table</source>
+        <translation>调色板图像没有颜色表</translation>
+    </message>
+    <message>
+        <source>not an EPS file with a binary header and preview</source>
+        <translation>不是带二进制文件头和预览的 EPS 文件</translation>
+    </message>
+    <message>
+        <source>the EPS file has no TIFF preview</source>
+        <translation>该 EPS 文件没有 TIFF 预览</translation>
+    </message>
+    <message>
+        <source>the EPS header places its TIFF preview outside the file</source>
+        <translation>EPS 文件头指定的 TIFF 预览位置在文件之外</translation>
+    </message>
+    <message>
+        <source>not enough memory for the picture</source>
+        <translation>没有足够的内存用于图像</translation>
+    </message>
+    <message>
+        <source>the picture takes longer to decode than a file of its size may</source>
+        <translation>解码图像所用的时间超出了同样大小的文件应有的时间</translation>
+    </message>
+    <message>
+        <source>no picture could be decoded</source>
+        <translation>无法解码出任何图像</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>图像太大</translation>
+    </message>
+    <message>
+        <source>cannot load the ImageMagick readers</source>
+        <translation>无法加载图像读取模块</translation>
+    </message>
+    <message>
+        <source>the file is cut short</source>
+        <translation>文件被截断</translation>
+    </message>
+    <message>
+        <source>the picture has no alpha channel (no transparent parts)</source>
+        <translation>图像没有透明度通道（没有透明的部分）</translation>
+    </message>
+    <message>
+        <source>not enough memory to decode the picture</source>
+        <translation>没有足够的内存来解码图像</translation>
+    </message>
+    <message>
+        <source>not a PNG file</source>
+        <translation>不是 PNG 文件</translation>
+    </message>
+    <message>
+        <source>cannot follow the symbolic link</source>
+        <translation>无法解析符号链接</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>不是普通文件</translation>
+    </message>
+    <message>
+        <source>cannot create the file</source>
+        <translation>无法创建文件</translation>
+    </message>
+    <message>
+        <source>write failed</source>
+        <translation>写入失败</translation>
+    </message>
+    <message>
+        <source>read failed</source>
+        <translation>读取失败</translation>
+    </message>
+    <message>
+        <source>cannot replace the file</source>
+        <translation>无法替换文件</translation>
+    </message>
+    <message>
+        <source>cannot complete the file</source>
+        <translation>无法写完文件</translation>
+    </message>
+    <message>
+        <source>the file is larger than 1 GiB</source>
+        <translation>文件大于 1 GiB</translation>
+    </message>
+    <message>
+        <source>the file shrank while it was read</source>
+        <translation>文件在读取过程中变小了</translation>
+    </message>
+    <message>
+        <source>cannot allocate a frame</source>
+        <translation>无法为动画的一幅图像分配内存</translation>
+    </message>
+    <message>
+        <source>cannot set up the stream</source>
+        <translation>无法建立视频流</translation>
+    </message>
+    <message>
+        <source>cannot write a frame</source>
+        <translation>无法写入动画的一幅图像</translation>
+    </message>
+    <message>
+        <source>cannot load the video encoders</source>
+        <translation>无法加载视频编码器</translation>
+    </message>
+    <message>
+        <source>the file is already complete</source>
+        <translation>文件已经写完</translation>
+    </message>
+    <message>
+        <source>a frame is not a 24-bit picture</source>
+        <translation>动画的一幅图像不是 24 位图像</translation>
+    </message>
+    <message>
+        <source>no frame to write</source>
+        <translation>没有可写入的图像</translation>
+    </message>
+    <message>
+        <source>the file was measured and dropped</source>
+        <translation>文件已测量并丢弃</translation>
+    </message>
+    <message>
+        <source>libwebp failed</source>
+        <translation>WebP 库出错</translation>
+    </message>
+    <message>
+        <source>the installed libwebp does not match its headers</source>
+        <translation>已安装的 WebP 库与其头文件不符</translation>
+    </message>
+    <message>
+        <source>not enough memory for a WebP frame</source>
+        <translation>没有足够的内存用于 WebP 动画的一幅图像</translation>
+    </message>
+    <message>
+        <source>libwebp cannot encode a frame</source>
+        <translation>WebP 库无法编码动画的一幅图像</translation>
+    </message>
+    <message>
+        <source>libwebp cannot complete the animation</source>
+        <translation>WebP 库无法完成动画</translation>
+    </message>
+    <message>
+        <source>the file is damaged or beyond the size limits</source>
+        <translation>文件已损坏或超出了大小限制</translation>
+    </message>
 </context>
 <context>
     <name>ImageFormats</name>

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStringList>
 
 #include <exception>
 
@@ -31,11 +32,28 @@ class CentredMessageBox : public QMessageBox {
   }
 };
 
+// The piece's translation; a piece without one that ends in a remark in
+// brackets ("... (AVI writer code 3)") has the part before the remark
+// translated.
+QString PieceText(const QString& piece) {
+  const QString whole = QCoreApplication::translate("Failures", piece.toUtf8().constData());
+  const qsizetype remark = piece.endsWith(u')') ? piece.lastIndexOf(QStringLiteral(" (")) : -1;
+  if (whole != piece || remark <= 0) return whole;
+  return QCoreApplication::translate("Failures", piece.left(remark).toUtf8().constData()) + piece.mid(remark);
+}
+
 }  // namespace
 
 std::function<void(const QString& title, const QString& text)> ErrorBoxHook;
 
-QString CauseText(const std::string& cause) { return QCoreApplication::translate("Failures", cause.c_str()); }
+QString CauseText(const std::string& cause) {
+  const QString whole = QString::fromStdString(cause);
+  const QString separator = QStringLiteral(": ");
+  if (const QString translated = PieceText(whole); translated != whole) return translated;
+  QStringList pieces = whole.split(separator);
+  for (QString& piece : pieces) piece = PieceText(piece);
+  return pieces.join(separator);
+}
 
 QString FailureText(const FileResult& failure) {
   return QString::fromStdString(failure.File().string()) + QStringLiteral(": ") + CauseText(failure.Cause());

@@ -14,10 +14,13 @@
 namespace vantel {
 
 // "<file>: <cause>", the cause in the interface's language where the
-// program has it translated (the design's fixed messages and the refusals
+// program has it translated (the design's fixed messages and the causes
 // the core marks); the libraries' and the system's own causes as they come.
 QString FailureText(const FileResult& failure);
-// The cause alone, translated as in FailureText.
+// The cause alone, translated as in FailureText. A cause without a
+// translation of its own, such as "cannot create the file: <system's
+// reason>", is translated piece by piece between its ": ", and a piece
+// that ends in a remark in brackets without it.
 QString CauseText(const std::string& cause);
 
 // Shows the box modally over the main window, or hands title and text to

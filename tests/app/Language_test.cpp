@@ -11,21 +11,30 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "Apropos.h"
+#include "ErrorBox.h"
 #include "Exporter.h"
 #include "Main.h"
 #include "MyMsgDlg.h"
 #include "OpenImage.h"
 #include "ProductInfo.h"
 #include "TextScripts.h"
+#include "avi/UAvi.h"
 #include "imagefiles/BmpConvert.h"
+#include "support/AtomicFile.h"
+#include "support/Bitmap.h"
 #include "support/LibLang.h"
 
 namespace vantel {
@@ -241,6 +250,76 @@ TEST_F(LanguageWindowTest, MnemonicsAndShortcutsWorkInEachLanguage) {
   EXPECT_EQ(LangEnter, "Entrée");
   UseLanguage(TextLanguage::Chinese);
   EXPECT_EQ(LangEnter, "回车");
+}
+
+// The cause under the first line of the error box is in the window's
+// language too: a reader's own cause, and the fixed part of a cause that
+// ends in the system's reason, which stays as the system gives it.
+TEST_F(LanguageWindowTest, TheCauseOfAFailureIsInTheWindowsLanguage) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    const char* DesignedCause;
+  } pictures[] = {
+      {"bad.png", "not a picture\n", "not a PNG file"},
+      {"cut.bmp", "BM" + std::string(12, '\0') + std::string("\x28\0\0\0", 4), "the file is cut short in its header"}};
+  const auto savedChooser = ChooseOpenFile;
+  std::vector<QString> shown;
+  ErrorBoxHook = [&shown](const QString&, const QString& text) { shown.push_back(text); };
+  const auto causeOfOpening = [&](const QString& path, TextLanguage language) {
+    UseLanguage(language);
+    TFrmVantel window;
+    window.show();
+    shown.clear();
+    ChooseOpenFile = [path](const OpenDialogSetup&) { return path; };
+    window.OpenPicture();
+    return shown.size() == 1 ? shown[0].section(u'\n', 1) : QStringLiteral("(%1 boxes)").arg(shown.size());
+  };
+  // Causes with a fixed part and a part kept as it is: the system's reason,
+  // and the AVI writer's code.
+  AtomicFile missing(dir.filePath("gone/lake.gif").toStdString());
+  ASSERT_FALSE(missing.Open());
+  TCreateAvi avi(dir.filePath("clip.avi").toStdString());
+  ASSERT_NE(avi.AddFrame(Bitmap()), AviResult::Ok);
+  const struct {
+    std::string Cause;
+    const char* FixedPart;
+  } keptParts[] = {{missing.Failure().Cause(), "cannot create the file"},
+                   {avi.Failure().Cause(), "frames must be non-empty 24-bit pictures"}};
+
+  for (const auto& picture : pictures) {
+    const QString path = dir.filePath(QString::fromLatin1(picture.Name));
+    std::ofstream(path.toStdString(), std::ios::binary) << picture.Bytes;
+    const QString designed = causeOfOpening(path, TextLanguage::Design);
+    ASSERT_EQ(designed, picture.DesignedCause);
+    for (TextLanguage language : {TextLanguage::Chinese, TextLanguage::French}) {
+      const QString cause = causeOfOpening(path, language);
+      EXPECT_NE(cause, designed) << NameOf(language) << " " << picture.Name;
+      const bool scriptIsRight =
+          language == TextLanguage::Chinese ? test::ForeignWordsInChinese(cause).isEmpty() : !test::HasCjk(cause);
+      EXPECT_TRUE(scriptIsRight) << NameOf(language) << ": " << cause.toStdString();
+    }
+  }
+  for (const auto& c : keptParts) {
+    ASSERT_TRUE(c.Cause.starts_with(c.FixedPart)) << c.Cause;
+    const QString keptPart = QString::fromStdString(c.Cause.substr(std::string_view(c.FixedPart).size()));
+    ASSERT_FALSE(keptPart.isEmpty());
+    for (TextLanguage language : {TextLanguage::Chinese, TextLanguage::French}) {
+      UseLanguage(language);
+      const QString cause = CauseText(c.Cause);
+      ASSERT_TRUE(cause.endsWith(keptPart)) << cause.toStdString();
+      const QString fixedPart = cause.chopped(keptPart.size());
+      EXPECT_NE(fixedPart, c.FixedPart) << NameOf(language);
+      EXPECT_FALSE(fixedPart.isEmpty());
+      const bool scriptIsRight = language == TextLanguage::Chinese ? test::ForeignWordsInChinese(fixedPart).isEmpty()
+                                                                   : !test::HasCjk(fixedPart);
+      EXPECT_TRUE(scriptIsRight) << NameOf(language) << ": " << fixedPart.toStdString();
+    }
+  }
+  ErrorBoxHook = nullptr;
+  ChooseOpenFile = savedChooser;
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ inline bool HasCjk(const QString& text) {
 inline const QStringList& LatinWordsAllowedInChinese() {
   static const QStringList words = {
       "Vantel", "vantel", "Ctrl", "Shift", "Alt", "Tab", "Esc", "PgUp", "PgDown", "End", "Home", "Ins", "Del",
-      "Pause", "Caps", "Num", "Scroll", "Lock", "Windows", "F1", "KB", "MB", "GB", "HTML", "BMP", "JPG", "JPEG",
-      "GIF", "AVI", "MP4", "WebM", "WebP", "APNG", "PNG", "TIFF", "Targa", "EPS", "SGI", "Photoshop", "Paintbrush",
-      "Photo", "CD", "Dr", "Halo"};
+      "Pause", "Caps", "Num", "Scroll", "Lock", "Windows", "F1", "KB", "MB", "GB", "GiB", "HTML", "BMP", "JPG",
+      "JPEG", "GIF", "AVI", "MP4", "WebM", "WebP", "APNG", "PNG", "TIFF", "Targa", "EPS", "SGI", "Photoshop",
+      "Paintbrush", "Photo", "CD", "Dr", "Halo"};
   return words;
 }
 

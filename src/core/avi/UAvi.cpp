@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "avi/UAvi_Layout.h"
+#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -38,9 +39,11 @@ AviResult TCreateAvi::Fail(AviResult code, const std::string& reason) {
 
 FileResult TCreateAvi::Failure() const {
   if (Result_ == AviResult::Ok) return {};
-  return FileResult::Failed(FileName_, (Cause_.empty() ? std::string("cannot write the file") : Cause_) +
-                                           " (AVI writer code " + std::to_string(static_cast<int>(Result_)) + ")",
-                            File_.Failure().Error());
+  return FileResult::Failed(
+      FileName_,
+      (Cause_.empty() ? std::string(VANTEL_TRANSLATABLE("Failures", "cannot write the file")) : Cause_) +
+          " (AVI writer code " + std::to_string(static_cast<int>(Result_)) + ")",
+      File_.Failure().Error());
 }
 
 AviResult TCreateAvi::AddFrame(const Bitmap& bitmap) {
@@ -48,7 +51,7 @@ AviResult TCreateAvi::AddFrame(const Bitmap& bitmap) {
   if (State_ == State::Closed) {
     // The complete file stays; only this call fails.
     Result_ = AviResult::FrameNotWritten;
-    Cause_ = "the file is already closed";
+    Cause_ = VANTEL_TRANSLATABLE("Failures", "the file is already closed");
     return Result_;
   }
   if (State_ == State::Empty) {
@@ -60,7 +63,7 @@ AviResult TCreateAvi::AddFrame(const Bitmap& bitmap) {
                                                 std::to_string(Width_) + " x " + std::to_string(Height_) + " pixels");
   }
   if (FramesWritten_ == std::numeric_limits<int>::max()) {
-    return Fail(AviResult::FrameNotWritten, "too many frames for one file");
+    return Fail(AviResult::FrameNotWritten, VANTEL_TRANSLATABLE("Failures", "too many frames for one file"));
   }
   if (!FitsInPiece(Pieces_.back()) && !StartPiece()) return Result_;
   if (!WriteFrame(bitmap)) return Fail(AviResult::FrameNotWritten, File_.Failure().Cause());
@@ -75,7 +78,7 @@ int TCreateAvi::MaxRowsFor(int width) {
 
 AviResult TCreateAvi::OpenStream(const Bitmap& bitmap) {
   if (bitmap.Format() != PixelFormat::Bits24 || bitmap.Empty()) {
-    return Fail(AviResult::FormatRefused, "frames must be non-empty 24-bit pictures");
+    return Fail(AviResult::FormatRefused, VANTEL_TRANSLATABLE("Failures", "frames must be non-empty 24-bit pictures"));
   }
   const std::uint64_t imageSize = static_cast<std::uint64_t>(bitmap.Stride()) * static_cast<std::uint64_t>(bitmap.Height());
   if (imageSize > kMaxImageSize) {

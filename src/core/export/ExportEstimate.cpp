@@ -329,7 +329,7 @@ SizeEstimate ExportEstimator::Estimate(ReflectionAnimation& animation, const Exp
     // As the export, which fails as well without the water's fade or
     // overlay, or with a frame larger than the kind holds.
     if (!ApplyAnimationSettings(animation, request.Animation)) {
-      throw std::runtime_error("not enough memory for the water's fade or overlay");
+      throw std::runtime_error(VANTEL_TRANSLATABLE("Failures", "not enough memory for the water's fade or overlay"));
     }
     const int frameCount = animation.FrameCount();
     const ExportKindTraits& kind = TraitsOf(request.Kind);
@@ -341,7 +341,9 @@ SizeEstimate ExportEstimator::Estimate(ReflectionAnimation& animation, const Exp
       throw std::runtime_error(tooLarge);
     }
     // The GIF fails as its export does, with the designed message.
-    if (frameHeight == 0 && kind.Writer != ExportWriter::Gif) throw std::runtime_error("the frames are empty");
+    if (frameHeight == 0 && kind.Writer != ExportWriter::Gif) {
+      throw std::runtime_error(VANTEL_TRANSLATABLE("Failures", "the frames are empty"));
+    }
     switch (kind.Writer) {
       case ExportWriter::Sequence:
         if (request.Kind == ExportKind::Bmp) {
@@ -363,7 +365,8 @@ SizeEstimate ExportEstimator::Estimate(ReflectionAnimation& animation, const Exp
     estimate.Stopped = true;
   } catch (const std::bad_alloc&) {
     estimate = {};
-    estimate.Failure = FileResult::Failed(request.Target, "not enough memory for the frames");
+    estimate.Failure =
+        FileResult::Failed(request.Target, VANTEL_TRANSLATABLE("Failures", "not enough memory for the frames"));
   } catch (const std::exception& error) {
     estimate = {};
     estimate.Failure = FileResult::Failed(request.Target, error.what());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/ExportFrame.h"
+#include "support/Translatable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,7 +31,7 @@ ExportResult RunExport(const std::filesystem::path& target, const std::function<
     body(result);
     return result;
   } catch (const std::bad_alloc&) {
-    cause = "not enough memory for the frames";
+    cause = VANTEL_TRANSLATABLE("Failures", "not enough memory for the frames");
   } catch (const std::exception& error) {
     cause = error.what();
   }

@@ -195,7 +195,8 @@ ExportResult RunExportRequest(ReflectionAnimation& animation, const ExportReques
   }
   if (!ApplyAnimationSettings(animation, request.Animation)) {
     ExportResult result;
-    result.Failure = FileResult::Failed(request.Target, "not enough memory for the water's fade or overlay");
+    result.Failure = FileResult::Failed(
+        request.Target, VANTEL_TRANSLATABLE("Failures", "not enough memory for the water's fade or overlay"));
     return result;
   }
   ExportResult result = RunPipeline(animation, request, callbacks);

@@ -104,7 +104,7 @@ FileResult LoadGraphic(const std::filesystem::path& fileName, Bitmap& destinatio
   const ImageReader* reader = extension.size() > 1 ? Registry().ReaderFor(extension.substr(1)) : nullptr;
   if (reader == nullptr) {
     return FileResult::Failed(fileName, extension.empty()
-                                            ? "the file name has no extension"
+                                            ? VANTEL_TRANSLATABLE("Failures", "the file name has no extension")
                                             : "no picture reader for the extension \"" + extension + "\"");
   }
   Bitmap picture;
@@ -130,7 +130,7 @@ FileResult SaveImage(const std::filesystem::path& fileName, const Bitmap& bitmap
     if (extension == format.Extension) return format.Writer(fileName, bitmap);
   }
   return FileResult::Failed(fileName, extension.empty()
-                                          ? "the file name has no extension"
+                                          ? VANTEL_TRANSLATABLE("Failures", "the file name has no extension")
                                           : "no picture writer for the extension \"" + extension + "\"");
 }
 

@@ -14,6 +14,7 @@
 #include "imagefiles/MagickReader.h"
 #include "support/ByteOrder.h"
 #include "support/FileBytes.h"
+#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -79,7 +80,7 @@ LayoutRead ReadLayout(const std::vector<std::uint8_t>& file, Layout& layout, std
     return LayoutRead::NotOurs;
   }
   if (file.size() < kFileHeaderBytes + headerBytes) {
-    cause = "the file is cut short in its header";
+    cause = VANTEL_TRANSLATABLE("Failures", "the file is cut short in its header");
     return LayoutRead::Failed;
   }
   layout.PixelsAt = LoadLe32(file.data() + 10);
@@ -99,7 +100,7 @@ LayoutRead ReadLayout(const std::vector<std::uint8_t>& file, Layout& layout, std
     if (headerBytes == 40 && layout.Compression == kBitFields) {
       // The three masks follow the Windows 3 header.
       if (file.size() < paletteAt + 12) {
-        cause = "the file is cut short in its header";
+        cause = VANTEL_TRANSLATABLE("Failures", "the file is cut short in its header");
         return LayoutRead::Failed;
       }
       for (int i = 0; i < 3; ++i) masks[i] = LoadLe32(file.data() + paletteAt + 4 * i);
@@ -155,7 +156,7 @@ LayoutRead ReadLayout(const std::vector<std::uint8_t>& file, Layout& layout, std
     const std::uint32_t entries = colorsUsed == 0 || colorsUsed > most ? most : colorsUsed;
     const std::size_t entryBytes = core ? 3 : 4;
     if (file.size() < paletteAt + entries * entryBytes) {
-      cause = "the file is cut short in its colour table";
+      cause = VANTEL_TRANSLATABLE("Failures", "the file is cut short in its colour table");
       return LayoutRead::Failed;
     }
     for (std::uint32_t i = 0; i < entries; ++i) {
@@ -164,7 +165,7 @@ LayoutRead ReadLayout(const std::vector<std::uint8_t>& file, Layout& layout, std
     }
   }
   if (layout.PixelsAt > file.size()) {
-    cause = "the header places the pixels outside the file";
+    cause = VANTEL_TRANSLATABLE("Failures", "the header places the pixels outside the file");
     return LayoutRead::Failed;
   }
   return LayoutRead::Ours;
@@ -199,7 +200,7 @@ bool PutIndex(const Layout& layout, std::uint8_t* pixel, unsigned index, std::st
 
 bool Stopped(const std::function<bool()>& stopRequested, std::int64_t row, std::string& cause) {
   if (row % kRowsBetweenStopChecks != 0 || !stopRequested || !stopRequested()) return false;
-  cause = "stopped";
+  cause = VANTEL_TRANSLATABLE("Failures", "stopped");
   return true;
 }
 
@@ -209,7 +210,7 @@ bool DecodeUncompressed(const std::vector<std::uint8_t>& file, const Layout& lay
   const std::uint64_t stride = (width * layout.BitsPerPixel + 31) / 32 * 4;
   const std::int64_t rows = picture.Height();
   if ((file.size() - layout.PixelsAt) / stride < static_cast<std::uint64_t>(rows)) {
-    cause = "the file is cut short in its pixels";
+    cause = VANTEL_TRANSLATABLE("Failures", "the file is cut short in its pixels");
     return false;
   }
   RowWriter out(picture, layout.Height < 0);
@@ -313,7 +314,7 @@ bool DecodeRunLengths(const std::vector<std::uint8_t>& file, const Layout& layou
 LayoutRead Decode(const std::vector<std::uint8_t>& file, Bitmap& destination, std::string& cause,
                   const std::function<bool()>& stopRequested) {
   if (file.empty()) {
-    cause = "the file is empty";
+    cause = VANTEL_TRANSLATABLE("Failures", "the file is empty");
     return LayoutRead::Failed;
   }
   Layout layout;

@@ -8,6 +8,7 @@
 #include "imagefiles/BmpConvert.h"
 #include "support/AtomicFile.h"
 #include "support/ByteOrder.h"
+#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -27,7 +28,9 @@ FileResult WriteBmp(AtomicFile& out, int width, int height, int bits, std::size_
   const std::size_t colours = bits <= 8 ? table.size() : 0;
   const std::uint64_t imageBytes = static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(height);
   const std::uint64_t pixelsAt = PixelsAt(colours);
-  if (pixelsAt + imageBytes > 0xFFFFFFFFu) return FileResult::Failed(fileName, "the picture is too large for a BMP file");
+  if (pixelsAt + imageBytes > 0xFFFFFFFFu) {
+    return FileResult::Failed(fileName, VANTEL_TRANSLATABLE("Failures", "the picture is too large for a BMP file"));
+  }
 
   std::array<std::uint8_t, kFileHeaderBytes + kInfoHeaderBytes> header{};
   std::uint8_t* file = header.data();
@@ -85,10 +88,12 @@ int BmpMaxRows(int width) {
 }
 
 FileResult WriteAsBmp(AtomicFile& file, const Bitmap& bitmap) {
-  if (bitmap.Empty()) return FileResult::Failed(file.Target(), "the picture is empty");
+  if (bitmap.Empty()) return FileResult::Failed(file.Target(), VANTEL_TRANSLATABLE("Failures", "the picture is empty"));
   const int bits = BitsPerPixel(bitmap.Format());
   const std::vector<PaletteEntry>& table = bitmap.ColorTable();
-  if (bits <= 8 && table.empty()) return FileResult::Failed(file.Target(), "the palette picture has no colour table");
+  if (bits <= 8 && table.empty())
+    return FileResult::Failed(file.Target(),
+                              VANTEL_TRANSLATABLE("Failures", "the palette picture has no colour table"));
   return WriteBmp(file, bitmap.Width(), bitmap.Height(), bits, bitmap.RowBytes(), bitmap.Stride(), table,
                   [&](int y) { return bitmap.Row(y); });
 }
@@ -99,7 +104,9 @@ std::uint64_t Bmp24FileBytes(int width, int height) {
 }
 
 FileResult WriteRowsAsBmp(AtomicFile& file, const PictureRows& rows) {
-  if (rows.Width <= 0 || rows.Height <= 0) return FileResult::Failed(file.Target(), "the picture is empty");
+  if (rows.Width <= 0 || rows.Height <= 0) {
+    return FileResult::Failed(file.Target(), VANTEL_TRANSLATABLE("Failures", "the picture is empty"));
+  }
   return WriteBmp(file, rows.Width, rows.Height, 24, Bitmap::RowBytesFor(rows.Width, PixelFormat::Bits24),
                   Bitmap::StrideFor(rows.Width, PixelFormat::Bits24), {}, rows.Row);
 }

@@ -10,6 +10,7 @@
 #include "imagefiles/MagickReader.h"
 #include "support/ByteOrder.h"
 #include "support/FileBytes.h"
+#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -30,17 +31,17 @@ struct Section {
 
 bool FindTiffPreview(const std::vector<std::uint8_t>& file, Section& section, std::string& reason) {
   if (file.size() < kHeaderBytes || !std::equal(std::begin(kMagic), std::end(kMagic), file.begin())) {
-    reason = "not an EPS file with a binary header and preview";
+    reason = VANTEL_TRANSLATABLE("Failures", "not an EPS file with a binary header and preview");
     return false;
   }
   const std::uint64_t offset = LoadLe32(file.data() + kTiffOffsetAt);
   const std::uint64_t length = LoadLe32(file.data() + kTiffLengthAt);
   if (offset == 0 || length == 0) {
-    reason = "the EPS file has no TIFF preview";
+    reason = VANTEL_TRANSLATABLE("Failures", "the EPS file has no TIFF preview");
     return false;
   }
   if (offset < kHeaderBytes || offset + length > file.size()) {
-    reason = "the EPS header places its TIFF preview outside the file";
+    reason = VANTEL_TRANSLATABLE("Failures", "the EPS header places its TIFF preview outside the file");
     return false;
   }
   section.Offset = static_cast<std::size_t>(offset);

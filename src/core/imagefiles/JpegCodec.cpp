@@ -17,6 +17,7 @@
 #include "imagefiles/DecodeLimits.h"
 #include "support/AtomicFile.h"
 #include "support/FileBytes.h"
+#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -49,7 +50,8 @@ struct JpegProgress {
 void OnJpegProgress(j_common_ptr info) {
   auto* progress = reinterpret_cast<JpegProgress*>(info->progress);
   if (!(*progress->StopRequested)()) return;
-  std::snprintf(progress->Errors->Message, sizeof progress->Errors->Message, "stopped");
+  std::snprintf(progress->Errors->Message, sizeof progress->Errors->Message,
+                VANTEL_TRANSLATABLE("Failures", "stopped"));
   std::longjmp(progress->Errors->Jump, 1);
 }
 
@@ -131,7 +133,7 @@ bool DecodeJpeg(const std::vector<std::uint8_t>& data, Bitmap& picture, std::str
   if (!picture.Allocate(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                         PixelFormat::Bits24)) {
     jpeg_destroy_decompress(&info);
-    reason = "not enough memory for the picture";
+    reason = VANTEL_TRANSLATABLE("Failures", "not enough memory for the picture");
     return false;
   }
   // Pool memory of libjpeg: freed by jpeg_destroy_decompress, also after a jump.
@@ -213,7 +215,7 @@ FileResult ReadJpegFile(const std::filesystem::path& fileName, Bitmap& destinati
                         const std::function<bool()>& stopRequested) {
   std::vector<std::uint8_t> data;
   if (FileResult read = ReadFileBytes(fileName, data); !read) return read;
-  if (data.empty()) return FileResult::Failed(fileName, "the file is empty");
+  if (data.empty()) return FileResult::Failed(fileName, VANTEL_TRANSLATABLE("Failures", "the file is empty"));
   Bitmap picture;
   if (std::string cause; !DecodeJpeg(data, picture, cause, stopRequested)) return FileResult::Failed(fileName, cause);
   destination = std::move(picture);
@@ -221,7 +223,7 @@ FileResult ReadJpegFile(const std::filesystem::path& fileName, Bitmap& destinati
 }
 
 FileResult WriteAsJpeg(AtomicFile& file, const Bitmap& bitmap) {
-  if (bitmap.Empty()) return FileResult::Failed(file.Target(), "the picture is empty");
+  if (bitmap.Empty()) return FileResult::Failed(file.Target(), VANTEL_TRANSLATABLE("Failures", "the picture is empty"));
   // The encoded file goes out from the encoder's own buffer in one write.
   EncodedBuffer buffer;
   std::string error;
@@ -230,7 +232,9 @@ FileResult WriteAsJpeg(AtomicFile& file, const Bitmap& bitmap) {
 }
 
 FileResult WriteRowsAsJpeg(AtomicFile& file, const PictureRows& rows) {
-  if (rows.Width <= 0 || rows.Height <= 0) return FileResult::Failed(file.Target(), "the picture is empty");
+  if (rows.Width <= 0 || rows.Height <= 0) {
+    return FileResult::Failed(file.Target(), VANTEL_TRANSLATABLE("Failures", "the picture is empty"));
+  }
   EncodedBuffer buffer;
   std::string error;
   if (!RunEncoder(rows.Width, rows.Height, rows.Row, buffer, error)) return FileResult::Failed(file.Target(), error);
@@ -245,7 +249,7 @@ FileResult SaveAsJpeg(const std::filesystem::path& fileName, const Bitmap& bitma
 
 bool JpegFileBytes(const PictureRows& rows, std::uint64_t& bytes, std::string& reason) {
   if (rows.Width <= 0 || rows.Height <= 0) {
-    reason = "the picture is empty";
+    reason = VANTEL_TRANSLATABLE("Failures", "the picture is empty");
     return false;
   }
   EncodedBuffer buffer;

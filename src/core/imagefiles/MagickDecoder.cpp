@@ -20,6 +20,7 @@
 #include "imagefiles/DecodeLimits.h"
 #include "imagefiles/QuietStderrStream.h"
 #include "support/Color.h"
+#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -157,9 +158,9 @@ MagickCore::MagickBooleanType WatchDecode(const char*, const MagickCore::MagickO
                                           const MagickCore::MagickSizeType, void* data) {
   auto* watch = static_cast<DecodeWatch*>(data);
   if (*watch->StopRequested && (*watch->StopRequested)()) {
-    watch->Ended = "stopped";
+    watch->Ended = VANTEL_TRANSLATABLE("Failures", "stopped");
   } else if (watch->Deadline && std::chrono::steady_clock::now() > *watch->Deadline) {
-    watch->Ended = "the picture takes longer to decode than a file of its size may";
+    watch->Ended = VANTEL_TRANSLATABLE("Failures", "the picture takes longer to decode than a file of its size may");
   }
   return watch->Ended == nullptr ? MagickCore::MagickTrue : MagickCore::MagickFalse;
 }
@@ -184,11 +185,13 @@ bool CopyPixels(Magick::Image& image, Bitmap& destination, std::string& reason,
   const std::size_t width = image.columns();
   const std::size_t height = image.rows();
   if (width == 0 || height == 0) {
-    reason = "no picture could be decoded: the file is damaged or beyond the size limits (" + DecodeLimitsText() + ")";
+    reason = VANTEL_TRANSLATABLE("Failures", "no picture could be decoded");
+    reason.append(": ").append(VANTEL_TRANSLATABLE("Failures", "the file is damaged or beyond the size limits"));
+    reason.append(" (").append(DecodeLimitsText()).append(")");
     return false;
   }
   if (width > INT_MAX || height > INT_MAX) {
-    reason = "the picture is too large";
+    reason = VANTEL_TRANSLATABLE("Failures", "the picture is too large");
     return false;
   }
   // Photo CD (YCC), CMYK and linear pictures must become sRGB before their
@@ -203,7 +206,7 @@ bool CopyPixels(Magick::Image& image, Bitmap& destination, std::string& reason,
   std::vector<std::uint8_t> bgra(alpha ? 4 * width : 0);
   for (std::size_t y = 0; y < height; ++y) {
     if (y % kRowsBetweenStopChecks == 0 && stopRequested && stopRequested()) {
-      reason = "stopped";
+      reason = VANTEL_TRANSLATABLE("Failures", "stopped");
       return false;
     }
     std::uint8_t* row = picture.Row(static_cast<int>(y));
@@ -234,7 +237,7 @@ bool DecodeThroughMagick(const std::vector<std::uint8_t>& bytes, const MagickDec
   const char* coder = request.Coder;
   const bool firstImageOnly = request.FirstImageOnly;
   if (bytes.empty()) {
-    reason = "the file is empty";
+    reason = VANTEL_TRANSLATABLE("Failures", "the file is empty");
     return false;
   }
   StartMagick();
@@ -290,7 +293,9 @@ bool DecodeThroughMagick(const std::vector<std::uint8_t>& bytes, const MagickDec
     image.read(blob);
     // Some coders (GIF's among them) report no progress while they decode:
     // the end of the decode is a stage too.
-    if (watch.Ended == nullptr && request.StopRequested && request.StopRequested()) watch.Ended = "stopped";
+    if (watch.Ended == nullptr && request.StopRequested && request.StopRequested()) {
+      watch.Ended = VANTEL_TRANSLATABLE("Failures", "stopped");
+    }
     if (watch.Ended != nullptr) {
       reason = watch.Ended;
       return false;

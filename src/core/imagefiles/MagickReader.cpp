@@ -6,6 +6,7 @@
 #include "imagefiles/MagickEntry.h"
 #include "support/FileBytes.h"
 #include "support/ProgramModule.h"
+#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -32,7 +33,8 @@ template <typename Call>
 FileResult CallModule(const std::filesystem::path& fileName, const Call& call) {
   const MagickFunctions* functions = Functions();
   if (functions == nullptr) {
-    return FileResult::Failed(fileName, "cannot load the ImageMagick readers: " + LoadedModule().Failure.Reason());
+    return FileResult::Failed(fileName, VANTEL_TRANSLATABLE("Failures", "cannot load the ImageMagick readers") +
+                                            (": " + LoadedModule().Failure.Reason()));
   }
   std::string cause;
   if (!call(*functions, cause)) return FileResult::Failed(fileName, cause);

@@ -12,6 +12,7 @@
 #include "imagefiles/DecodeLimits.h"
 #include "support/Color.h"
 #include "support/FileBytes.h"
+#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -67,12 +68,12 @@ void OnPngWarning(png_structp, png_const_charp) {}
 // Called after each row of each pass.
 void AskWhetherToStop(png_structp png, png_uint_32, int) {
   const auto* input = static_cast<const PngInput*>(png_get_io_ptr(png));
-  if ((*input->StopRequested)()) png_error(png, "stopped");
+  if ((*input->StopRequested)()) png_error(png, VANTEL_TRANSLATABLE("Failures", "stopped"));
 }
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
   auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
-  if (input->Size - input->Offset < count) png_error(png, "the file is cut short");
+  if (input->Size - input->Offset < count) png_error(png, VANTEL_TRANSLATABLE("Failures", "the file is cut short"));
   std::memcpy(out, input->Data + input->Offset, count);
   input->Offset += count;
 }
@@ -152,7 +153,7 @@ bool ReadPixels(png_structp png, int passes, bool alpha, std::uint32_t width, st
 bool ReadPixels(png_structp png, int /*passes*/, bool alpha, std::uint32_t width, std::uint32_t height,
                 PngBuffers& buffers, OverlayPicture& overlay, std::string& reason) {
   if (!alpha) {
-    reason = "the picture has no alpha channel (no transparent parts)";
+    reason = VANTEL_TRANSLATABLE("Failures", "the picture has no alpha channel (no transparent parts)");
     return false;
   }
   if (!overlay.Allocate(static_cast<int>(width), static_cast<int>(height))) {
@@ -175,7 +176,7 @@ bool RunDecoder(PngInput& input, std::uint32_t width, std::uint32_t height, png_
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    reason = "not enough memory to decode the picture";
+    reason = VANTEL_TRANSLATABLE("Failures", "not enough memory to decode the picture");
     return false;
   }
   if (setjmp(png_jmpbuf(png)) != 0) {
@@ -218,12 +219,12 @@ template <class Picture>
 bool Decode(const std::vector<std::uint8_t>& data, Picture& destination, std::string& reason,
             const std::function<bool()>& stopRequested) {
   if (data.empty()) {
-    reason = "the file is empty";
+    reason = VANTEL_TRANSLATABLE("Failures", "the file is empty");
     return false;
   }
   if (data.size() < kHeaderBytes || png_sig_cmp(data.data(), 0, kSignatureBytes) != 0 ||
       std::memcmp(data.data() + 12, "IHDR", 4) != 0) {
-    reason = "not a PNG file";
+    reason = VANTEL_TRANSLATABLE("Failures", "not a PNG file");
     return false;
   }
   // The size is checked before libpng sees the file; libpng's own limits

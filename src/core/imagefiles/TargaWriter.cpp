@@ -6,11 +6,12 @@
 #include "imagefiles/BmpConvert.h"
 #include "imagefiles/MagickReader.h"
 #include "support/AtomicFile.h"
+#include "support/Translatable.h"
 
 namespace vantel {
 
 FileResult SaveAsTarga(const std::filesystem::path& fileName, const Bitmap& bitmap) {
-  if (bitmap.Empty()) return FileResult::Failed(fileName, "the picture is empty");
+  if (bitmap.Empty()) return FileResult::Failed(fileName, VANTEL_TRANSLATABLE("Failures", "the picture is empty"));
   std::vector<std::uint8_t> encoded;
   if (FileResult made = EncodeWithMagick(bitmap, "TGA", fileName, encoded); !made) return made;
   return WriteFileAtomically(fileName, encoded.data(), encoded.size());

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "support/FilePaths.h"
+#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -165,10 +166,14 @@ bool AtomicFile::FailWith(const std::string& why, int error) {
 
 bool AtomicFile::Open() {
   if (IsOpen()) return true;
-  if (!FollowLinks(Target_, Destination_)) return Fail("cannot follow the symbolic link", errno);
+  if (!FollowLinks(Target_, Destination_)) {
+    return Fail(VANTEL_TRANSLATABLE("Failures", "cannot follow the symbolic link"), errno);
+  }
   struct ::stat existing {};
   bool exists = false;
-  if (!MayReplace(Destination_, existing, exists)) return FailWith("not a regular file");
+  if (!MayReplace(Destination_, existing, exists)) {
+    return FailWith(VANTEL_TRANSLATABLE("Failures", "not a regular file"));
+  }
   RemoveLeftoverTemporaries(FolderOf(Destination_));
   // An unnamed file: whatever ends the process, nothing is left in the folder.
   Temporary_.clear();
@@ -182,7 +187,7 @@ bool AtomicFile::Open() {
     // not know O_TMPFILE and took the folder for a file (EISDIR).
     if (!CreateNamedTemporary()) return false;
   } else {
-    return Fail("cannot create the file", errno);
+    return Fail(VANTEL_TRANSLATABLE("Failures", "cannot create the file"), errno);
   }
   if (exists) KeepOwnerAndMode(Descriptor_, existing);
   Size_ = 0;
@@ -198,9 +203,9 @@ FileResult AtomicFile::CanReplace(const std::filesystem::path& target) {
   struct ::stat existing {};
   bool exists = false;
   if (!FollowLinks(target, destination)) {
-    probe.Fail("cannot follow the symbolic link", errno);
+    probe.Fail(VANTEL_TRANSLATABLE("Failures", "cannot follow the symbolic link"), errno);
   } else if (!MayReplace(destination, existing, exists)) {
-    probe.FailWith("not a regular file");
+    probe.FailWith(VANTEL_TRANSLATABLE("Failures", "not a regular file"));
   }
   return probe.Failure();
 }
@@ -214,9 +219,9 @@ bool AtomicFile::CreateNamedTemporary() {
       Temporary_ = std::move(temporary);
       return true;
     }
-    if (errno != EEXIST) return Fail("cannot create the file", errno);
+    if (errno != EEXIST) return Fail(VANTEL_TRANSLATABLE("Failures", "cannot create the file"), errno);
   }
-  return Fail("cannot create the file", EEXIST);
+  return Fail(VANTEL_TRANSLATABLE("Failures", "cannot create the file"), EEXIST);
 }
 
 bool AtomicFile::Write(const void* data, std::size_t size) {
@@ -225,7 +230,7 @@ bool AtomicFile::Write(const void* data, std::size_t size) {
 }
 
 bool AtomicFile::Write(iovec* parts, std::size_t count) {
-  if (!IsOpen()) return Fail("write failed", EBADF);
+  if (!IsOpen()) return Fail(VANTEL_TRANSLATABLE("Failures", "write failed"), EBADF);
   while (count > 0) {
     if (parts->iov_len == 0) {
       ++parts;
@@ -236,9 +241,9 @@ bool AtomicFile::Write(iovec* parts, std::size_t count) {
     const ssize_t written = ::writev(Descriptor_, parts, batch);
     if (written < 0) {
       if (errno == EINTR) continue;
-      return Fail("write failed", errno);
+      return Fail(VANTEL_TRANSLATABLE("Failures", "write failed"), errno);
     }
-    if (written == 0) return Fail("write failed", EIO);
+    if (written == 0) return Fail(VANTEL_TRANSLATABLE("Failures", "write failed"), EIO);
     Size_ += static_cast<std::uint64_t>(written);
     Flushed_ = false;
     StartWriteBack();
@@ -257,15 +262,15 @@ bool AtomicFile::Write(iovec* parts, std::size_t count) {
 }
 
 bool AtomicFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
-  if (!IsOpen()) return Fail("write failed", EBADF);
+  if (!IsOpen()) return Fail(VANTEL_TRANSLATABLE("Failures", "write failed"), EBADF);
   const char* bytes = static_cast<const char*>(data);
   while (size > 0) {
     const ssize_t written = ::pwrite(Descriptor_, bytes, size, static_cast<off_t>(offset));
     if (written < 0) {
       if (errno == EINTR) continue;
-      return Fail("write failed", errno);
+      return Fail(VANTEL_TRANSLATABLE("Failures", "write failed"), errno);
     }
-    if (written == 0) return Fail("write failed", EIO);
+    if (written == 0) return Fail(VANTEL_TRANSLATABLE("Failures", "write failed"), EIO);
     Flushed_ = false;
     bytes += written;
     size -= static_cast<std::size_t>(written);
@@ -276,7 +281,7 @@ bool AtomicFile::WriteAt(std::uint64_t offset, const void* data, std::size_t siz
 
 std::int64_t AtomicFile::ReadAt(std::uint64_t offset, void* data, std::size_t size) {
   if (!IsOpen()) {
-    Fail("read failed", EBADF);
+    Fail(VANTEL_TRANSLATABLE("Failures", "read failed"), EBADF);
     return -1;
   }
   char* bytes = static_cast<char*>(data);
@@ -286,7 +291,7 @@ std::int64_t AtomicFile::ReadAt(std::uint64_t offset, void* data, std::size_t si
     const ssize_t read = ::pread(Descriptor_, bytes + done, wanted, static_cast<off_t>(offset + done));
     if (read < 0) {
       if (errno == EINTR) continue;
-      Fail("read failed", errno);
+      Fail(VANTEL_TRANSLATABLE("Failures", "read failed"), errno);
       return -1;
     }
     if (read == 0) break;
@@ -322,7 +327,7 @@ bool AtomicFile::MoveIntoPlace(bool exists, bool& madeNewName) {
   madeNewName = !exists;
   if (Temporary_.empty()) {
     if (!exists && LinkUnnamed(Destination_)) return true;
-    if (!exists && errno != EEXIST) return Fail("cannot create the file", errno);
+    if (!exists && errno != EEXIST) return Fail(VANTEL_TRANSLATABLE("Failures", "cannot create the file"), errno);
     // The name was taken while the file was written: a replacement after
     // all, which is flushed like any other.
     if (!exists && !WillFlush_ && !FlushNow()) return false;
@@ -332,11 +337,13 @@ bool AtomicFile::MoveIntoPlace(bool exists, bool& madeNewName) {
       if (LinkUnnamed(temporary)) {
         Temporary_ = std::move(temporary);
       } else if (errno != EEXIST || attempt == 100) {
-        return Fail("cannot create the file", errno);
+        return Fail(VANTEL_TRANSLATABLE("Failures", "cannot create the file"), errno);
       }
     }
   }
-  if (::rename(Temporary_.c_str(), Destination_.c_str()) != 0) return Fail("cannot replace the file", errno);
+  if (::rename(Temporary_.c_str(), Destination_.c_str()) != 0) {
+    return Fail(VANTEL_TRANSLATABLE("Failures", "cannot replace the file"), errno);
+  }
   Temporary_.clear();
   return true;
 }
@@ -346,32 +353,33 @@ bool AtomicFile::MoveIntoPlace(bool exists, bool& madeNewName) {
 // points at it.
 bool AtomicFile::FlushNow() {
   if (Flushed_) return true;
-  if (::fdatasync(Descriptor_) != 0) return Fail("write failed", errno);
+  if (::fdatasync(Descriptor_) != 0) return Fail(VANTEL_TRANSLATABLE("Failures", "write failed"), errno);
   WillFlush_ = true;
   Flushed_ = true;
   return true;
 }
 
 bool AtomicFile::Flush() {
-  if (!IsOpen()) return Fail("write failed", EBADF);
+  if (!IsOpen()) return Fail(VANTEL_TRANSLATABLE("Failures", "write failed"), EBADF);
   return !WillFlush_ || FlushNow();
 }
 
 bool AtomicFile::Commit(const std::function<bool()>& stopRequested) {
-  if (!IsOpen()) return Fail("cannot complete the file", EBADF);
+  if (!IsOpen()) return Fail(VANTEL_TRANSLATABLE("Failures", "cannot complete the file"), EBADF);
   struct ::stat existing {};
   bool exists = false;
   // Checked again: something else may have taken the name during the write.
-  bool ok = MayReplace(Destination_, existing, exists) || FailWith("not a regular file");
+  bool ok =
+      MayReplace(Destination_, existing, exists) || FailWith(VANTEL_TRANSLATABLE("Failures", "not a regular file"));
   const bool durable = CurrentDurability() == Durability::Durable;
   if (ok && (exists || durable)) ok = FlushNow();
-  if (ok && stopRequested && stopRequested()) ok = FailWith("stopped");
+  if (ok && stopRequested && stopRequested()) ok = FailWith(VANTEL_TRANSLATABLE("Failures", "stopped"));
   bool madeNewName = false;
   ok = ok && MoveIntoPlace(exists, madeNewName);
   // close is where a network file system reports what it could not write;
   // a new name must then not keep the damaged file.
   if (::close(std::exchange(Descriptor_, -1)) != 0 && ok) {
-    ok = Fail("write failed", errno);
+    ok = Fail(VANTEL_TRANSLATABLE("Failures", "write failed"), errno);
     if (madeNewName) ::unlink(Destination_.c_str());
   }
   if (!Temporary_.empty()) ::unlink(std::exchange(Temporary_, {}).c_str());

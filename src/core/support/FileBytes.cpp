@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/FileBytes.h"
+#include "support/Translatable.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,10 +35,10 @@ bool ReadAll(const std::filesystem::path& fileName, std::vector<std::uint8_t>& b
     cause = SystemMessage(EISDIR);
   } else if (!S_ISREG(status.st_mode)) {
     ok = false;
-    cause = "not a regular file";
+    cause = VANTEL_TRANSLATABLE("Failures", "not a regular file");
   } else if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) {
     ok = false;
-    cause = "the file is larger than 1 GiB";
+    cause = VANTEL_TRANSLATABLE("Failures", "the file is larger than 1 GiB");
   }
   std::vector<std::uint8_t> data;
   if (ok) {
@@ -48,7 +49,7 @@ bool ReadAll(const std::filesystem::path& fileName, std::vector<std::uint8_t>& b
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) {
         ok = false;
-        cause = got < 0 ? SystemMessage(errno) : "the file shrank while it was read";
+        cause = got < 0 ? SystemMessage(errno) : VANTEL_TRANSLATABLE("Failures", "the file shrank while it was read");
         break;
       }
       done += static_cast<std::size_t>(got);

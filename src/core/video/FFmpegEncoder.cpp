@@ -2,6 +2,7 @@
 #include <string>
 
 #include "support/Settings.h"
+#include "support/Translatable.h"
 #include "video/AtomicFileIo.h"
 #include "video/FFmpegLog.h"
 #include "video/VideoEncoder.h"
@@ -158,7 +159,7 @@ bool FFmpegEncoder::OpenCodec(int width, int height, std::string& reason) {
   Source_->height = height;
   for (AVFrame* frame : {Frame_, Source_}) {
     if (const int code = av_frame_get_buffer(frame, 0); code < 0) {
-      reason = "cannot allocate a frame: " + FFmpegReason(code);
+      reason = VANTEL_TRANSLATABLE("Failures", "cannot allocate a frame") + (": " + FFmpegReason(code));
       return false;
     }
   }
@@ -190,7 +191,7 @@ bool FFmpegEncoder::OpenMuxer(std::string& reason) {
   Format_->io_open = OpenForReading;
   Format_->io_close2 = CloseReading;
   if (const int code = avcodec_parameters_from_context(Stream_->codecpar, Context_); code < 0) {
-    reason = "cannot set up the stream: " + FFmpegReason(code);
+    reason = VANTEL_TRANSLATABLE("Failures", "cannot set up the stream") + (": " + FFmpegReason(code));
     return false;
   }
   Stream_->time_base = Context_->time_base;
@@ -216,7 +217,7 @@ bool FFmpegEncoder::Encode(const Bitmap& frame, std::string& reason) {
     return false;
   }
   if (const int code = av_frame_make_writable(Frame_); code < 0) {
-    reason = "cannot allocate a frame: " + FFmpegReason(code);
+    reason = VANTEL_TRANSLATABLE("Failures", "cannot allocate a frame") + (": " + FFmpegReason(code));
     return false;
   }
   // libswscale's converters read whole blocks of pixels, past the end of a
@@ -252,7 +253,7 @@ bool FFmpegEncoder::Send(const AVFrame* frame, std::string& reason) {
     av_packet_rescale_ts(Packet_, Context_->time_base, Stream_->time_base);
     Packet_->stream_index = Stream_->index;
     if (const int written = av_interleaved_write_frame(Format_, Packet_); written < 0) {
-      reason = "cannot write a frame: " + FFmpegReason(written);
+      reason = VANTEL_TRANSLATABLE("Failures", "cannot write a frame") + (": " + FFmpegReason(written));
       return false;
     }
   }
@@ -261,12 +262,12 @@ bool FFmpegEncoder::Send(const AVFrame* frame, std::string& reason) {
 bool FFmpegEncoder::Finish(std::string& reason) {
   if (!Send(nullptr, reason)) return false;
   if (const int code = av_write_trailer(Format_); code < 0) {
-    reason = "cannot complete the file: " + FFmpegReason(code);
+    reason = VANTEL_TRANSLATABLE("Failures", "cannot complete the file") + (": " + FFmpegReason(code));
     return false;
   }
   avio_flush(Format_->pb);
   if (Format_->pb->error < 0) {
-    reason = "cannot complete the file: " + FFmpegReason(Format_->pb->error);
+    reason = VANTEL_TRANSLATABLE("Failures", "cannot complete the file") + (": " + FFmpegReason(Format_->pb->error));
     return false;
   }
   return true;

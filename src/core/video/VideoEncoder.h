@@ -8,6 +8,7 @@
 
 #include "support/AtomicFile.h"
 #include "support/Bitmap.h"
+#include "support/Translatable.h"
 #include "video/VideoWriter.h"
 
 namespace vantel {
@@ -23,7 +24,7 @@ class VideoEncoder {
   // file finished; true ends the step, which then fails with the reason
   // kStoppedReason. Empty: never.
   void SetStopCheck(std::function<bool()> stopRequested) { StopRequested_ = std::move(stopRequested); }
-  static constexpr const char* kStoppedReason = "stopped";
+  static constexpr const char* kStoppedReason = VANTEL_TRANSLATABLE("Failures", "stopped");
 
   // Prepares for frames of width × height (the stored size, already even
   // where the codec needs it).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/ProgramModule.h"
+#include "support/Translatable.h"
 #include "video/VideoEncoderEntry.h"
 
 namespace vantel {
@@ -23,7 +24,7 @@ const ModuleEntry& LoadedModule() {
 std::unique_ptr<VideoEncoder> LoadVideoEncoder(const VideoSettings& settings, AtomicFile& file, std::string& reason) {
   const ModuleEntry& module = LoadedModule();
   if (module.Address == nullptr) {
-    reason = "cannot load the video encoders: " + module.Failure.Reason();
+    reason = VANTEL_TRANSLATABLE("Failures", "cannot load the video encoders") + (": " + module.Failure.Reason());
     return nullptr;
   }
   const auto make = reinterpret_cast<MakeEncoder>(module.Address);

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "support/Translatable.h"
 #include "video/EvenFrame.h"
 #include "video/VideoEncoder.h"
 #include "video/VideoEncoderModule.h"
@@ -60,8 +61,12 @@ FileResult VideoWriter::Start(const Bitmap& frame) {
 
 FileResult VideoWriter::AddFrame(const Bitmap& frame) {
   if (State_ == State::Failed) return Failure_;
-  if (State_ == State::Closed || State_ == State::Measured) return Fail("the file is already complete");
-  if (frame.Format() != PixelFormat::Bits24 || frame.Empty()) return Fail("a frame is not a 24-bit picture");
+  if (State_ == State::Closed || State_ == State::Measured) {
+    return Fail(VANTEL_TRANSLATABLE("Failures", "the file is already complete"));
+  }
+  if (frame.Format() != PixelFormat::Bits24 || frame.Empty()) {
+    return Fail(VANTEL_TRANSLATABLE("Failures", "a frame is not a 24-bit picture"));
+  }
   if (State_ == State::Empty) {
     if (FileResult started = Start(frame); !started) return started;
   }
@@ -85,8 +90,8 @@ FileResult VideoWriter::AddFrame(const Bitmap& frame) {
 FileResult VideoWriter::Close(const std::function<bool()>& stopRequested) {
   if (State_ == State::Failed) return Failure_;
   if (State_ == State::Closed) return {};
-  if (State_ == State::Empty) return Fail("no frame to write");
-  if (State_ == State::Measured) return Fail("the file was measured and dropped");
+  if (State_ == State::Empty) return Fail(VANTEL_TRANSLATABLE("Failures", "no frame to write"));
+  if (State_ == State::Measured) return Fail(VANTEL_TRANSLATABLE("Failures", "the file was measured and dropped"));
   std::string reason;
   if (!Encoder_->Finish(reason)) return Fail(reason);
   Encoder_.reset();
@@ -97,7 +102,7 @@ FileResult VideoWriter::Close(const std::function<bool()>& stopRequested) {
 
 FileResult VideoWriter::Measure(std::uint64_t& bytes) {
   if (State_ == State::Failed) return Failure_;
-  if (State_ != State::Open) return Fail("no frame to write");
+  if (State_ != State::Open) return Fail(VANTEL_TRANSLATABLE("Failures", "no frame to write"));
   std::string reason;
   if (!Encoder_->Finish(reason)) return Fail(reason);
   Encoder_.reset();

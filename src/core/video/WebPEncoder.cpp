@@ -4,6 +4,7 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include "support/Translatable.h"
 #include "video/VideoEncoder.h"
 
 namespace vantel {
@@ -38,7 +39,7 @@ class WebPEncoder final : public VideoEncoder {
 
 std::string WebPEncoder::LibraryError() const {
   const char* error = Encoder_ != nullptr ? WebPAnimEncoderGetError(Encoder_) : nullptr;
-  return error != nullptr && *error != '\0' ? error : "libwebp failed";
+  return error != nullptr && *error != '\0' ? error : VANTEL_TRANSLATABLE("Failures", "libwebp failed");
 }
 
 static_assert(kWebPMaxSide == WEBP_MAX_DIMENSION, "the WebP side limit is libwebp's");
@@ -51,7 +52,7 @@ bool WebPEncoder::Open(int width, int height, std::string& reason) {
   }
   WebPAnimEncoderOptions options;
   if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&Config_)) {
-    reason = "the installed libwebp does not match its headers";
+    reason = VANTEL_TRANSLATABLE("Failures", "the installed libwebp does not match its headers");
     return false;
   }
   options.anim_params.loop_count = 0;  // endless, like the GIF
@@ -70,7 +71,7 @@ bool WebPEncoder::Open(int width, int height, std::string& reason) {
 bool WebPEncoder::Encode(const Bitmap& frame, std::string& reason) {
   WebPPicture picture;
   if (!WebPPictureInit(&picture)) {
-    reason = "the installed libwebp does not match its headers";
+    reason = VANTEL_TRANSLATABLE("Failures", "the installed libwebp does not match its headers");
     return false;
   }
   picture.use_argb = 1;
@@ -89,11 +90,12 @@ bool WebPEncoder::Encode(const Bitmap& frame, std::string& reason) {
   const bool added = imported && WebPAnimEncoderAdd(Encoder_, &picture, TimestampMs_, &Config_) != 0;
   WebPPictureFree(&picture);
   if (!imported) {
-    reason = "not enough memory for a WebP frame";
+    reason = VANTEL_TRANSLATABLE("Failures", "not enough memory for a WebP frame");
     return false;
   }
   if (!added) {
-    reason = Stopped_ ? kStoppedReason : "libwebp cannot encode a frame: " + LibraryError();
+    reason = Stopped_ ? kStoppedReason
+                      : VANTEL_TRANSLATABLE("Failures", "libwebp cannot encode a frame") + (": " + LibraryError());
     return false;
   }
   TimestampMs_ += Settings_.IntervalMs;
@@ -107,7 +109,9 @@ bool WebPEncoder::Finish(std::string& reason) {
   const bool assembled =
       WebPAnimEncoderAdd(Encoder_, nullptr, TimestampMs_, nullptr) != 0 && WebPAnimEncoderAssemble(Encoder_, &data) != 0;
   if (!assembled) {
-    reason = Stopped_ ? kStoppedReason : "libwebp cannot complete the animation: " + LibraryError();
+    reason = Stopped_
+                 ? kStoppedReason
+                 : VANTEL_TRANSLATABLE("Failures", "libwebp cannot complete the animation") + (": " + LibraryError());
     return false;
   }
   const bool written = File_.Write(data.bytes, data.size);
