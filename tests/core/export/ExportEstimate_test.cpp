@@ -46,7 +46,10 @@ std::uint64_t BytesWritten(const fs::path& target) {
 // The estimate against what the export then writes, for every kind and the
 // GIF's choices; the videos with more frames than their clips, repeats
 // among them, so that the estimate has to scale; and with the water's
-// settings, which change the frames' size and rows.
+// settings, which change the frames' size and rows. Frames wider (videos)
+// or taller (WebP, APNG) than the few columns or rows the estimate encodes
+// of a large frame, so that it is the scaled part that is measured; and an
+// MP4 long enough for the longer clips.
 TEST(ExportEstimate, ComesWithinItsMarginOfTheWrittenSize) {
   struct Case {
     const char* Name;
@@ -54,6 +57,8 @@ TEST(ExportEstimate, ComesWithinItsMarginOfTheWrittenSize) {
     ExportOptions Options;
     int Frames;
     WaterSettings Water = {};
+    int Width = 160;
+    int Height = 96;
   };
   // The lower half of the picture is its own water, faded, under a line
   // that is not the picture's end.
@@ -88,6 +93,11 @@ TEST(ExportEstimate, ComesWithinItsMarginOfTheWrittenSize) {
        7, shore},
       {"avi, water", ExportKind::Avi, {.RepeatCount = 2}, 5, shore},
       {"webm, water", ExportKind::WebM, {.Quality = 20}, 12, shore},
+      {"mp4, a wide frame", ExportKind::Mp4, {}, 6, {}, 960, 120},
+      {"mp4 repeated 12 times, a wide frame", ExportKind::Mp4, {.RepeatCount = 12}, 5, {}, 960, 120},
+      {"webm, a wide frame", ExportKind::WebM, {.RepeatCount = 2}, 5, {}, 960, 120},
+      {"webp, a tall frame", ExportKind::WebP, {}, 5, {}, 120, 600},
+      {"apng, a tall frame", ExportKind::Apng, {}, 5, {}, 120, 600},
   };
   TempFolder folder;
   for (const Case& c : cases) {
@@ -103,7 +113,7 @@ TEST(ExportEstimate, ComesWithinItsMarginOfTheWrittenSize) {
     if (kind.IsSequence()) fs::create_directories(request.Target);
 
     ReflectionAnimation animation;
-    ASSERT_TRUE(animation.SetPicture(Photo(160, 96)));
+    ASSERT_TRUE(animation.SetPicture(Photo(c.Width, c.Height)));
     const SizeEstimate estimate = EstimateExportSize(animation, request);
     ASSERT_TRUE(estimate.Failure) << estimate.Failure.Reason();
     EXPECT_FALSE(fs::exists(request.Target) && !kind.IsSequence()) << "an estimate writes nothing";
