@@ -6,6 +6,7 @@
 #include <oneapi/tbb/task_group.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -109,6 +110,63 @@ Bitmap ReduceForSize(const GifFrameReduction& reduction, int width, int height,
   return whole;
 }
 
+// The rows of a frame whose reduction the estimate of a palette other than
+// the designed one looks at: every other band of kSampleRows. Mapping onto
+// such a palette searches each new colour's nearest entry, which is most of
+// the estimate's time for a grainy photo; the coded size of half the rows
+// (bands from the picture and from the water alike) is half the frame's
+// within 2 % (bench/estimate-grid).
+constexpr int kSampleRows = 64;
+
+struct SampledRows {
+  // Rows of the frame, in order, that the sample holds.
+  std::vector<int> Rows;
+  // The frame's rows for each of the sample's.
+  double Scale = 1.0;
+};
+
+SampledRows SampleRows(int height, bool sample) {
+  SampledRows sampled;
+  for (int y = 0; y < height; ++y) {
+    if (!sample || height < 4 * kSampleRows || (y / kSampleRows) % 2 == 0) sampled.Rows.push_back(y);
+  }
+  sampled.Scale = sampled.Rows.empty() ? 1.0 : static_cast<double>(height) / static_cast<double>(sampled.Rows.size());
+  return sampled;
+}
+
+// As ReduceForSize, of the sample's rows alone: each band of them reduced
+// on its own, with the dither pattern where the band lies in the frame.
+Bitmap ReduceSample(const GifFrameReduction& reduction, int width, const SampledRows& sampled,
+                    const GifFrameReduction::RowAt& rowAt, int patternTop, int threads) {
+  const int height = static_cast<int>(sampled.Rows.size());
+  if (height == 0) return Bitmap();
+  if (sampled.Scale == 1.0) return ReduceForSize(reduction, width, height, rowAt, patternTop, threads);
+  // Bands: runs of consecutive rows of the frame.
+  std::vector<int> starts;
+  for (int i = 0; i < height; ++i) {
+    if (i == 0 || sampled.Rows[static_cast<std::size_t>(i)] != sampled.Rows[static_cast<std::size_t>(i - 1)] + 1) {
+      starts.push_back(i);
+    }
+  }
+  starts.push_back(height);
+  std::vector<Bitmap> parts(starts.size() - 1);
+  tbb::parallel_for(0, static_cast<int>(parts.size()), [&](int band) {
+    const int first = starts[static_cast<std::size_t>(band)];
+    const int top = sampled.Rows[static_cast<std::size_t>(first)];
+    parts[static_cast<std::size_t>(band)] = reduction.Reduce(
+        width, starts[static_cast<std::size_t>(band) + 1] - first, [&](int y) { return rowAt(top + y); },
+        patternTop + top);
+  });
+  if (parts.front().Empty()) return Bitmap();
+  Bitmap whole(width, height, parts.front().Format());
+  whole.SetColorTable(parts.front().ColorTable());
+  for (std::size_t band = 0; band < parts.size(); ++band) {
+    const Bitmap& part = parts[band];
+    for (int y = 0; y < part.Height(); ++y) std::copy_n(part.Row(y), part.RowBytes(), whole.Row(starts[band] + y));
+  }
+  return whole;
+}
+
 }  // namespace
 
 // The GIF reductions of the last requests, each for the palette, colour
@@ -169,6 +227,25 @@ std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& requ
   const int width = animation.Preview().Width();
   const int height = animation.Preview().Height();
   const int threads = ExportThreads(options.Jobs);
+  const int later = LaterFrame(frameCount);
+  // A palette other than the designed one is mapped on half the rows; the
+  // first frame's rows that an optimised second frame is cut against are
+  // all needed.
+  const bool sample = !reduction.Designed() && !(choices.Optimize && frameCount >= 2 && later - 1 == 0);
+  const SampledRows firstRows = SampleRows(first.Frame().Height(), sample);
+  const SampledRows laterRows = SampleRows(height, sample);
+  // The codes of the sample's pixels scaled to the frame's, beside the
+  // headers and palette of the frame (those of a frame of one pixel).
+  const auto scaled = [&](std::uint64_t bytes, const SampledRows& rows, const Bitmap& like, GifPoint origin,
+                          const GifFrameLayer& transparency, bool firstFrame) {
+    if (rows.Scale == 1.0) return bytes;
+    Bitmap dot(1, 1, like.Format());
+    dot.SetColorTable(like.ColorTable());
+    const std::uint64_t fixed =
+        std::min(bytes, GifStreamWriter::FrameBytes(PackGifItem(dot), origin, delayMs, transparency, firstFrame,
+                                                    frameCount, true));
+    return fixed + static_cast<std::uint64_t>(std::llround(static_cast<double>(bytes - fixed) * rows.Scale));
+  };
   // The reflection is rendered whole: its bands are reduced on several
   // threads at once, and a faded or overlaid row is composed into scratch
   // of one reader.
@@ -176,16 +253,14 @@ std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& requ
     Bitmap reflection;
     BackgroundRow background;
     animation.RenderFrame(index, reflection, background);
-    Bitmap reduced = ReduceForSize(
-        reduction, width, height, [&](int y) { return reflection.Row(y); }, reflectionAt.Top, threads);
+    Bitmap reduced = ReduceSample(
+        reduction, width, laterRows, [&](int y) { return reflection.Row(y); }, reflectionAt.Top, threads);
     if (reduced.Empty()) throw GIFException(VANTEL_TRANSLATABLE("Failures", "No GIF Data to write"));
     return reduced;
   };
 
   std::uint64_t firstBytes = 0;
   std::uint64_t laterBytes = 0;
-  Bitmap firstRows;
-  const int later = LaterFrame(frameCount);
   RunBoth(
       threads,
       [&] {
@@ -193,26 +268,30 @@ std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& requ
           reduction.ReduceFirst(first.Frame());
         } else {
           Bitmap& frame = first.Frame();
-          frame = ReduceForSize(reduction, frame.Width(), frame.Height(), [&](int y) { return frame.Row(y); }, 0, threads);
+          frame = ReduceSample(reduction, frame.Width(), firstRows, [&](int y) { return frame.Row(y); }, 0, threads);
           if (frame.Empty()) throw GIFException(VANTEL_TRANSLATABLE("Failures", "No GIF Data to write"));
         }
         const TGIFItem item = PackGifItem(first.Frame());
-        firstBytes = GifStreamWriter::FrameBytes(item, {}, delayMs, {}, true, frameCount, true);
+        firstBytes = scaled(GifStreamWriter::FrameBytes(item, {}, delayMs, {}, true, frameCount, true), firstRows,
+                            first.Frame(), {}, {}, true);
       },
       [&] {
         if (frameCount < 2) return;
         const Bitmap reduced = reduceLater(later);
         if (!choices.Optimize) {
           const TGIFItem item = PackGifItem(reduced);
-          laterBytes = GifStreamWriter::FrameBytes(item, reflectionAt, delayMs, {}, false, frameCount, true);
+          laterBytes = scaled(GifStreamWriter::FrameBytes(item, reflectionAt, delayMs, {}, false, frameCount, true),
+                              laterRows, reduced, reflectionAt, {}, false);
           return;
         }
         // Cut down against the frame before, as the export does; the first
         // frame's rows come from its own reduction, which is done first.
         if (later - 1 == 0) return;
         const OptimizedGifFrame cut = OptimizeGifFrame(reduceLater(later - 1), reduced, reflectionAt);
-        laterBytes = GifStreamWriter::FrameBytes(cut.Item, cut.Origin, delayMs, {cut.Transparent, 1, false}, false,
-                                                 frameCount, true);
+        const GifFrameLayer transparency{cut.Transparent, 1, false};
+        laterBytes = scaled(
+            GifStreamWriter::FrameBytes(cut.Item, cut.Origin, delayMs, transparency, false, frameCount, true),
+            laterRows, reduced, cut.Origin, transparency, false);
       });
   if (frameCount >= 2 && choices.Optimize && later - 1 == 0) {
     Bitmap shown(width, height, first.Frame().Format());

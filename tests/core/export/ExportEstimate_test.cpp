@@ -47,8 +47,9 @@ std::uint64_t BytesWritten(const fs::path& target) {
 // GIF's choices; the videos with more frames than their clips, repeats
 // among them, so that the estimate has to scale; and with the water's
 // settings, which change the frames' size and rows. Frames wider (videos)
-// or taller (WebP, APNG) than the few columns or rows the estimate encodes
-// of a large frame, so that it is the scaled part that is measured; and an
+// or taller (WebP, APNG, a GIF of other than the designed choices) than the
+// columns or rows the estimate encodes of a large frame, so that it is the
+// scaled part that is measured; and an
 // MP4 long enough for the longer clips.
 TEST(ExportEstimate, ComesWithinItsMarginOfTheWrittenSize) {
   struct Case {
@@ -98,6 +99,15 @@ TEST(ExportEstimate, ComesWithinItsMarginOfTheWrittenSize) {
       {"webm, a wide frame", ExportKind::WebM, {.RepeatCount = 2}, 5, {}, 960, 120},
       {"webp, a tall frame", ExportKind::WebP, {}, 5, {}, 120, 600},
       {"apng, a tall frame", ExportKind::Apng, {}, 5, {}, 120, 600},
+      {"gif best, a tall frame", ExportKind::Gif, {.Gif = {GifPaletteKind::Best, DitherKind::FloydSteinberg, false}}, 5,
+       {}, 120, 600},
+      {"gif ordered optimised, a tall frame",
+       ExportKind::Gif,
+       {.Gif = {GifPaletteKind::Design, DitherKind::Ordered, true}},
+       6,
+       {},
+       120,
+       600},
   };
   TempFolder folder;
   for (const Case& c : cases) {
