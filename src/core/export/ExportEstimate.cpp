@@ -57,6 +57,28 @@ void ComposeExportFrame(const ReflectionAnimation& animation, int index, ExportF
   frame.DrawReflection(reflection);
 }
 
+// True for a drawing of flat colours, where at least half the pixels (of
+// every fourth row) are the colour of the one to their left. A few columns
+// or rows of a photo's grain are coded as the whole frame is; a drawing's
+// bytes lie at the edges of its few shapes, which columns or rows may
+// miss or cut: x264 on 5 columns of 128 told a flat drawing's 50 frames
+// 16 % too large, on 5 of 192 63 %. Its frames are encoded whole, which is
+// quick for flat colours.
+bool MostlyFlat(const Bitmap& frame) {
+  const int bytes = frame.Format() == PixelFormat::Bits24 ? 3 : 0;
+  if (bytes == 0 || frame.Width() < 2) return false;
+  std::int64_t same = 0;
+  std::int64_t all = 0;
+  for (int y = 0; y < frame.Height(); y += 4) {
+    const std::uint8_t* row = frame.Row(y);
+    for (int x = 1; x < frame.Width(); ++x) {
+      same += std::equal(row + 3 * x, row + 3 * x + 3, row + 3 * (x - 1)) ? 1 : 0;
+    }
+    all += frame.Width() - 1;
+  }
+  return 2 * same >= all;
+}
+
 // Runs both on the request's threads, the second beside the first when
 // there are two or more.
 void RunBoth(int threads, const std::function<void()>& one, const std::function<void()>& two) {
@@ -221,6 +243,7 @@ std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& requ
   ExportFrame first(animation, options.WithPicture);
   ComposeExportFrame(animation, 0, first);
   steps.Check();
+  const bool flat = MostlyFlat(first.Frame());
   const GifFrameReduction reduction = palettes.For(animation, first.Frame(), request);
   steps.Check();
   const GifPoint reflectionAt{0, first.ReflectionTop()};
@@ -228,10 +251,10 @@ std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& requ
   const int height = animation.Preview().Height();
   const int threads = ExportThreads(options.Jobs);
   const int later = LaterFrame(frameCount);
-  // A palette other than the designed one is mapped on half the rows; the
-  // first frame's rows that an optimised second frame is cut against are
-  // all needed.
-  const bool sample = !reduction.Designed() && !(choices.Optimize && frameCount >= 2 && later - 1 == 0);
+  // A palette other than the designed one is mapped on half the rows of a
+  // photo (a drawing's few colours are quickly found); the first frame's
+  // rows that an optimised second frame is cut against are all needed.
+  const bool sample = !reduction.Designed() && !flat && !(choices.Optimize && frameCount >= 2 && later - 1 == 0);
   const SampledRows firstRows = SampleRows(first.Frame().Height(), sample);
   const SampledRows laterRows = SampleRows(height, sample);
   // The codes of the sample's pixels scaled to the frame's, beside the
@@ -386,13 +409,14 @@ class ClipPieces {
  public:
   // The pieces of the first count frames (at most the animation's frames).
   ClipPieces(const ReflectionAnimation& animation, const ExportRequest& request, int count, const Steps& steps) {
-    const ExportFrame probe(animation, request.Options.WithPicture);
-    const int width = probe.Frame().Width();
-    const int height = probe.Frame().Height();
+    ExportFrame first(animation, request.Options.WithPicture);
+    ComposeExportFrame(animation, 0, first);
+    const int width = first.Frame().Width();
+    const int height = first.Frame().Height();
     const ClipSample sample = SampleFor(*TraitsOf(request.Kind).Video);
     Rows_ = sample.Rows;
     const int extent = Rows_ ? height : width;
-    const int pieces = sample.Count * sample.Size < extent ? sample.Count : 1;
+    const int pieces = sample.Count * sample.Size < extent && !MostlyFlat(first.Frame()) ? sample.Count : 1;
     const int size = pieces > 1 ? sample.Size : extent;
     Scale_ = static_cast<double>(extent) / (static_cast<double>(pieces) * size);
     // Even starts: the chroma of 4:2:0 falls on the pieces as on the frame.

@@ -36,6 +36,22 @@ Bitmap Photo(int width, int height) {
   return bitmap;
 }
 
+// A drawing: a few shapes of flat colour on a flat ground.
+Bitmap Drawing(int width, int height) {
+  Bitmap bitmap(width, height, PixelFormat::Bits24);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = bitmap.Row(y) + 3 * x;
+      const bool box = x > width / 16 && x < width * 7 / 16 && y > height / 8 && y < height * 5 / 8;
+      const bool disc = (x - width * 2 / 3) * (x - width * 2 / 3) + (y - height / 2) * (y - height / 2) < height * height / 9;
+      p[0] = box ? 58 : disc ? 181 : 232;
+      p[1] = box ? 75 : disc ? 109 : 241;
+      p[2] = box ? 224 : disc ? 47 : 244;
+    }
+  }
+  return bitmap;
+}
+
 std::uint64_t BytesWritten(const fs::path& target) {
   if (!fs::is_directory(target)) return fs::file_size(target);
   std::uint64_t bytes = 0;
@@ -60,6 +76,7 @@ TEST(ExportEstimate, ComesWithinItsMarginOfTheWrittenSize) {
     WaterSettings Water = {};
     int Width = 160;
     int Height = 96;
+    bool Drawn = false;
   };
   // The lower half of the picture is its own water, faded, under a line
   // that is not the picture's end.
@@ -108,6 +125,7 @@ TEST(ExportEstimate, ComesWithinItsMarginOfTheWrittenSize) {
        {},
        120,
        600},
+      {"mp4 repeated 10 times, a wide drawing", ExportKind::Mp4, {.RepeatCount = 10}, 5, {}, 1280, 180, true},
   };
   TempFolder folder;
   for (const Case& c : cases) {
@@ -123,7 +141,7 @@ TEST(ExportEstimate, ComesWithinItsMarginOfTheWrittenSize) {
     if (kind.IsSequence()) fs::create_directories(request.Target);
 
     ReflectionAnimation animation;
-    ASSERT_TRUE(animation.SetPicture(Photo(c.Width, c.Height)));
+    ASSERT_TRUE(animation.SetPicture(c.Drawn ? Drawing(c.Width, c.Height) : Photo(c.Width, c.Height)));
     const SizeEstimate estimate = EstimateExportSize(animation, request);
     ASSERT_TRUE(estimate.Failure) << estimate.Failure.Reason();
     EXPECT_FALSE(fs::exists(request.Target) && !kind.IsSequence()) << "an estimate writes nothing";
