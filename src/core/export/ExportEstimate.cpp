@@ -224,7 +224,7 @@ struct ExportEstimator::Palettes {
       List.insert(List.begin(), std::move(again));
       return reduction;
     }
-    GifFrameReduction reduction(animation, firstFrame, options.WithPicture, options.ColorCount, options.Gif);
+    const GifFrameReduction reduction(animation, firstFrame, options.WithPicture, options.ColorCount, options.Gif, true);
     List.insert(List.begin(),
                 Kept{options.Gif.Palette, options.ColorCount, options.WithPicture, request.Animation, reduction});
     if (List.size() > kKept) List.pop_back();
