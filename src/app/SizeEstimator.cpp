@@ -3,6 +3,10 @@
 
 #include <QMetaObject>
 
+#include <mutex>
+
+#include "video/VideoEncoderModule.h"
+
 namespace vantel {
 
 SizeEstimator::SizeEstimator(QObject* parent) : QObject(parent) {
@@ -16,6 +20,10 @@ SizeEstimator::~SizeEstimator() {
 }
 
 void SizeEstimator::SetAnimation(const ReflectionAnimation& animation) {
+  // The video kinds' encoders take a moment to load: loaded beside the
+  // dialog before their first estimate is asked for, they are ready.
+  static std::once_flag preloading;
+  std::call_once(preloading, [] { QThreadPool::globalInstance()->start([] { PreloadVideoEncoders(); }); });
   Cancel();
   Known_.clear();
   // A copy for the estimates alone: the window's own animation goes on

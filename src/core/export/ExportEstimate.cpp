@@ -6,9 +6,11 @@
 #include <oneapi/tbb/task_group.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <numeric>
 #include <stdexcept>
 #include <system_error>
 
@@ -53,6 +55,28 @@ void ComposeExportFrame(const ReflectionAnimation& animation, int index, ExportF
   BackgroundRow row;
   animation.RenderFrame(index, reflection, row);
   frame.DrawReflection(reflection);
+}
+
+// True for a drawing of flat colours, where at least half the pixels (of
+// every fourth row) are the colour of the one to their left. A few columns
+// or rows of a photo's grain are coded as the whole frame is; a drawing's
+// bytes lie at the edges of its few shapes, which columns or rows may
+// miss or cut: x264 on 5 columns of 128 told a flat drawing's 50 frames
+// 16 % too large, on 5 of 192 63 %. Its frames are encoded whole, which is
+// quick for flat colours.
+bool MostlyFlat(const Bitmap& frame) {
+  const int bytes = frame.Format() == PixelFormat::Bits24 ? 3 : 0;
+  if (bytes == 0 || frame.Width() < 2) return false;
+  std::int64_t same = 0;
+  std::int64_t all = 0;
+  for (int y = 0; y < frame.Height(); y += 4) {
+    const std::uint8_t* row = frame.Row(y);
+    for (int x = 1; x < frame.Width(); ++x) {
+      same += std::equal(row + 3 * x, row + 3 * x + 3, row + 3 * (x - 1)) ? 1 : 0;
+    }
+    all += frame.Width() - 1;
+  }
+  return 2 * same >= all;
 }
 
 // Runs both on the request's threads, the second beside the first when
@@ -108,6 +132,63 @@ Bitmap ReduceForSize(const GifFrameReduction& reduction, int width, int height,
   return whole;
 }
 
+// The rows of a frame whose reduction the estimate of a palette other than
+// the designed one looks at: every other band of kSampleRows. Mapping onto
+// such a palette searches each new colour's nearest entry, which is most of
+// the estimate's time for a grainy photo; the coded size of half the rows
+// (bands from the picture and from the water alike) is half the frame's
+// within 2 % (bench/estimate-grid).
+constexpr int kSampleRows = 64;
+
+struct SampledRows {
+  // Rows of the frame, in order, that the sample holds.
+  std::vector<int> Rows;
+  // The frame's rows for each of the sample's.
+  double Scale = 1.0;
+};
+
+SampledRows SampleRows(int height, bool sample) {
+  SampledRows sampled;
+  for (int y = 0; y < height; ++y) {
+    if (!sample || height < 4 * kSampleRows || (y / kSampleRows) % 2 == 0) sampled.Rows.push_back(y);
+  }
+  sampled.Scale = sampled.Rows.empty() ? 1.0 : static_cast<double>(height) / static_cast<double>(sampled.Rows.size());
+  return sampled;
+}
+
+// As ReduceForSize, of the sample's rows alone: each band of them reduced
+// on its own, with the dither pattern where the band lies in the frame.
+Bitmap ReduceSample(const GifFrameReduction& reduction, int width, const SampledRows& sampled,
+                    const GifFrameReduction::RowAt& rowAt, int patternTop, int threads) {
+  const int height = static_cast<int>(sampled.Rows.size());
+  if (height == 0) return Bitmap();
+  if (sampled.Scale == 1.0) return ReduceForSize(reduction, width, height, rowAt, patternTop, threads);
+  // Bands: runs of consecutive rows of the frame.
+  std::vector<int> starts;
+  for (int i = 0; i < height; ++i) {
+    if (i == 0 || sampled.Rows[static_cast<std::size_t>(i)] != sampled.Rows[static_cast<std::size_t>(i - 1)] + 1) {
+      starts.push_back(i);
+    }
+  }
+  starts.push_back(height);
+  std::vector<Bitmap> parts(starts.size() - 1);
+  tbb::parallel_for(0, static_cast<int>(parts.size()), [&](int band) {
+    const int first = starts[static_cast<std::size_t>(band)];
+    const int top = sampled.Rows[static_cast<std::size_t>(first)];
+    parts[static_cast<std::size_t>(band)] = reduction.Reduce(
+        width, starts[static_cast<std::size_t>(band) + 1] - first, [&](int y) { return rowAt(top + y); },
+        patternTop + top);
+  });
+  if (parts.front().Empty()) return Bitmap();
+  Bitmap whole(width, height, parts.front().Format());
+  whole.SetColorTable(parts.front().ColorTable());
+  for (std::size_t band = 0; band < parts.size(); ++band) {
+    const Bitmap& part = parts[band];
+    for (int y = 0; y < part.Height(); ++y) std::copy_n(part.Row(y), part.RowBytes(), whole.Row(starts[band] + y));
+  }
+  return whole;
+}
+
 }  // namespace
 
 // The GIF reductions of the last requests, each for the palette, colour
@@ -143,7 +224,7 @@ struct ExportEstimator::Palettes {
       List.insert(List.begin(), std::move(again));
       return reduction;
     }
-    GifFrameReduction reduction(animation, firstFrame, options.WithPicture, options.ColorCount, options.Gif);
+    const GifFrameReduction reduction(animation, firstFrame, options.WithPicture, options.ColorCount, options.Gif, true);
     List.insert(List.begin(),
                 Kept{options.Gif.Palette, options.ColorCount, options.WithPicture, request.Animation, reduction});
     if (List.size() > kKept) List.pop_back();
@@ -162,12 +243,32 @@ std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& requ
   ExportFrame first(animation, options.WithPicture);
   ComposeExportFrame(animation, 0, first);
   steps.Check();
+  const bool flat = MostlyFlat(first.Frame());
   const GifFrameReduction reduction = palettes.For(animation, first.Frame(), request);
   steps.Check();
   const GifPoint reflectionAt{0, first.ReflectionTop()};
   const int width = animation.Preview().Width();
   const int height = animation.Preview().Height();
   const int threads = ExportThreads(options.Jobs);
+  const int later = LaterFrame(frameCount);
+  // A palette other than the designed one is mapped on half the rows of a
+  // photo (a drawing's few colours are quickly found); the first frame's
+  // rows that an optimised second frame is cut against are all needed.
+  const bool sample = !reduction.Designed() && !flat && !(choices.Optimize && frameCount >= 2 && later - 1 == 0);
+  const SampledRows firstRows = SampleRows(first.Frame().Height(), sample);
+  const SampledRows laterRows = SampleRows(height, sample);
+  // The codes of the sample's pixels scaled to the frame's, beside the
+  // headers and palette of the frame (those of a frame of one pixel).
+  const auto scaled = [&](std::uint64_t bytes, const SampledRows& rows, const Bitmap& like, GifPoint origin,
+                          const GifFrameLayer& transparency, bool firstFrame) {
+    if (rows.Scale == 1.0) return bytes;
+    Bitmap dot(1, 1, like.Format());
+    dot.SetColorTable(like.ColorTable());
+    const std::uint64_t fixed =
+        std::min(bytes, GifStreamWriter::FrameBytes(PackGifItem(dot), origin, delayMs, transparency, firstFrame,
+                                                    frameCount, true));
+    return fixed + static_cast<std::uint64_t>(std::llround(static_cast<double>(bytes - fixed) * rows.Scale));
+  };
   // The reflection is rendered whole: its bands are reduced on several
   // threads at once, and a faded or overlaid row is composed into scratch
   // of one reader.
@@ -175,16 +276,14 @@ std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& requ
     Bitmap reflection;
     BackgroundRow background;
     animation.RenderFrame(index, reflection, background);
-    Bitmap reduced = ReduceForSize(
-        reduction, width, height, [&](int y) { return reflection.Row(y); }, reflectionAt.Top, threads);
+    Bitmap reduced = ReduceSample(
+        reduction, width, laterRows, [&](int y) { return reflection.Row(y); }, reflectionAt.Top, threads);
     if (reduced.Empty()) throw GIFException(VANTEL_TRANSLATABLE("Failures", "No GIF Data to write"));
     return reduced;
   };
 
   std::uint64_t firstBytes = 0;
   std::uint64_t laterBytes = 0;
-  Bitmap firstRows;
-  const int later = LaterFrame(frameCount);
   RunBoth(
       threads,
       [&] {
@@ -192,26 +291,30 @@ std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& requ
           reduction.ReduceFirst(first.Frame());
         } else {
           Bitmap& frame = first.Frame();
-          frame = ReduceForSize(reduction, frame.Width(), frame.Height(), [&](int y) { return frame.Row(y); }, 0, threads);
+          frame = ReduceSample(reduction, frame.Width(), firstRows, [&](int y) { return frame.Row(y); }, 0, threads);
           if (frame.Empty()) throw GIFException(VANTEL_TRANSLATABLE("Failures", "No GIF Data to write"));
         }
         const TGIFItem item = PackGifItem(first.Frame());
-        firstBytes = GifStreamWriter::FrameBytes(item, {}, delayMs, {}, true, frameCount, true);
+        firstBytes = scaled(GifStreamWriter::FrameBytes(item, {}, delayMs, {}, true, frameCount, true), firstRows,
+                            first.Frame(), {}, {}, true);
       },
       [&] {
         if (frameCount < 2) return;
         const Bitmap reduced = reduceLater(later);
         if (!choices.Optimize) {
           const TGIFItem item = PackGifItem(reduced);
-          laterBytes = GifStreamWriter::FrameBytes(item, reflectionAt, delayMs, {}, false, frameCount, true);
+          laterBytes = scaled(GifStreamWriter::FrameBytes(item, reflectionAt, delayMs, {}, false, frameCount, true),
+                              laterRows, reduced, reflectionAt, {}, false);
           return;
         }
         // Cut down against the frame before, as the export does; the first
         // frame's rows come from its own reduction, which is done first.
         if (later - 1 == 0) return;
         const OptimizedGifFrame cut = OptimizeGifFrame(reduceLater(later - 1), reduced, reflectionAt);
-        laterBytes = GifStreamWriter::FrameBytes(cut.Item, cut.Origin, delayMs, {cut.Transparent, 1, false}, false,
-                                                 frameCount, true);
+        const GifFrameLayer transparency{cut.Transparent, 1, false};
+        laterBytes = scaled(
+            GifStreamWriter::FrameBytes(cut.Item, cut.Origin, delayMs, transparency, false, frameCount, true),
+            laterRows, reduced, cut.Origin, transparency, false);
       });
   if (frameCount >= 2 && choices.Optimize && later - 1 == 0) {
     Bitmap shown(width, height, first.Frame().Format());
@@ -248,24 +351,144 @@ std::uint64_t JpegBytes(const ReflectionAnimation& animation, const ExportReques
   return first + static_cast<std::uint64_t>(frameCount - 1) * later;
 }
 
-// The bytes of a file of the request's kind holding the first count frames
-// of the export, encoded and dropped.
-std::uint64_t VideoClipBytes(const ReflectionAnimation& animation, const ExportRequest& request, int count,
-                             const Steps& steps) {
+// The two clips from the start that a kind's estimate encodes for a file of
+// total frames. WebP and APNG code each frame against the one before alone:
+// one frame and two frames tell the first's and a later one's bytes. x264
+// and VP9 spend their bytes over groups of frames (B-frames, hidden
+// reference frames), which only clips of several frames show: measured
+// against whole files of photos and flat drawings, 5 and 10 frames come
+// within 10 % where 3 and 6 are off by 20 % and more. x264 gives the
+// frames after its first ten fewer bytes as its look-ahead fills (a flat
+// drawing's 5 frames repeated: 9.9 kB for frames 5 to 9, 7.5 kB for 15 to
+// 19, 7.1 kB for each five up to 50), which made 5 and 10 frames tell a
+// file of 50 frames and more up to 23 % too large; 10 and 20 frames come
+// within 7 %.
+struct VideoClips {
+  int Short;
+  int Long;
+};
+
+VideoClips ClipsFor(VideoKind kind, std::int64_t total) {
+  switch (kind) {
+    case VideoKind::Mp4: return total > 40 ? VideoClips{10, 20} : VideoClips{5, 10};
+    case VideoKind::WebM: return {5, 10};
+    case VideoKind::WebP:
+    case VideoKind::Apng: return {1, 2};
+  }
+  return {1, 2};
+}
+
+// The part of each frame a kind's clips are encoded from: Count pieces of
+// Size columns (or rows) spread evenly over the frame, each encoded as a
+// clip of its own on a thread of its own, their bytes scaled to the whole
+// frame. A piece keeps the frame's whole height (or width), so the ripple
+// moves through it as through the frame. Measured against whole clips of a
+// plasma, a landscape photo and flat shapes of 1280 x 1368
+// (bench/estimate-grid): x264 and VP9 come closest with columns (rows cut
+// a flat drawing's shapes: +18 %), libwebp and PNG's deflate, which finds
+// its matches along whole rows, with rows; x264 on columns of 64 made a
+// flat drawing's 50 frames twice as large.
+struct ClipSample {
+  bool Rows;
+  int Count;
+  int Size;
+};
+
+ClipSample SampleFor(VideoKind kind) {
+  switch (kind) {
+    case VideoKind::Mp4:
+    case VideoKind::WebM: return {false, 5, 128};
+    case VideoKind::WebP:
+    case VideoKind::Apng: return {true, 10, 64};
+  }
+  return {false, 1, 0};
+}
+
+// The frames of the export's first clips, as pieces cut from them.
+class ClipPieces {
+ public:
+  // The pieces of the first count frames (at most the animation's frames).
+  ClipPieces(const ReflectionAnimation& animation, const ExportRequest& request, int count, const Steps& steps) {
+    ExportFrame first(animation, request.Options.WithPicture);
+    ComposeExportFrame(animation, 0, first);
+    const int width = first.Frame().Width();
+    const int height = first.Frame().Height();
+    const ClipSample sample = SampleFor(*TraitsOf(request.Kind).Video);
+    Rows_ = sample.Rows;
+    const int extent = Rows_ ? height : width;
+    const int pieces = sample.Count * sample.Size < extent && !MostlyFlat(first.Frame()) ? sample.Count : 1;
+    const int size = pieces > 1 ? sample.Size : extent;
+    Scale_ = static_cast<double>(extent) / (static_cast<double>(pieces) * size);
+    // Even starts: the chroma of 4:2:0 falls on the pieces as on the frame.
+    for (int piece = 0; piece < pieces; ++piece) {
+      Starts_.push_back(pieces > 1 ? static_cast<int>((static_cast<std::int64_t>(extent - size) * (2 * piece + 1)) /
+                                                      (2 * pieces)) & ~1
+                                   : 0);
+    }
+    Size_ = size;
+    Frames_.resize(static_cast<std::size_t>(pieces));
+    for (std::vector<Bitmap>& frames : Frames_) frames.resize(static_cast<std::size_t>(count));
+    tbb::parallel_for(0, count, [&](int index) {
+      steps.Check();
+      ExportFrame frame(animation, request.Options.WithPicture);
+      ComposeExportFrame(animation, index, frame);
+      for (int piece = 0; piece < pieces; ++piece) {
+        Frames_[static_cast<std::size_t>(piece)][static_cast<std::size_t>(index)] = Cut(frame.Frame(), piece);
+      }
+    });
+  }
+
+  int Count() const { return static_cast<int>(Frames_.size()); }
+  // Frame number of the export, of the piece.
+  const Bitmap& Frame(int piece, int number) const {
+    const std::vector<Bitmap>& frames = Frames_[static_cast<std::size_t>(piece)];
+    return frames[static_cast<std::size_t>(number) % frames.size()];
+  }
+  // The whole frame's bytes for those of the pieces; overhead is what a
+  // clip of as many frames holds whatever its pictures (headers, each
+  // frame's own bytes): each piece's file has it once, the whole file once.
+  double Scaled(double piecesBytes, double overhead) const {
+    return overhead + (piecesBytes - Count() * overhead) * Scale_;
+  }
+
+ private:
+  Bitmap Cut(const Bitmap& frame, int piece) const {
+    const int start = Starts_[static_cast<std::size_t>(piece)];
+    if (Count() == 1) return frame.Clone();
+    const int width = Rows_ ? frame.Width() : Size_;
+    const int height = Rows_ ? Size_ : frame.Height();
+    Bitmap cut(width, height, PixelFormat::Bits24);
+    for (int y = 0; y < height; ++y) {
+      const std::uint8_t* row = frame.Row(Rows_ ? start + y : y) + (Rows_ ? 0 : 3 * start);
+      std::copy_n(row, 3 * width, cut.Row(y));
+    }
+    return cut;
+  }
+
+  bool Rows_ = false;
+  int Size_ = 0;
+  double Scale_ = 1.0;
+  std::vector<int> Starts_;
+  std::vector<std::vector<Bitmap>> Frames_;
+};
+
+// The bytes of a file of the request's kind holding count frames given by
+// frameAt, encoded and dropped.
+std::uint64_t ClipBytes(const ExportRequest& request, int count, int threads,
+                        const std::function<const Bitmap&(int)>& frameAt, const Steps& steps) {
   const ExportKindTraits& kind = TraitsOf(request.Kind);
   VideoSettings settings;
   settings.Kind = *kind.Video;
   settings.IntervalMs = request.Animation.IntervalMs;
   settings.Quality = request.Options.Quality;
+  settings.Threads = threads;
   // The writer needs a folder for its unnamed file, which it drops.
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
   VideoWriter writer((error ? std::filesystem::path(".") : folder) / (std::string("vantel-estimate.") + kind.Extension),
                      settings);
-  ExportFrame frame(animation, request.Options.WithPicture);
   for (int number = 0; number < count; ++number) {
-    ComposeExportFrame(animation, number % animation.FrameCount(), frame);
-    if (FileResult added = writer.AddFrame(frame.Frame()); !added) throw std::runtime_error(added.Cause());
+    if (FileResult added = writer.AddFrame(frameAt(number)); !added) throw std::runtime_error(added.Cause());
     steps.Check();
   }
   std::uint64_t bytes = 0;
@@ -273,41 +496,61 @@ std::uint64_t VideoClipBytes(const ReflectionAnimation& animation, const ExportR
   return bytes;
 }
 
-// The two clips from the start that a kind's estimate encodes. WebP and
-// APNG code each frame against the one before alone: one frame and two
-// frames tell the first's and a later one's bytes. x264 and VP9 spend their
-// bytes over groups of frames (B-frames, hidden reference frames), which
-// only clips of several frames show: measured against whole files of
-// photos and flat drawings, 5 and 10 frames come within 10 % where 3 and 6
-// are off by 20 % and more.
-struct VideoClips {
-  int Short;
-  int Long;
-};
-
-VideoClips ClipsFor(VideoKind kind) {
-  return kind == VideoKind::Mp4 || kind == VideoKind::WebM ? VideoClips{5, 10} : VideoClips{1, 2};
+// The bytes of files of the request's kind holding the first counts[i]
+// frames of the export, each worked out from the pieces' clips, all
+// encoded side by side.
+std::vector<double> VideoClipBytes(const ReflectionAnimation& animation, const ExportRequest& request,
+                                   const std::vector<int>& counts, const Steps& steps) {
+  const int longest = *std::max_element(counts.begin(), counts.end());
+  const int threads = ExportThreads(request.Options.Jobs);
+  std::vector<double> bytes(counts.size());
+  tbb::task_arena arena(threads);
+  arena.execute([&] {
+    const ClipPieces pieces(animation, request, std::min(longest, animation.FrameCount()), steps);
+    const bool sampled = pieces.Count() > 1;
+    const int perClip = pieces.Count() + (sampled ? 1 : 0);
+    // A clip of small flat grey frames: what a file holds beside its
+    // pictures.
+    Bitmap grey(16, 16, PixelFormat::Bits24);
+    for (int y = 0; y < grey.Height(); ++y) std::fill_n(grey.Row(y), 3 * grey.Width(), std::uint8_t{128});
+    std::vector<double> encoded(counts.size() * static_cast<std::size_t>(perClip));
+    tbb::parallel_for(0, static_cast<int>(encoded.size()), [&](int job) {
+      const int count = counts[static_cast<std::size_t>(job / perClip)];
+      const int piece = job % perClip;
+      const auto frameAt = [&](int number) -> const Bitmap& {
+        return piece < pieces.Count() ? pieces.Frame(piece, number) : grey;
+      };
+      encoded[static_cast<std::size_t>(job)] =
+          static_cast<double>(ClipBytes(request, count, sampled ? 1 : 0, frameAt, steps));
+    });
+    for (std::size_t clip = 0; clip < counts.size(); ++clip) {
+      const auto first = encoded.begin() + static_cast<std::ptrdiff_t>(clip) * perClip;
+      const double piecesBytes = std::accumulate(first, first + pieces.Count(), 0.0);
+      bytes[clip] = sampled ? pieces.Scaled(piecesBytes, first[pieces.Count()]) : piecesBytes;
+    }
+  });
+  return bytes;
 }
 
 std::uint64_t VideoBytes(const ReflectionAnimation& animation, const ExportRequest& request, const Steps& steps) {
   const std::int64_t total = ExportFrameTotal(request);
   const VideoKind kind = *TraitsOf(request.Kind).Video;
-  const VideoClips clips = ClipsFor(kind);
-  if (total <= clips.Long) return VideoClipBytes(animation, request, static_cast<int>(total), steps);
-  std::uint64_t shortBytes = 0;
-  std::uint64_t longBytes = 0;
-  RunBoth(
-      ExportThreads(request.Options.Jobs), [&] { shortBytes = VideoClipBytes(animation, request, clips.Short, steps); },
-      [&] { longBytes = VideoClipBytes(animation, request, clips.Long, steps); });
+  const VideoClips clips = ClipsFor(kind, total);
+  if (total <= clips.Long) {
+    return static_cast<std::uint64_t>(VideoClipBytes(animation, request, {static_cast<int>(total)}, steps).front());
+  }
+  const std::vector<double> bytes = VideoClipBytes(animation, request, {clips.Short, clips.Long}, steps);
+  const double shortBytes = bytes[0];
+  const double longBytes = bytes[1];
   // The frames after the first cost about the same each; the first, a key
   // frame, what the short clip holds beyond them. Later key frames cost as
   // much as the first.
-  const double later = static_cast<double>(longBytes - std::min(longBytes, shortBytes)) / (clips.Long - clips.Short);
-  const double key = std::max(0.0, static_cast<double>(shortBytes) - later * (clips.Short - 1));
+  const double later = std::max(0.0, longBytes - shortBytes) / (clips.Long - clips.Short);
+  const double key = std::max(0.0, shortBytes - later * (clips.Short - 1));
   const int interval = TraitsOf(kind).KeyFrameInterval;
   const std::int64_t keys = interval > 0 ? (total + interval - 1) / interval : 1;
-  return static_cast<std::uint64_t>(static_cast<double>(longBytes) + later * static_cast<double>(total - clips.Long) +
-                                    std::max(0.0, key - later) * static_cast<double>(keys - 1));
+  return static_cast<std::uint64_t>(std::max(
+      0.0, longBytes + later * static_cast<double>(total - clips.Long) + std::max(0.0, key - later) * static_cast<double>(keys - 1)));
 }
 
 }  // namespace

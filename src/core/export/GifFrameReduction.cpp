@@ -18,10 +18,10 @@ namespace {
 // every frame. Where the water shows the rows of WaterSource() or the
 // background as they are, each of those is counted as often as the frames
 // show it, without reading the frames.
-Palette BestAnimationPalette(const ReflectionAnimation& animation, bool withPicture, int colorCount) {
+Palette BestAnimationPalette(const ReflectionAnimation& animation, bool withPicture, int colorCount, bool forSize) {
   const int width = animation.Picture().Width();
   const int frameCount = animation.FrameCount();
-  BestPaletteHistogram histogram;
+  BestPaletteHistogram histogram(forSize);
   if (withPicture) {
     for (int y = 0; y < animation.WaterLine(); ++y) {
       histogram.AddRow(animation.DryRow(y), width, static_cast<std::uint32_t>(frameCount));
@@ -63,10 +63,10 @@ Palette BestAnimationPalette(const ReflectionAnimation& animation, bool withPict
 }  // namespace
 
 GifFrameReduction::GifFrameReduction(const ReflectionAnimation& animation, Bitmap& firstFrame, bool withPicture,
-                                     int colorCount, const GifChoices& choices)
-    : ColorCount_(colorCount), Reduction_(ReductionFor(colorCount)), PaletteKind_(choices.Palette) {
+                                     int colorCount, const GifChoices& choices, bool forSize)
+    : ColorCount_(colorCount), Reduction_(ReductionFor(colorCount)), PaletteKind_(choices.Palette), ForSize_(forSize) {
   Made_ = choices.Palette == GifPaletteKind::Design ? MakeReductionPalette(firstFrame, Reduction_)
-                                                     : BestAnimationPalette(animation, withPicture, colorCount);
+                                                     : BestAnimationPalette(animation, withPicture, colorCount, forSize);
   Shared_ = ReturnedPalette(Made_);
   *this = WithDither(choices.Dither);
 }
@@ -97,7 +97,8 @@ GifFrameReduction GifFrameReduction::WithDither(DitherKind dither) const {
   reduction.Dither_ = dither;
   reduction.Designed_ = PaletteKind_ == GifPaletteKind::Design && dither == DitherKind::FloydSteinberg;
   if (!reduction.Designed_ && !reduction.Nearest_ && !Made_.empty()) {
-    reduction.Nearest_ = std::make_shared<const NearestColor>(Made_);
+    reduction.Nearest_ =
+        ForSize_ ? std::make_shared<const NearestColor>(Made_, 2) : std::make_shared<const NearestColor>(Made_);
   }
   return reduction;
 }

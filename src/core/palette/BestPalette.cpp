@@ -20,6 +20,7 @@ namespace {
 // shows it on every frame, and stays well under a second for a large
 // picture.
 constexpr int kSpeed = 3;
+constexpr int kSpeedForSize = 10;
 // Bits a channel of the cells the colours are counted in. A grainy photo
 // has a different colour in nearly every pixel; 6 bits (262,144 cells of
 // 4 x 4 x 4 colours, each at the mean of its colours) keep the histogram
@@ -68,10 +69,10 @@ struct BestPaletteHistogram::Library {
   }
 };
 
-BestPaletteHistogram::BestPaletteHistogram() : Library_(std::make_unique<Library>()) {
+BestPaletteHistogram::BestPaletteHistogram(bool forSize) : Library_(std::make_unique<Library>()) {
   Library_->Attributes = liq_attr_create();
   if (!Library_->Attributes) throw std::bad_alloc();
-  Check(liq_set_speed(Library_->Attributes, kSpeed));
+  Check(liq_set_speed(Library_->Attributes, forSize ? kSpeedForSize : kSpeed));
 }
 
 BestPaletteHistogram::~BestPaletteHistogram() = default;

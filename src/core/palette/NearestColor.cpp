@@ -15,7 +15,9 @@ constexpr std::size_t kColorCells = std::size_t{1} << 24;
 
 }  // namespace
 
-NearestColor::NearestColor(const Palette& palette) {
+NearestColor::NearestColor(const Palette& palette) : NearestColor(palette, 0) {}
+
+NearestColor::NearestColor(const Palette& palette, int droppedBits) : Dropped_(std::clamp(droppedBits, 0, 4)) {
   if (palette.empty()) throw std::invalid_argument("a nearest-colour search needs a palette");
   EntryCount_ = static_cast<int>(std::min<std::size_t>(palette.size(), kMaxPaletteEntries));
   Entries_.assign(palette.begin(), palette.begin() + EntryCount_);
@@ -27,7 +29,7 @@ NearestColor::NearestColor(const Palette& palette) {
             [](const Sorted& a, const Sorted& b) { return a.Green < b.Green || (a.Green == b.Green && a.Index < b.Index); });
   // calloc leaves the pages untouched until a colour is asked for, so a
   // small picture costs only the cells it uses.
-  Cells_.reset(static_cast<std::uint16_t*>(std::calloc(kColorCells, sizeof(std::uint16_t))));
+  Cells_.reset(static_cast<std::uint16_t*>(std::calloc(kColorCells >> (3 * Dropped_), sizeof(std::uint16_t))));
   if (!Cells_) throw std::bad_alloc();
 }
 
@@ -66,14 +68,18 @@ int NearestColor::Search(int red, int green, int blue) const {
 }
 
 int NearestColor::Index(int red, int green, int blue) const {
-  const auto cell = static_cast<std::size_t>(red) << 16 | static_cast<std::size_t>(green) << 8 |
-                    static_cast<std::size_t>(blue);
+  const int kept = 8 - Dropped_;
+  const auto cell = static_cast<std::size_t>(red >> Dropped_) << (2 * kept) |
+                    static_cast<std::size_t>(green >> Dropped_) << kept | static_cast<std::size_t>(blue >> Dropped_);
   // Relaxed is enough: every thread that searches a colour stores the same
   // answer, and a cell is never changed once it holds one.
   std::atomic_ref<std::uint16_t> answer(Cells_.get()[cell]);
   const std::uint16_t known = answer.load(std::memory_order_relaxed);
   if (known != 0) return known - 1;
-  const int index = Search(red, green, blue);
+  // A coarse cell's answer is its centre's, whatever colour asks first.
+  const int centre = Dropped_ > 0 ? 1 << (Dropped_ - 1) : 0;
+  const int round = ~((1 << Dropped_) - 1);
+  const int index = Search((red & round) | centre, (green & round) | centre, (blue & round) | centre);
   answer.store(static_cast<std::uint16_t>(index + 1), std::memory_order_relaxed);
   return index;
 }

@@ -18,6 +18,11 @@ class NearestColor {
   // not be empty (std::invalid_argument). The answers take 32 MiB of
   // address space, touched only where colours are asked for.
   explicit NearestColor(const Palette& palette);
+  // The same for colours rounded to 8 - droppedBits bits a channel (1 to
+  // 4): each cell of colours gets the entry nearest to its centre. Not the
+  // export's mapping, which it may miss by an entry near a tie: a size
+  // estimate's, with far fewer searches and a small table.
+  NearestColor(const Palette& palette, int droppedBits);
 
   // Channels 0 to 255.
   int Index(int red, int green, int blue) const;
@@ -42,8 +47,10 @@ class NearestColor {
     std::int32_t Index;
   };
   Sorted ByGreen_[kMaxPaletteEntries] = {};
-  // One cell a colour (red << 16 | green << 8 | blue): 0 while not searched,
-  // otherwise the index + 1.
+  // The low bits of each channel that the cells do not tell apart.
+  int Dropped_ = 0;
+  // One cell a colour (red << 16 | green << 8 | blue, of the channels'
+  // kept bits): 0 while not searched, otherwise the index + 1.
   std::unique_ptr<std::uint16_t, FreeMemory> Cells_;
 };
 

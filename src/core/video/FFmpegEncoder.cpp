@@ -118,7 +118,7 @@ bool FFmpegEncoder::OpenCodec(int width, int height, std::string& reason) {
     Context_->framerate = AVRational{1000, Settings_.IntervalMs};
     Ticks_ = Settings_.IntervalMs;
   }
-  Context_->thread_count = 0;
+  Context_->thread_count = Settings_.Threads;
   if (video) {
     // Our frames are sRGB, turned into limited-range YUV with the BT.601
     // matrix (swscale's); the tags tell players to undo exactly that.

@@ -21,6 +21,8 @@ const ModuleEntry& LoadedModule() {
 
 }  // namespace
 
+void PreloadVideoEncoders() { LoadedModule(); }
+
 std::unique_ptr<VideoEncoder> LoadVideoEncoder(const VideoSettings& settings, AtomicFile& file, std::string& reason) {
   const ModuleEntry& module = LoadedModule();
   if (module.Address == nullptr) {

@@ -26,6 +26,10 @@ struct VideoSettings {
   // The FFmpeg encoder of MP4, WebM or APNG; empty for the kind's own
   // (VideoKindTraits). WebP is always written by libwebp.
   std::string Encoder;
+  // Threads of an FFmpeg encoder: 0 for the encoder's own choice (every
+  // core), as files are written; 1 for clips encoded side by side, each on
+  // a thread of its own. libwebp works on the calling thread.
+  int Threads = 0;
 
   static constexpr int kDefaultQuality = -1;
 };

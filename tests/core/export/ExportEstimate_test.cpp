@@ -36,6 +36,22 @@ Bitmap Photo(int width, int height) {
   return bitmap;
 }
 
+// A drawing: a few shapes of flat colour on a flat ground.
+Bitmap Drawing(int width, int height) {
+  Bitmap bitmap(width, height, PixelFormat::Bits24);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = bitmap.Row(y) + 3 * x;
+      const bool box = x > width / 16 && x < width * 7 / 16 && y > height / 8 && y < height * 5 / 8;
+      const bool disc = (x - width * 2 / 3) * (x - width * 2 / 3) + (y - height / 2) * (y - height / 2) < height * height / 9;
+      p[0] = box ? 58 : disc ? 181 : 232;
+      p[1] = box ? 75 : disc ? 109 : 241;
+      p[2] = box ? 224 : disc ? 47 : 244;
+    }
+  }
+  return bitmap;
+}
+
 std::uint64_t BytesWritten(const fs::path& target) {
   if (!fs::is_directory(target)) return fs::file_size(target);
   std::uint64_t bytes = 0;
@@ -46,7 +62,11 @@ std::uint64_t BytesWritten(const fs::path& target) {
 // The estimate against what the export then writes, for every kind and the
 // GIF's choices; the videos with more frames than their clips, repeats
 // among them, so that the estimate has to scale; and with the water's
-// settings, which change the frames' size and rows.
+// settings, which change the frames' size and rows. Frames wider (videos)
+// or taller (WebP, APNG, a GIF of other than the designed choices) than the
+// columns or rows the estimate encodes of a large frame, so that it is the
+// scaled part that is measured; and an
+// MP4 long enough for the longer clips.
 TEST(ExportEstimate, ComesWithinItsMarginOfTheWrittenSize) {
   struct Case {
     const char* Name;
@@ -54,6 +74,9 @@ TEST(ExportEstimate, ComesWithinItsMarginOfTheWrittenSize) {
     ExportOptions Options;
     int Frames;
     WaterSettings Water = {};
+    int Width = 160;
+    int Height = 96;
+    bool Drawn = false;
   };
   // The lower half of the picture is its own water, faded, under a line
   // that is not the picture's end.
@@ -88,6 +111,21 @@ TEST(ExportEstimate, ComesWithinItsMarginOfTheWrittenSize) {
        7, shore},
       {"avi, water", ExportKind::Avi, {.RepeatCount = 2}, 5, shore},
       {"webm, water", ExportKind::WebM, {.Quality = 20}, 12, shore},
+      {"mp4, a wide frame", ExportKind::Mp4, {}, 6, {}, 960, 120},
+      {"mp4 repeated 12 times, a wide frame", ExportKind::Mp4, {.RepeatCount = 12}, 5, {}, 960, 120},
+      {"webm, a wide frame", ExportKind::WebM, {.RepeatCount = 2}, 5, {}, 960, 120},
+      {"webp, a tall frame", ExportKind::WebP, {}, 5, {}, 120, 600},
+      {"apng, a tall frame", ExportKind::Apng, {}, 5, {}, 120, 600},
+      {"gif best, a tall frame", ExportKind::Gif, {.Gif = {GifPaletteKind::Best, DitherKind::FloydSteinberg, false}}, 5,
+       {}, 120, 600},
+      {"gif ordered optimised, a tall frame",
+       ExportKind::Gif,
+       {.Gif = {GifPaletteKind::Design, DitherKind::Ordered, true}},
+       6,
+       {},
+       120,
+       600},
+      {"mp4 repeated 10 times, a wide drawing", ExportKind::Mp4, {.RepeatCount = 10}, 5, {}, 1280, 180, true},
   };
   TempFolder folder;
   for (const Case& c : cases) {
@@ -103,7 +141,7 @@ TEST(ExportEstimate, ComesWithinItsMarginOfTheWrittenSize) {
     if (kind.IsSequence()) fs::create_directories(request.Target);
 
     ReflectionAnimation animation;
-    ASSERT_TRUE(animation.SetPicture(Photo(160, 96)));
+    ASSERT_TRUE(animation.SetPicture(c.Drawn ? Drawing(c.Width, c.Height) : Photo(c.Width, c.Height)));
     const SizeEstimate estimate = EstimateExportSize(animation, request);
     ASSERT_TRUE(estimate.Failure) << estimate.Failure.Reason();
     EXPECT_FALSE(fs::exists(request.Target) && !kind.IsSequence()) << "an estimate writes nothing";

@@ -73,6 +73,28 @@ TEST(NearestColor, FindsTheNearestEntryWithTheLowestIndexAmongEquals) {
   EXPECT_THROW(NearestColor(Palette{}), std::invalid_argument);
 }
 
+// The coarse search answers every colour of a cell with the nearest entry
+// to the cell's centre, whichever colour of the cell asks first.
+TEST(NearestColor, ACoarseCellAnswersWithItsCentresNearestEntry) {
+  std::mt19937 random(8);
+  std::uniform_int_distribution<int> channel(0, 255);
+  for (const int dropped : {1, 2, 4}) {
+    const Palette palette = RandomPalette(random, 64);
+    const NearestColor nearest(palette, dropped);
+    const int round = ~((1 << dropped) - 1);
+    const int centre = 1 << (dropped - 1);
+    for (int i = 0; i < 2000; ++i) {
+      const int r = channel(random);
+      const int g = channel(random);
+      const int b = channel(random);
+      const int expected = BruteNearest(palette, (r & round) | centre, (g & round) | centre, (b & round) | centre);
+      ASSERT_EQ(nearest.Index(r, g, b), expected) << dropped << " bits dropped, " << r << "," << g << "," << b;
+      // Another colour of the same cell.
+      ASSERT_EQ(nearest.Index(r ^ (centre - 1), g & round, b | (~round & 0xFF)), expected) << dropped << " bits dropped";
+    }
+  }
+}
+
 TEST(PaletteMapping, NoDitherMapsEachPixelToItsNearestEntry) {
   std::mt19937 random(9);
   const Palette palette = RandomPalette(random, 64);
