@@ -6,8 +6,11 @@
 #include <oneapi/tbb/task_group.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <numeric>
@@ -472,6 +475,34 @@ class ClipPieces {
   std::vector<std::vector<Bitmap>> Frames_;
 };
 
+// A folder of this process's own in the temporary folder, removed with
+// everything in it when it goes: the clip writers' unnamed files need a
+// folder, and a fixed name there would be anybody's to take (a folder, a
+// FIFO or a link put there by another user).
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::error_code error;
+    std::string name = (std::filesystem::temp_directory_path(error) / "vantel-estimate-XXXXXX").string();
+    if (error || ::mkdtemp(name.data()) == nullptr) {
+      throw std::runtime_error("cannot make a folder of its own in the temporary folder " +
+                               std::filesystem::path(name).parent_path().string() + ": " + std::strerror(errno));
+    }
+    Path_ = name;
+  }
+  ~ScratchFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(Path_, error);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return Path_; }
+
+ private:
+  std::filesystem::path Path_;
+};
+
 // The bytes of a file of the request's kind holding count frames given by
 // frameAt, encoded and dropped.
 std::uint64_t ClipBytes(const ExportRequest& request, int count, int threads,
@@ -482,11 +513,8 @@ std::uint64_t ClipBytes(const ExportRequest& request, int count, int threads,
   settings.IntervalMs = request.Animation.IntervalMs;
   settings.Quality = request.Options.Quality;
   settings.Threads = threads;
-  // The writer needs a folder for its unnamed file, which it drops.
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-  VideoWriter writer((error ? std::filesystem::path(".") : folder) / (std::string("vantel-estimate.") + kind.Extension),
-                     settings);
+  const ScratchFolder folder;
+  VideoWriter writer(folder.Path() / (std::string("clip.") + kind.Extension), settings);
   for (int number = 0; number < count; ++number) {
     if (FileResult added = writer.AddFrame(frameAt(number)); !added) throw std::runtime_error(added.Cause());
     steps.Check();

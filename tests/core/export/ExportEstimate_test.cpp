@@ -186,6 +186,30 @@ TEST(ExportEstimate, FailsAsTheExportWouldAndStopsWhenAsked) {
   EXPECT_EQ(estimate.Failure.Reason(), refused.Failure.Reason());
 }
 
+// The clips of the video estimates are encoded in a folder of the process's
+// own: a name that another user took in the temporary folder (here a
+// folder under the name the clips once had) does not matter.
+TEST(ExportEstimate, VideoClipsNeedNoNameInTheTemporaryFolder) {
+  const fs::path temporary = fs::temp_directory_path();
+  TempFolder folder;
+  ReflectionAnimation animation;
+  ASSERT_TRUE(animation.SetPicture(Photo(48, 32)));
+  for (const ExportKind kind : {ExportKind::Mp4, ExportKind::WebM, ExportKind::WebP, ExportKind::Apng}) {
+    const std::string extension = TraitsOf(kind).Extension;
+    SCOPED_TRACE(extension);
+    const fs::path taken = temporary / ("vantel-estimate." + extension);
+    fs::create_directory(taken);
+    ExportRequest request;
+    request.Kind = kind;
+    request.Target = folder / ("out." + extension);
+    const SizeEstimate estimate = EstimateExportSize(animation, request);
+    EXPECT_TRUE(estimate.Failure) << estimate.Failure.Reason();
+    EXPECT_GT(estimate.Bytes, 0u);
+    fs::remove(taken);
+  }
+  EXPECT_TRUE(folder.Names().empty());
+}
+
 TEST(ExportEstimate, ShortSizeTextHasOneDecimalInThousands) {
   const std::pair<std::uint64_t, const char*> cases[] = {
       {0, "0 B"},          {999, "999 B"},       {1000, "1.0 kB"},       {14'249, "14.2 kB"},
