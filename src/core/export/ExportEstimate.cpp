@@ -435,13 +435,12 @@ class ClipPieces {
     Rows_ = sample.Rows;
     const int extent = Rows_ ? height : width;
     const bool flat = MostlyFlat(first.Frame());
-    // Tiles of at most half the frame, else whole columns as for two clips.
-    TileRows_ = !Rows_ && !flat && sample.TileRows > 0 && sample.Size <= width &&
-                        2 * static_cast<std::int64_t>(sample.Count) * sample.Size * sample.TileRows <=
-                            static_cast<std::int64_t>(width) * height
-                    ? sample.TileRows
-                    : 0;
-    const int pieces = TileRows_ > 0 || (sample.Count * sample.Size < extent && !flat) ? sample.Count : 1;
+    const bool columns = sample.Count * sample.Size < extent && !flat;
+    // Tiles are cut from the columns, of frames at least twice their height:
+    // a frame too narrow for the columns is encoded whole (tiles of a
+    // landscape photo of 640 x 912 came 19 % too large).
+    TileRows_ = columns && !Rows_ && sample.TileRows > 0 && 2 * sample.TileRows <= height ? sample.TileRows : 0;
+    const int pieces = columns ? sample.Count : 1;
     const int size = pieces > 1 ? sample.Size : extent;
     Scale_ = static_cast<double>(extent) / (static_cast<double>(pieces) * size) *
              (TileRows_ > 0 ? static_cast<double>(height) / TileRows_ : 1.0);
