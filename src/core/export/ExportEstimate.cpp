@@ -398,7 +398,8 @@ VideoClips ClipsFor(VideoKind kind, std::int64_t total) {
 // tiles instead: each column cut to 128 rows, the tiles' rows spread over
 // the frame's height, a tenth of the columns' pixels (the export dialog's
 // 5 frames of a grainy photo in 0.1 s; +4 to +6 % against +2 % for the
-// columns, 2 to 10 frames, bench/estimate-grid). Tiles do not do for the
+// columns, 2 to 10 frames, bench/estimate-grid; +2 to +9 % for photos 704
+// to 1920 pixels wide, against -0.2 to +2 %). Tiles do not do for the
 // two clips of a longer file: what they tell of its later frames, whose
 // ripple crosses the tiles' top and bottom, came 15 to 25 % too large for
 // the repeated files of the grid, where the columns are within 13 %.
