@@ -391,16 +391,30 @@ VideoClips ClipsFor(VideoKind kind, std::int64_t total) {
 // a flat drawing's shapes: +18 %), libwebp and PNG's deflate, which finds
 // its matches along whole rows, with rows; x264 on columns of 64 made a
 // flat drawing's 50 frames twice as large.
+//
+// VP9 spends about a microsecond of a core on each pixel of a grainy photo,
+// so that even the five columns took 0.4 to 0.7 s for a file of 5 frames of
+// 1280 x 1368. A file that one clip tells (at most 10 frames) is told by
+// tiles instead: each column cut to 128 rows, the tiles' rows spread over
+// the frame's height, a tenth of the columns' pixels (the export dialog's
+// 5 frames of a grainy photo in 0.1 s; +4 to +6 % against +2 % for the
+// columns, 2 to 10 frames, bench/estimate-grid; +2 to +9 % for photos 704
+// to 1920 pixels wide, against -0.2 to +2 %). Tiles do not do for the
+// two clips of a longer file: what they tell of its later frames, whose
+// ripple crosses the tiles' top and bottom, came 15 to 25 % too large for
+// the repeated files of the grid, where the columns are within 13 %.
 struct ClipSample {
   bool Rows;
   int Count;
   int Size;
+  // Each column cut to this many rows; 0 for whole columns.
+  int TileRows = 0;
 };
 
-ClipSample SampleFor(VideoKind kind) {
+ClipSample SampleFor(VideoKind kind, bool oneClip) {
   switch (kind) {
-    case VideoKind::Mp4:
-    case VideoKind::WebM: return {false, 5, 128};
+    case VideoKind::Mp4: return {false, 5, 128};
+    case VideoKind::WebM: return oneClip ? ClipSample{false, 5, 128, 128} : ClipSample{false, 5, 128};
     case VideoKind::WebP:
     case VideoKind::Apng: return {true, 10, 64};
   }
@@ -410,18 +424,34 @@ ClipSample SampleFor(VideoKind kind) {
 // The frames of the export's first clips, as pieces cut from them.
 class ClipPieces {
  public:
-  // The pieces of the first count frames (at most the animation's frames).
-  ClipPieces(const ReflectionAnimation& animation, const ExportRequest& request, int count, const Steps& steps) {
+  // The pieces of the first count frames (at most the animation's frames),
+  // for oneClip as SampleFor.
+  ClipPieces(const ReflectionAnimation& animation, const ExportRequest& request, int count, bool oneClip,
+             const Steps& steps) {
     ExportFrame first(animation, request.Options.WithPicture);
     ComposeExportFrame(animation, 0, first);
     const int width = first.Frame().Width();
     const int height = first.Frame().Height();
-    const ClipSample sample = SampleFor(*TraitsOf(request.Kind).Video);
+    const ClipSample sample = SampleFor(*TraitsOf(request.Kind).Video, oneClip);
     Rows_ = sample.Rows;
     const int extent = Rows_ ? height : width;
-    const int pieces = sample.Count * sample.Size < extent && !MostlyFlat(first.Frame()) ? sample.Count : 1;
+    const bool flat = MostlyFlat(first.Frame());
+    const bool columns = sample.Count * sample.Size < extent && !flat;
+    // Tiles are cut from the columns, of frames at least twice their height:
+    // a frame too narrow for the columns is encoded whole (tiles of a
+    // landscape photo of 640 x 912 came 19 % too large).
+    TileRows_ = columns && !Rows_ && sample.TileRows > 0 && 2 * sample.TileRows <= height ? sample.TileRows : 0;
+    const int pieces = columns ? sample.Count : 1;
     const int size = pieces > 1 ? sample.Size : extent;
-    Scale_ = static_cast<double>(extent) / (static_cast<double>(pieces) * size);
+    Scale_ = static_cast<double>(extent) / (static_cast<double>(pieces) * size) *
+             (TileRows_ > 0 ? static_cast<double>(height) / TileRows_ : 1.0);
+    // Tile k lies in band 2k mod count (an odd count) of the frame's rows,
+    // one tile in each band, the left ones not all at the top.
+    for (int piece = 0; piece < pieces && TileRows_ > 0; ++piece) {
+      const int band = 2 * piece % pieces;
+      Tops_.push_back(
+          static_cast<int>((static_cast<std::int64_t>(height - TileRows_) * (2 * band + 1)) / (2 * pieces)) & ~1);
+    }
     // Even starts: the chroma of 4:2:0 falls on the pieces as on the frame.
     for (int piece = 0; piece < pieces; ++piece) {
       Starts_.push_back(pieces > 1 ? static_cast<int>((static_cast<std::int64_t>(extent - size) * (2 * piece + 1)) /
@@ -459,10 +489,11 @@ class ClipPieces {
     const int start = Starts_[static_cast<std::size_t>(piece)];
     if (Count() == 1) return frame.Clone();
     const int width = Rows_ ? frame.Width() : Size_;
-    const int height = Rows_ ? Size_ : frame.Height();
+    const int height = Rows_ ? Size_ : TileRows_ > 0 ? TileRows_ : frame.Height();
+    const int top = TileRows_ > 0 ? Tops_[static_cast<std::size_t>(piece)] : 0;
     Bitmap cut(width, height, PixelFormat::Bits24);
     for (int y = 0; y < height; ++y) {
-      const std::uint8_t* row = frame.Row(Rows_ ? start + y : y) + (Rows_ ? 0 : 3 * start);
+      const std::uint8_t* row = frame.Row(Rows_ ? start + y : top + y) + (Rows_ ? 0 : 3 * start);
       std::copy_n(row, 3 * width, cut.Row(y));
     }
     return cut;
@@ -470,6 +501,9 @@ class ClipPieces {
 
   bool Rows_ = false;
   int Size_ = 0;
+  int TileRows_ = 0;
+  // The tiles' first rows.
+  std::vector<int> Tops_;
   double Scale_ = 1.0;
   std::vector<int> Starts_;
   std::vector<std::vector<Bitmap>> Frames_;
@@ -534,7 +568,7 @@ std::vector<double> VideoClipBytes(const ReflectionAnimation& animation, const E
   std::vector<double> bytes(counts.size());
   tbb::task_arena arena(threads);
   arena.execute([&] {
-    const ClipPieces pieces(animation, request, std::min(longest, animation.FrameCount()), steps);
+    const ClipPieces pieces(animation, request, std::min(longest, animation.FrameCount()), counts.size() == 1, steps);
     const bool sampled = pieces.Count() > 1;
     const int perClip = pieces.Count() + (sampled ? 1 : 0);
     // A clip of small flat grey frames: what a file holds beside its

@@ -65,7 +65,8 @@ std::uint64_t BytesWritten(const fs::path& target) {
 // settings, which change the frames' size and rows. Frames wider (videos)
 // or taller (WebP, APNG, a GIF of other than the designed choices) than the
 // columns or rows the estimate encodes of a large frame, so that it is the
-// scaled part that is measured; and an
+// scaled part that is measured (a WebM of one clip tall enough for the
+// tiles cut from its columns); and an
 // MP4 long enough for the longer clips.
 TEST(ExportEstimate, ComesWithinItsMarginOfTheWrittenSize) {
   struct Case {
@@ -114,6 +115,7 @@ TEST(ExportEstimate, ComesWithinItsMarginOfTheWrittenSize) {
       {"mp4, a wide frame", ExportKind::Mp4, {}, 6, {}, 960, 120},
       {"mp4 repeated 12 times, a wide frame", ExportKind::Mp4, {.RepeatCount = 12}, 5, {}, 960, 120},
       {"webm, a wide frame", ExportKind::WebM, {.RepeatCount = 2}, 5, {}, 960, 120},
+      {"webm of one clip, a frame wide and tall enough for tiles", ExportKind::WebM, {}, 5, {}, 960, 160},
       {"webp, a tall frame", ExportKind::WebP, {}, 5, {}, 120, 600},
       {"apng, a tall frame", ExportKind::Apng, {}, 5, {}, 120, 600},
       {"gif best, a tall frame", ExportKind::Gif, {.Gif = {GifPaletteKind::Best, DitherKind::FloydSteinberg, false}}, 5,
