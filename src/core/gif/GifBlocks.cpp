@@ -58,8 +58,11 @@ void PutColorTable(std::vector<std::uint8_t>& out, const GifColorTable& table) {
 class RowsMappedBeside {
  public:
   RowsMappedBeside(int width, int height, std::function<const std::uint8_t*(int y)> mapRow)
-      : Width_(static_cast<std::size_t>(width)), Ring_(Width_ * kRingRows), MapRow_(std::move(mapRow)) {
-    Mapping_ = std::thread([this, height] { MapAll(height); });
+      : Width_(static_cast<std::size_t>(width)),
+        Height_(height),
+        Ring_(Width_ * kRingRows),
+        MapRow_(std::move(mapRow)) {
+    Mapping_ = std::thread([this] { MapAll(); });
   }
   RowsMappedBeside(const RowsMappedBeside&) = delete;
   RowsMappedBeside& operator=(const RowsMappedBeside&) = delete;
@@ -69,7 +72,12 @@ class RowsMappedBeside {
     std::unique_lock lock(Mutex_);
     Packed_ = y;
     RoomMade_.notify_one();
-    RowMapped_.wait(lock, [&] { return Mapped_ > y || Error_; });
+    if (Mapped_ <= y) {
+      // The packing is the faster: it waits for a few rows at once rather
+      // than being woken for each.
+      Wanted_ = std::min(y + kRowsAwaited, Height_);
+      RowMapped_.wait(lock, [&] { return Mapped_ >= Wanted_ || Error_; });
+    }
     if (Mapped_ <= y) {
       lock.unlock();
       Finish();
@@ -90,10 +98,11 @@ class RowsMappedBeside {
 
  private:
   static constexpr int kRingRows = 32;
+  static constexpr int kRowsAwaited = 8;
 
-  void MapAll(int height) {
+  void MapAll() {
     try {
-      for (int y = 0; y < height; ++y) {
+      for (int y = 0; y < Height_; ++y) {
         {
           std::unique_lock lock(Mutex_);
           RoomMade_.wait(lock, [&] { return Ended_ || y - Packed_ < kRingRows; });
@@ -104,7 +113,7 @@ class RowsMappedBeside {
         std::copy_n(MapRow_(y), Width_, &Ring_[Place(y)]);
         std::lock_guard lock(Mutex_);
         Mapped_ = y + 1;
-        RowMapped_.notify_one();
+        if (Mapped_ == Wanted_) RowMapped_.notify_one();
       }
     } catch (...) {
       std::lock_guard lock(Mutex_);
@@ -116,6 +125,7 @@ class RowsMappedBeside {
   std::size_t Place(int y) const { return static_cast<std::size_t>(y % kRingRows) * Width_; }
 
   std::size_t Width_;
+  int Height_;
   std::vector<std::uint8_t> Ring_;
   const std::function<const std::uint8_t*(int y)> MapRow_;
   std::mutex Mutex_;
@@ -123,6 +133,7 @@ class RowsMappedBeside {
   std::condition_variable RoomMade_;
   int Mapped_ = 0;
   int Packed_ = 0;
+  int Wanted_ = 0;  // rows the packing waits for
   bool Ended_ = false;
   std::exception_ptr Error_;
   std::thread Mapping_;
