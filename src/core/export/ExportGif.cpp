@@ -48,8 +48,8 @@ int GifSlots(int threads, int width, int height, bool shown, bool optimized) {
 // the pixels of the frame before and its own unpacked, its rectangle, which
 // of it may show through and two code streams.
 int CutsWaiting(int threads, int width, int height) {
-  return static_cast<int>(std::clamp<std::uint64_t>(FramesInBudget(4, width, height), 1,
-                                                    static_cast<std::uint64_t>(std::max(threads, 1))));
+  return static_cast<int>(
+      std::clamp<std::uint64_t>(FramesInBudget(4, width, height), 1, static_cast<std::uint64_t>(std::max(threads, 1))));
 }
 
 // The rows of a palette bitmap from top on, as a bitmap of their own.
@@ -135,7 +135,11 @@ ExportResult ExportGifFile(ReflectionAnimation& animation, const ExportRequest& 
               slot.Item = PackGifItem(frame.Frame());
               slot.Reduced = RowsFrom(frame.Frame(), reflectionAt.Top);
             } else {
-              slot.Item = reduction.PackFirst(frame.Frame());
+              // The first frame is the largest, and the others wait for
+              // it: with cores to spare its rows are mapped beside the
+              // packing.
+              slot.Item = reduction.PackFirst(
+                  frame.Frame(), threads > 1 ? RowsMapped::BesideThePacking : RowsMapped::BeforeEachRowIsPacked);
             }
             frame.Frame().Clear();
             return;

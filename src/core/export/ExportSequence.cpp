@@ -48,7 +48,8 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
     BeginExport(animation, ExportFrame(animation, options.WithPicture), result);
 
     // Each frame is made and written by a worker into an unnamed file, and
-    // flushed where it will be (AtomicFile::Flush); the calling thread then
+    // flushed where it will be (AtomicFile::Flush, or Commit below); the
+    // calling thread then
     // shows the frames, gives the files their names and counts them, in
     // order. A stop or a full disk therefore leaves the files of the frames
     // before it, and none of those in flight. A frame that is not shown
@@ -106,7 +107,10 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
         frame.DrawReflection(reflection);
         slot.Written = WriteImage(*slot.File, frame.Frame());
       }
-      if (slot.Written && !slot.File->Flush()) slot.Written = slot.File->Failure();
+      // On many threads the workers flush their files side by side; one
+      // thread leaves the flush to Commit on the calling thread, which waits
+      // for the disk while the worker makes the next frame.
+      if (threads > 1 && slot.Written && !slot.File->Flush()) slot.Written = slot.File->Failure();
     };
     // The files of the frames in flight take room on the disk before the
     // frames before them have theirs: a frame that finds no room while
@@ -157,7 +161,8 @@ ExportResult ExportSequenceFiles(ReflectionAnimation& animation, const ExportReq
           runThreads, static_cast<int>(slots.size()), alone ? 1 : animation.FrameCount() - before,
           [&](int number) { return StartExportFrame(callbacks, before + number, result); },
           [&](int index, int number) { work(index, before + number); },
-          [&](int index, int number) { return emit(index, before + number, runThreads > 1); });
+          [&](int index, int number) { return emit(index, before + number, runThreads > 1); },
+          OneThread::BesideTheCaller);
       // The files of the frames in flight when the run ended never take
       // their names; they go now, and with them the room they took.
       for (Slot& slot : slots) slot.File.reset();

@@ -71,12 +71,13 @@ GifFrameReduction::GifFrameReduction(const ReflectionAnimation& animation, Bitma
   *this = WithDither(choices.Dither);
 }
 
-TGIFItem GifFrameReduction::PackFirst(Bitmap& frame) const {
+TGIFItem GifFrameReduction::PackFirst(Bitmap& frame, RowsMapped mapped) const {
   if (Designed_ && frame.Format() == PixelFormat::Bits24 && !Made_.empty()) {
     // LimitBitmapColors with the given palette: mapped onto Made_, the table
     // is the returned palette.
     PaletteRowMapper mapper(frame.Width(), Reduction_, true, Made_);
-    return PackGifRows(frame.Width(), frame.Height(), [&](int y) { return frame.Row(y); }, mapper);
+    return PackGifRows(
+        frame.Width(), frame.Height(), [&](int y) { return frame.Row(y); }, mapper, mapped);
   }
   ReduceFirst(frame);
   return PackGifItem(frame);
@@ -109,7 +110,8 @@ void GifFrameReduction::ReduceFirst(Bitmap& frame) const {
     return;
   }
   if (!Nearest_) return;
-  frame = Reduce(frame.Width(), frame.Height(), [&](int y) { return frame.Row(y); }, 0);
+  frame = Reduce(
+      frame.Width(), frame.Height(), [&](int y) { return frame.Row(y); }, 0);
 }
 
 Bitmap GifFrameReduction::Reduce(int width, int height, const RowAt& rowAt, int patternTop) const {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "gif/GifBlocks.h"
 #include "gif/GifChoices.h"
 #include "gif/GifImage.h"
 #include "palette/ColorReduction.h"
@@ -46,7 +47,8 @@ class GifFrameReduction {
   // without a palette picture of the whole frame (the first frame then
   // stays as it is; otherwise it is reduced in place). Throws GIFException
   // "No GIF Data to write" for an empty frame or palette.
-  TGIFItem PackFirst(Bitmap& frame) const;
+  // mapped as PackGifRows takes it, where the designed reduction packs rows.
+  TGIFItem PackFirst(Bitmap& frame, RowsMapped mapped = RowsMapped::BeforeEachRowIsPacked) const;
   TGIFItem Pack(int width, int height, const RowAt& rowAt, int patternTop) const;
 
   // Whether frames are reduced as designed (the designed palette and

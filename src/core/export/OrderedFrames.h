@@ -27,12 +27,18 @@ struct OrderedFramesResult {
 // whose work has not begun skip it.
 //
 // With one thread every frame is started, worked and emitted in turn on the
-// calling thread, in slot 0. An exception from work reaches the caller
+// calling thread, in slot 0. With oneThread BesideTheCaller the one thread
+// is a worker of its own instead: start and emit come in the same order,
+// but the worker makes frame n + 1 while the calling thread is in emit(n)
+// (waiting for the disk, say), before start(n + 1) is asked; a stop at
+// start(n + 1) drops that frame. An exception from work reaches the caller
 // when its frame's turn to be emitted comes, one from start or emit at
 // once; either way every frame started has finished its work before this
 // returns or throws.
+enum class OneThread { OnTheCaller, BesideTheCaller };
 OrderedFramesResult RunFramesInOrder(int threads, int slots, int count, const std::function<bool(int number)>& start,
                                      const std::function<void(int slot, int number)>& work,
-                                     const std::function<bool(int slot, int number)>& emit);
+                                     const std::function<bool(int slot, int number)>& emit,
+                                     OneThread oneThread = OneThread::OnTheCaller);
 
 }  // namespace vantel

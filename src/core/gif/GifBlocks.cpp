@@ -2,6 +2,12 @@
 #include "gif/GifBlocks.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "palette/GIFException.h"
 #include "support/ByteOrder.h"
@@ -44,6 +50,95 @@ void PutColorTable(std::vector<std::uint8_t>& out, const GifColorTable& table) {
   for (const GifRgb& c : table) out.insert(out.end(), {c.Red, c.Green, c.Blue});
 }
 
+// The rows of a frame mapped on a thread of its own into a ring of rows,
+// ahead of the packing, which asks for them in order: asking for row y
+// frees the ring's place of row y - 1. However the packing ends, the
+// mapping thread ends with it; an exception of the mapping reaches the
+// packing at the row it failed on.
+class RowsMappedBeside {
+ public:
+  RowsMappedBeside(int width, int height, std::function<const std::uint8_t*(int y)> mapRow)
+      : Width_(static_cast<std::size_t>(width)),
+        Height_(height),
+        Ring_(Width_ * kRingRows),
+        MapRow_(std::move(mapRow)) {
+    Mapping_ = std::thread([this] { MapAll(); });
+  }
+  RowsMappedBeside(const RowsMappedBeside&) = delete;
+  RowsMappedBeside& operator=(const RowsMappedBeside&) = delete;
+  ~RowsMappedBeside() { Finish(); }
+
+  const std::uint8_t* Row(int y) {
+    std::unique_lock lock(Mutex_);
+    Packed_ = y;
+    RoomMade_.notify_one();
+    if (Mapped_ <= y) {
+      // The packing is the faster: it waits for a few rows at once rather
+      // than being woken for each.
+      Wanted_ = std::min(y + kRowsAwaited, Height_);
+      RowMapped_.wait(lock, [&] { return Mapped_ >= Wanted_ || Error_; });
+    }
+    if (Mapped_ <= y) {
+      lock.unlock();
+      Finish();
+      std::rethrow_exception(Error_);
+    }
+    return &Ring_[Place(y)];
+  }
+
+  void Finish() {
+    if (!Mapping_.joinable()) return;
+    {
+      std::lock_guard lock(Mutex_);
+      Ended_ = true;
+    }
+    RoomMade_.notify_one();
+    Mapping_.join();
+  }
+
+ private:
+  static constexpr int kRingRows = 32;
+  static constexpr int kRowsAwaited = 8;
+
+  void MapAll() {
+    try {
+      for (int y = 0; y < Height_; ++y) {
+        {
+          std::unique_lock lock(Mutex_);
+          RoomMade_.wait(lock, [&] { return Ended_ || y - Packed_ < kRingRows; });
+          if (Ended_) return;
+        }
+        // Row y's place is free (row y - kRingRows is packed) and no other
+        // row is written there until the packing asks for a later one.
+        std::copy_n(MapRow_(y), Width_, &Ring_[Place(y)]);
+        std::lock_guard lock(Mutex_);
+        Mapped_ = y + 1;
+        if (Mapped_ == Wanted_) RowMapped_.notify_one();
+      }
+    } catch (...) {
+      std::lock_guard lock(Mutex_);
+      Error_ = std::current_exception();
+      RowMapped_.notify_one();
+    }
+  }
+
+  std::size_t Place(int y) const { return static_cast<std::size_t>(y % kRingRows) * Width_; }
+
+  std::size_t Width_;
+  int Height_;
+  std::vector<std::uint8_t> Ring_;
+  const std::function<const std::uint8_t*(int y)> MapRow_;
+  std::mutex Mutex_;
+  std::condition_variable RowMapped_;
+  std::condition_variable RoomMade_;
+  int Mapped_ = 0;
+  int Packed_ = 0;
+  int Wanted_ = 0;  // rows the packing waits for
+  bool Ended_ = false;
+  std::exception_ptr Error_;
+  std::thread Mapping_;
+};
+
 }  // namespace
 
 int GifTableBits(std::size_t count) {
@@ -57,8 +152,8 @@ void PutGifSignature(std::vector<std::uint8_t>& out, int formatVersion) {
   out.insert(out.end(), signature.begin(), signature.end());
 }
 
-void PutGifScreen(std::vector<std::uint8_t>& out, std::int64_t width, std::int64_t height, const GifColorTable& global, int globalBits,
-                  std::uint8_t background, std::uint8_t aspect) {
+void PutGifScreen(std::vector<std::uint8_t>& out, std::int64_t width, std::int64_t height, const GifColorTable& global,
+                  int globalBits, std::uint8_t background, std::uint8_t aspect) {
   Put16(out, width);
   Put16(out, height);
   std::uint8_t packed = 0;
@@ -154,14 +249,22 @@ TGIFItem PackGifItem(const Bitmap& bitmap, const LzwProgress& progress) {
 }
 
 TGIFItem PackGifRows(int width, int height, const std::function<const std::uint8_t*(int y)>& rowAt,
-                     PaletteRowMapper& mapper) {
+                     PaletteRowMapper& mapper, RowsMapped mapped) {
   if (width <= 0 || height <= 0 || mapper.Empty()) {
     throw GIFException(VANTEL_TRANSLATABLE("Failures", "No GIF Data to write"));
   }
   TGIFItem item;
   item.TableBits = mapper.Bits();
   for (const PaletteEntry& entry : mapper.ColorTable()) item.ColorTable.push_back({entry.Red, entry.Green, entry.Blue});
-  LzwPackRows(width, height, mapper.Bits(), [&](int y) { return mapper.MapRow(rowAt(y)); }, item.CodeStream);
+  const auto mapRow = [&](int y) { return mapper.MapRow(rowAt(y)); };
+  if (mapped == RowsMapped::BesideThePacking && height > 1) {
+    RowsMappedBeside rows(width, height, mapRow);
+    LzwPackRows(
+        width, height, mapper.Bits(), [&](int y) { return rows.Row(y); }, item.CodeStream);
+    rows.Finish();
+  } else {
+    LzwPackRows(width, height, mapper.Bits(), mapRow, item.CodeStream);
+  }
   item.Width = width;
   item.Height = height;
   return item;

@@ -40,8 +40,8 @@ void PutGifSignature(std::vector<std::uint8_t>& out, int formatVersion);
 // The logical screen descriptor and the global colour table. Throws
 // GIFException "Wrong number of colors; must be a power of 2" for a table
 // that is neither empty nor 2, 4, ... 256 colours.
-void PutGifScreen(std::vector<std::uint8_t>& out, std::int64_t width, std::int64_t height, const GifColorTable& global, int globalBits,
-                  std::uint8_t background, std::uint8_t aspect);
+void PutGifScreen(std::vector<std::uint8_t>& out, std::int64_t width, std::int64_t height, const GifColorTable& global,
+                  int globalBits, std::uint8_t background, std::uint8_t aspect);
 // The NETSCAPE2.0 application extension: loopCount 0 loops forever.
 void PutGifLoop(std::vector<std::uint8_t>& out, std::uint16_t loopCount);
 void PutGifExtension(std::vector<std::uint8_t>& out, const TExtension& extension);
@@ -71,7 +71,13 @@ TGIFItem PackGifItem(const Bitmap& bitmap, const LzwProgress& progress = {});
 // once. rowAt(y) gives row y of width 24-bit pixels. Throws GIFException
 // "No GIF Data to write" for an empty picture or palette, and as the
 // mapping does.
+//
+// With RowsMapped::BesideThePacking the rows are mapped on a thread of its
+// own while the calling thread packs those mapped before: the same bytes in
+// about half the time of a large frame, for a second core. rowAt and the
+// mapper are then used on that thread only.
+enum class RowsMapped { BeforeEachRowIsPacked, BesideThePacking };
 TGIFItem PackGifRows(int width, int height, const std::function<const std::uint8_t*(int y)>& rowAt,
-                     PaletteRowMapper& mapper);
+                     PaletteRowMapper& mapper, RowsMapped mapped = RowsMapped::BeforeEachRowIsPacked);
 
 }  // namespace vantel

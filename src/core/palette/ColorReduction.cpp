@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "palette/ColorLookup.h"
@@ -48,6 +49,9 @@ void ConvertTo24Bits(Bitmap& bitmap) {
 // dispatched through the virtual table.
 template <class Walker>
 void MapRow(int width, const std::uint8_t* in, std::uint8_t* out, Walker& walker) {
+  if constexpr (std::is_same_v<Walker, TFloydSteinbergDitherer>) {
+    if (walker.RowWidth() == width) return walker.MapWholeRow(in, out);
+  }
   for (int x = walker.Column(); x >= 0 && x < width; x = walker.Column()) {
     const std::uint8_t* pixel = in + 3 * static_cast<std::size_t>(x);
     out[x] = static_cast<std::uint8_t>(walker.MapPixel(pixel[2], pixel[1], pixel[0]));
@@ -169,7 +173,8 @@ struct PaletteRowMapper::Walk {
   }
 };
 
-PaletteRowMapper::PaletteRowMapper(int width, const ReductionSettings& settings, bool dither, const Palette& givenPalette)
+PaletteRowMapper::PaletteRowMapper(int width, const ReductionSettings& settings, bool dither,
+                                   const Palette& givenPalette)
     : Width_(width), Bits_(BitsPerPixel(settings.Format)) {
   if (!InRange(settings.ColorCount)) throw std::invalid_argument("colour count must be 1 to 256");
   if (width <= 0) return;

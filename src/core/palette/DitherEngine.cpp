@@ -52,6 +52,65 @@ int TFloydSteinbergDitherer::MapPixel(int red, int green, int blue) {
   return index;
 }
 
+namespace {
+
+// One channel's running terms of MapWholeRow, kept in registers.
+struct RunningTerms {
+  int* ErrorRow;
+  int Carry;
+  int Under;
+  int UnderBehind;
+
+  // The channel value to look up for input `value` at `cell`.
+  int Spread(int value, std::size_t cell) const {
+    return std::clamp(value + (ErrorRow[cell] + Carry + 8) / 16, 0, 255);
+  }
+
+  // The same terms as MapPixel's, written as selections rather than a
+  // branch, which a dithered photo could not predict.
+  void Take(int e, std::size_t cell) {
+    const bool exact = e == 0;
+    ErrorRow[cell] = exact ? ErrorRow[cell] : UnderBehind + 3 * e;
+    UnderBehind = exact ? UnderBehind : Under + 5 * e;
+    Under = exact ? Under : e;
+    Carry = 7 * e;
+  }
+};
+
+}  // namespace
+
+void TFloydSteinbergDitherer::MapWholeRow(const std::uint8_t* pixels, std::uint8_t* indices) {
+  RunningTerms terms[3];
+  for (std::size_t c = 0; c < 3; ++c) {
+    Channel& channel = Channels_[c];
+    terms[c] = {channel.ErrorRow.data(), channel.Carry, channel.Under, channel.UnderBehind};
+  }
+  TFastColorLookup& lookup = Matcher();
+  const int step = Step();
+  const int width = RowWidth();
+  std::size_t cell = static_cast<std::size_t>(Cell_);
+  for (int x = Column(); x >= 0 && x < width; x += step) {
+    const std::uint8_t* pixel = pixels + 3 * static_cast<std::size_t>(x);
+    const int red = terms[0].Spread(pixel[2], cell);
+    const int green = terms[1].Spread(pixel[1], cell);
+    const int blue = terms[2].Spread(pixel[0], cell);
+    const int index = lookup.NearestIndex(red, green, blue);
+    const PaletteEntry& chosen = lookup.Entry(index);
+    terms[0].Take(red - chosen.Red, cell);
+    terms[1].Take(green - chosen.Green, cell);
+    terms[2].Take(blue - chosen.Blue, cell);
+    indices[x] = static_cast<std::uint8_t>(index);
+    cell = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(cell) + step);
+  }
+  for (std::size_t c = 0; c < 3; ++c) {
+    Channels_[c].Carry = terms[c].Carry;
+    Channels_[c].Under = terms[c].Under;
+    Channels_[c].UnderBehind = terms[c].UnderBehind;
+  }
+  Cell_ = static_cast<int>(cell);
+  EndRow();
+}
+
 void TFloydSteinbergDitherer::EndRow() {
   for (Channel& channel : Channels_) {
     channel.ErrorRow[static_cast<std::size_t>(Cell_)] = channel.UnderBehind;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "palette/ColorLookup.h"
@@ -45,6 +46,11 @@ class TFloydSteinbergDitherer final : public TDitherEngine {
 
   int MapPixel(int red, int green, int blue) override;
   void EndRow() override;
+
+  // Maps the whole row at once, as MapPixel would pixel by pixel from its
+  // start, then ends it. `pixels` holds RowWidth() pixels of blue, green,
+  // red; the indices go to `indices`.
+  void MapWholeRow(const std::uint8_t* pixels, std::uint8_t* indices);
 
  private:
   struct Channel {

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,10 +34,11 @@ struct Recorder {
   int ThrowAt = 0;
   std::thread::id Caller = std::this_thread::get_id();
 
+  // threads -1: one thread beside the caller.
   OrderedFramesResult Run(int threads, int count) {
     const int slots = static_cast<int>(Slots.size());
     return RunFramesInOrder(
-        threads, slots, count,
+        std::abs(threads), slots, count,
         [&](int number) {
           CallerThreadOnly &= std::this_thread::get_id() == Caller;
           if (number == StopAtStart) {
@@ -62,7 +65,8 @@ struct Recorder {
           if (Slots[static_cast<std::size_t>(slot)] != number) SlotsKept = false;
           Emitted.push_back(number);
           return number != StopAtEmit;
-        });
+        },
+        threads < 0 ? OneThread::BesideTheCaller : OneThread::OnTheCaller);
   }
 };
 
@@ -88,7 +92,8 @@ TEST_P(OrderedFramesTest, EmitsEveryFrameInOrderOnTheCallingThread) {
 }
 
 // The frames in flight when start says no are dropped, not finished and
-// emitted; on one thread every frame before it was emitted already.
+// emitted; on one thread every frame before it was emitted already (beside
+// the caller, the thread may have made the frame that was refused).
 TEST_P(OrderedFramesTest, StopAtStartDropsTheFramesInFlight) {
   Recorder recorder(4);
   recorder.StopAtStart = 6;
@@ -97,10 +102,10 @@ TEST_P(OrderedFramesTest, StopAtStartDropsTheFramesInFlight) {
   EXPECT_EQ(recorder.Started, OneTo(5));
   EXPECT_EQ(recorder.Emitted, OneTo(recorder.EmittedAtStop));
   EXPECT_EQ(result.Emitted, recorder.EmittedAtStop);
-  if (GetParam() == 1) {
+  if (std::abs(GetParam()) == 1) {
     EXPECT_EQ(result.Emitted, 5);
   }
-  EXPECT_LE(recorder.Worked, 5);
+  EXPECT_LE(recorder.Worked, GetParam() < 0 ? 6 : 5);
   EXPECT_EQ(recorder.Running, 0);
 }
 
@@ -133,8 +138,47 @@ TEST_P(OrderedFramesTest, WorkErrorReachesTheCallerInItsFramesTurn) {
   EXPECT_EQ(recorder.Running, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, OrderedFramesTest, testing::Values(1, 2, 8),
-                         [](const testing::TestParamInfo<int>& param) { return std::to_string(param.param); });
+INSTANTIATE_TEST_SUITE_P(Threads, OrderedFramesTest, testing::Values(1, -1, 2, 8),
+                         [](const testing::TestParamInfo<int>& param) {
+                           return param.param < 0 ? std::string("OneBesideTheCaller") : std::to_string(param.param);
+                         });
+
+// Beside the caller, start and emit alternate as on the calling thread, and
+// the next frame is made on the worker while emit(n) still runs.
+TEST(OrderedFramesBesideTheCaller, TheNextFrameIsMadeDuringEmit) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::vector<std::string> calls;
+  std::atomic<int> begun{0};
+  std::atomic<bool> onWorker{true};
+  int overlapped = 0;
+  const OrderedFramesResult result = RunFramesInOrder(
+      1, 3, 6,
+      [&](int number) {
+        calls.push_back("start " + std::to_string(number));
+        return true;
+      },
+      [&](int, int number) {
+        onWorker = onWorker && std::this_thread::get_id() != caller;
+        begun = number;
+      },
+      [&](int, int number) {
+        calls.push_back("emit " + std::to_string(number));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (number < 6 && begun < number + 1 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        overlapped += begun > number ? 1 : 0;
+        return true;
+      },
+      OneThread::BesideTheCaller);
+  EXPECT_EQ(result.Emitted, 6);
+  std::vector<std::string> serial;
+  for (int number = 1; number <= 6; ++number) {
+    serial.push_back("start " + std::to_string(number));
+    serial.push_back("emit " + std::to_string(number));
+  }
+  EXPECT_EQ(calls, serial);
+  EXPECT_TRUE(onWorker);
+  EXPECT_EQ(overlapped, 5);
+}
 
 TEST(ExportThreads, ZeroMeansEveryCore) {
   EXPECT_EQ(ExportThreads(3), 3);
