@@ -10,6 +10,7 @@
 #include "FuzzInputs.h"
 #include "export/ExportRequest.h"
 #include "imagefiles/BmpConvert.h"
+#include "render/WaterFrame.h"
 
 namespace fs = std::filesystem;
 
@@ -92,6 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.Picture = folder / "frame.png";
   request.Target = kind.IsSequence() ? folder : file;
   const vantel::ExportResult result = vantel::RunExportRequest(animation, request);
+  // Existing water under no row of the picture is refused before anything
+  // is written, and only then.
+  const bool noExistingWater =
+      request.Animation.Water.Kind == vantel::WaterKind::Existing &&
+      vantel::WaterRowsFor(animation.Picture().Height(), request.Animation.HeightPercent, request.Animation.Water) == 0;
+  if (noExistingWater != (result.Refusal == vantel::ExportRefusal::NoExistingWater)) std::abort();
+  if (noExistingWater) {
+    if (!fs::is_empty(folder, error)) std::abort();
+    return 0;
+  }
   const bool noRows = animation.Preview().Height() == 0;
   // The designed failure of a reflection without rows: "No GIF Data to
   // write", and nothing left behind.
