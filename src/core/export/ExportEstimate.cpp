@@ -295,7 +295,6 @@ std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& requ
         } else {
           Bitmap& frame = first.Frame();
           frame = ReduceSample(reduction, frame.Width(), firstRows, [&](int y) { return frame.Row(y); }, 0, threads);
-          if (frame.Empty()) throw GIFException(VANTEL_TRANSLATABLE("Failures", "No GIF Data to write"));
         }
         const TGIFItem item = PackGifItem(first.Frame());
         firstBytes = scaled(GifStreamWriter::FrameBytes(item, {}, delayMs, {}, true, frameCount, true), firstRows,

@@ -5,9 +5,7 @@
 
 #include "gif/GifBlocks.h"
 #include "palette/BestPalette.h"
-#include "palette/GIFException.h"
 #include "palette/PaletteMapping.h"
-#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -88,9 +86,8 @@ TGIFItem GifFrameReduction::Pack(int width, int height, const RowAt& rowAt, int 
     PaletteRowMapper mapper(width, Reduction_, true, Shared_);
     return PackGifRows(width, height, rowAt, mapper);
   }
-  const Bitmap reduced = Reduce(width, height, rowAt, patternTop);
-  if (reduced.Empty()) throw GIFException(VANTEL_TRANSLATABLE("Failures", "No GIF Data to write"));
-  return PackGifItem(reduced);
+  // PackGifItem fails an empty frame with "No GIF Data to write".
+  return PackGifItem(Reduce(width, height, rowAt, patternTop));
 }
 
 GifFrameReduction GifFrameReduction::WithDither(DitherKind dither) const {
