@@ -319,12 +319,8 @@ std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& requ
             laterRows, reduced, cut.Origin, transparency, false);
       });
   if (frameCount >= 2 && choices.Optimize && later - 1 == 0) {
-    Bitmap shown(width, height, first.Frame().Format());
-    shown.SetColorTable(first.Frame().ColorTable());
-    for (int y = 0; y < height; ++y) {
-      std::copy_n(first.Frame().Row(reflectionAt.Top + y), first.Frame().RowBytes(), shown.Row(y));
-    }
-    const OptimizedGifFrame cut = OptimizeGifFrame(shown, reduceLater(later), reflectionAt);
+    const OptimizedGifFrame cut =
+        OptimizeGifFrame(RowsFrom(first.Frame(), reflectionAt.Top), reduceLater(later), reflectionAt);
     laterBytes = GifStreamWriter::FrameBytes(cut.Item, cut.Origin, delayMs, {cut.Transparent, 1, false}, false,
                                              frameCount, true);
   }

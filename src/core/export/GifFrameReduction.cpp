@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/GifFrameReduction.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "gif/GifBlocks.h"
@@ -115,6 +116,13 @@ Bitmap GifFrameReduction::Reduce(int width, int height, const RowAt& rowAt, int 
   if (Designed_) return MapRowsOntoPalette(width, height, rowAt, Reduction_, true, Shared_);
   if (!Nearest_) return Bitmap();
   return NarrowIndices(MapRowsToNearest(width, height, rowAt, *Nearest_, Dither_, patternTop), ColorCount_);
+}
+
+Bitmap RowsFrom(const Bitmap& bitmap, int top) {
+  Bitmap rows(bitmap.Width(), bitmap.Height() - top, bitmap.Format());
+  rows.SetColorTable(bitmap.ColorTable());
+  for (int y = 0; y < rows.Height(); ++y) std::copy_n(bitmap.Row(top + y), bitmap.RowBytes(), rows.Row(y));
+  return rows;
 }
 
 }  // namespace vantel
