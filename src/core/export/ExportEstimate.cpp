@@ -110,6 +110,30 @@ void RunBoth(int threads, const std::function<void()>& one, const std::function<
 // The least rows a band of a frame reduced on a thread of its own holds.
 constexpr int kBandRows = 64;
 
+// Bands of a frame's rows reduced side by side on the threads and joined:
+// band b is rows starts[b] to starts[b + 1] - 1 of the result, rows
+// frameRow(starts[b]) on of the frame, its diffusion starting afresh, with
+// the dither pattern where the band lies in the frame.
+Bitmap ReduceBands(const GifFrameReduction& reduction, int width, const std::vector<int>& starts,
+                   const std::function<int(int)>& frameRow, const GifFrameReduction::RowAt& rowAt, int patternTop) {
+  std::vector<Bitmap> parts(starts.size() - 1);
+  tbb::parallel_for(0, static_cast<int>(parts.size()), [&](int band) {
+    const int first = starts[static_cast<std::size_t>(band)];
+    const int top = frameRow(first);
+    parts[static_cast<std::size_t>(band)] = reduction.Reduce(
+        width, starts[static_cast<std::size_t>(band) + 1] - first, [&](int y) { return rowAt(top + y); },
+        patternTop + top);
+  });
+  if (parts.front().Empty()) return Bitmap();
+  Bitmap whole(width, starts.back(), parts.front().Format());
+  whole.SetColorTable(parts.front().ColorTable());
+  for (std::size_t band = 0; band < parts.size(); ++band) {
+    const Bitmap& part = parts[band];
+    for (int y = 0; y < part.Height(); ++y) std::copy_n(part.Row(y), part.RowBytes(), whole.Row(starts[band] + y));
+  }
+  return whole;
+}
+
 // A frame of width x height given by its rows reduced as the export
 // reduces it; all at once as designed, otherwise in bands of rows side by
 // side on the threads, each band's diffusion starting afresh, which the
@@ -118,21 +142,11 @@ Bitmap ReduceForSize(const GifFrameReduction& reduction, int width, int height,
                      const GifFrameReduction::RowAt& rowAt, int patternTop, int threads) {
   const int bands = std::clamp(height / kBandRows, 1, std::max(threads, 1));
   if (reduction.Designed() || bands == 1) return reduction.Reduce(width, height, rowAt, patternTop);
-  std::vector<Bitmap> parts(static_cast<std::size_t>(bands));
-  const auto topOf = [&](int band) { return static_cast<int>(static_cast<std::int64_t>(height) * band / bands); };
-  tbb::parallel_for(0, bands, [&](int band) {
-    const int top = topOf(band);
-    parts[static_cast<std::size_t>(band)] =
-        reduction.Reduce(width, topOf(band + 1) - top, [&](int y) { return rowAt(top + y); }, patternTop + top);
-  });
-  if (parts.front().Empty()) return Bitmap();
-  Bitmap whole(width, height, parts.front().Format());
-  whole.SetColorTable(parts.front().ColorTable());
-  for (int band = 0; band < bands; ++band) {
-    const Bitmap& part = parts[static_cast<std::size_t>(band)];
-    for (int y = 0; y < part.Height(); ++y) std::copy_n(part.Row(y), part.RowBytes(), whole.Row(topOf(band) + y));
+  std::vector<int> starts;
+  for (int band = 0; band <= bands; ++band) {
+    starts.push_back(static_cast<int>(static_cast<std::int64_t>(height) * band / bands));
   }
-  return whole;
+  return ReduceBands(reduction, width, starts, [](int y) { return y; }, rowAt, patternTop);
 }
 
 // The rows of a frame whose reduction the estimate of a palette other than
@@ -174,22 +188,8 @@ Bitmap ReduceSample(const GifFrameReduction& reduction, int width, const Sampled
     }
   }
   starts.push_back(height);
-  std::vector<Bitmap> parts(starts.size() - 1);
-  tbb::parallel_for(0, static_cast<int>(parts.size()), [&](int band) {
-    const int first = starts[static_cast<std::size_t>(band)];
-    const int top = sampled.Rows[static_cast<std::size_t>(first)];
-    parts[static_cast<std::size_t>(band)] = reduction.Reduce(
-        width, starts[static_cast<std::size_t>(band) + 1] - first, [&](int y) { return rowAt(top + y); },
-        patternTop + top);
-  });
-  if (parts.front().Empty()) return Bitmap();
-  Bitmap whole(width, height, parts.front().Format());
-  whole.SetColorTable(parts.front().ColorTable());
-  for (std::size_t band = 0; band < parts.size(); ++band) {
-    const Bitmap& part = parts[band];
-    for (int y = 0; y < part.Height(); ++y) std::copy_n(part.Row(y), part.RowBytes(), whole.Row(starts[band] + y));
-  }
-  return whole;
+  return ReduceBands(
+      reduction, width, starts, [&](int i) { return sampled.Rows[static_cast<std::size_t>(i)]; }, rowAt, patternTop);
 }
 
 }  // namespace
