@@ -19,6 +19,7 @@
 
 #include "avi/UAvi.h"
 #include "export/ExportFrame.h"
+#include "export/ExportPipelines.h"
 #include "export/GifFrameReduction.h"
 #include "export/OrderedFrames.h"
 #include "gif/GifBlocks.h"
@@ -536,14 +537,10 @@ class ScratchFolder {
 // frameAt, encoded and dropped.
 std::uint64_t ClipBytes(const ExportRequest& request, int count, int threads,
                         const std::function<const Bitmap&(int)>& frameAt, const Steps& steps) {
-  const ExportKindTraits& kind = TraitsOf(request.Kind);
-  VideoSettings settings;
-  settings.Kind = *kind.Video;
-  settings.IntervalMs = request.Animation.IntervalMs;
-  settings.Quality = request.Options.Quality;
+  VideoSettings settings = VideoSettingsOf(request);
   settings.Threads = threads;
   const ScratchFolder folder;
-  VideoWriter writer(folder.Path() / (std::string("clip.") + kind.Extension), settings);
+  VideoWriter writer(folder.Path() / (std::string("clip.") + TraitsOf(request.Kind).Extension), settings);
   for (int number = 0; number < count; ++number) {
     if (FileResult added = writer.AddFrame(frameAt(number)); !added) throw std::runtime_error(added.Cause());
     steps.Check();
