@@ -131,13 +131,13 @@ namespace {
 ExportResult CheckFrameSize(const ExportRequest& request, const PictureSize& picture) {
   ExportResult result;
   const WaterSettings& water = request.Animation.Water;
-  if (water.Kind == WaterKind::Existing && WaterRowsFor(picture.Height, request.Animation.HeightPercent, water) == 0) {
+  const int reflectionRows = WaterRowsFor(picture.Height, request.Animation.HeightPercent, water);
+  if (water.Kind == WaterKind::Existing && reflectionRows == 0) {
     result.Refusal = ExportRefusal::NoExistingWater;
     result.Failure = Refused(result.Refusal, request.Picture);
     return result;
   }
   const int pictureRows = request.Options.WithPicture ? WaterLineRows(water.Line, picture.Height) : 0;
-  const int reflectionRows = WaterRowsFor(picture.Height, request.Animation.HeightPercent, water);
   const std::string tooLarge = FrameTooLargeText(TraitsOf(request.Kind), picture.Width, pictureRows, reflectionRows);
   if (tooLarge.empty()) return result;
   result.Refusal = ExportRefusal::FrameTooLarge;
