@@ -625,8 +625,8 @@ SizeEstimate ExportEstimator::Estimate(ReflectionAnimation& animation, const Exp
   try {
     // As the export, which fails as well without the water's fade or
     // overlay, or with a frame larger than the kind holds.
-    if (!ApplyAnimationSettings(animation, request.Animation)) {
-      throw std::runtime_error(VANTEL_TRANSLATABLE("Failures", "not enough memory for the water's fade or overlay"));
+    if (const FileResult applied = ApplyRequestAnimation(animation, request); !applied) {
+      throw std::runtime_error(applied.Cause());
     }
     const int frameCount = animation.FrameCount();
     const ExportKindTraits& kind = TraitsOf(request.Kind);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/ExportRequest.h"
 
+#include <utility>
 #include <vector>
 
 #include "export/ExportFrame.h"
@@ -124,6 +125,12 @@ bool ApplyAnimationSettings(ReflectionAnimation& animation, const AnimationSetti
   return animation.Water() == settings.Water;
 }
 
+FileResult ApplyRequestAnimation(ReflectionAnimation& animation, const ExportRequest& request) {
+  if (ApplyAnimationSettings(animation, request.Animation)) return {};
+  return FileResult::Failed(request.Target,
+                            VANTEL_TRANSLATABLE("Failures", "not enough memory for the water's fade or overlay"));
+}
+
 namespace {
 
 // The frame the request makes of the picture, against the kind's limit;
@@ -193,10 +200,9 @@ ExportResult RunExportRequest(ReflectionAnimation& animation, const ExportReques
   if (ExportResult checked = CheckExportRequest(request, picture); checked.Refused() || !checked.Failure) {
     return checked;
   }
-  if (!ApplyAnimationSettings(animation, request.Animation)) {
+  if (FileResult applied = ApplyRequestAnimation(animation, request); !applied) {
     ExportResult result;
-    result.Failure = FileResult::Failed(
-        request.Target, VANTEL_TRANSLATABLE("Failures", "not enough memory for the water's fade or overlay"));
+    result.Failure = std::move(applied);
     return result;
   }
   ExportResult result = RunPipeline(animation, request, callbacks);
