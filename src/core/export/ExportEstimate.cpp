@@ -19,6 +19,7 @@
 
 #include "avi/UAvi.h"
 #include "export/ExportFrame.h"
+#include "export/ExportPipelines.h"
 #include "export/GifFrameReduction.h"
 #include "export/OrderedFrames.h"
 #include "gif/GifBlocks.h"
@@ -110,6 +111,30 @@ void RunBoth(int threads, const std::function<void()>& one, const std::function<
 // The least rows a band of a frame reduced on a thread of its own holds.
 constexpr int kBandRows = 64;
 
+// Bands of a frame's rows reduced side by side on the threads and joined:
+// band b is rows starts[b] to starts[b + 1] - 1 of the result, rows
+// frameRow(starts[b]) on of the frame, its diffusion starting afresh, with
+// the dither pattern where the band lies in the frame.
+Bitmap ReduceBands(const GifFrameReduction& reduction, int width, const std::vector<int>& starts,
+                   const std::function<int(int)>& frameRow, const GifFrameReduction::RowAt& rowAt, int patternTop) {
+  std::vector<Bitmap> parts(starts.size() - 1);
+  tbb::parallel_for(0, static_cast<int>(parts.size()), [&](int band) {
+    const int first = starts[static_cast<std::size_t>(band)];
+    const int top = frameRow(first);
+    parts[static_cast<std::size_t>(band)] = reduction.Reduce(
+        width, starts[static_cast<std::size_t>(band) + 1] - first, [&](int y) { return rowAt(top + y); },
+        patternTop + top);
+  });
+  if (parts.front().Empty()) return Bitmap();
+  Bitmap whole(width, starts.back(), parts.front().Format());
+  whole.SetColorTable(parts.front().ColorTable());
+  for (std::size_t band = 0; band < parts.size(); ++band) {
+    const Bitmap& part = parts[band];
+    for (int y = 0; y < part.Height(); ++y) std::copy_n(part.Row(y), part.RowBytes(), whole.Row(starts[band] + y));
+  }
+  return whole;
+}
+
 // A frame of width x height given by its rows reduced as the export
 // reduces it; all at once as designed, otherwise in bands of rows side by
 // side on the threads, each band's diffusion starting afresh, which the
@@ -118,21 +143,11 @@ Bitmap ReduceForSize(const GifFrameReduction& reduction, int width, int height,
                      const GifFrameReduction::RowAt& rowAt, int patternTop, int threads) {
   const int bands = std::clamp(height / kBandRows, 1, std::max(threads, 1));
   if (reduction.Designed() || bands == 1) return reduction.Reduce(width, height, rowAt, patternTop);
-  std::vector<Bitmap> parts(static_cast<std::size_t>(bands));
-  const auto topOf = [&](int band) { return static_cast<int>(static_cast<std::int64_t>(height) * band / bands); };
-  tbb::parallel_for(0, bands, [&](int band) {
-    const int top = topOf(band);
-    parts[static_cast<std::size_t>(band)] =
-        reduction.Reduce(width, topOf(band + 1) - top, [&](int y) { return rowAt(top + y); }, patternTop + top);
-  });
-  if (parts.front().Empty()) return Bitmap();
-  Bitmap whole(width, height, parts.front().Format());
-  whole.SetColorTable(parts.front().ColorTable());
-  for (int band = 0; band < bands; ++band) {
-    const Bitmap& part = parts[static_cast<std::size_t>(band)];
-    for (int y = 0; y < part.Height(); ++y) std::copy_n(part.Row(y), part.RowBytes(), whole.Row(topOf(band) + y));
+  std::vector<int> starts;
+  for (int band = 0; band <= bands; ++band) {
+    starts.push_back(static_cast<int>(static_cast<std::int64_t>(height) * band / bands));
   }
-  return whole;
+  return ReduceBands(reduction, width, starts, [](int y) { return y; }, rowAt, patternTop);
 }
 
 // The rows of a frame whose reduction the estimate of a palette other than
@@ -174,22 +189,8 @@ Bitmap ReduceSample(const GifFrameReduction& reduction, int width, const Sampled
     }
   }
   starts.push_back(height);
-  std::vector<Bitmap> parts(starts.size() - 1);
-  tbb::parallel_for(0, static_cast<int>(parts.size()), [&](int band) {
-    const int first = starts[static_cast<std::size_t>(band)];
-    const int top = sampled.Rows[static_cast<std::size_t>(first)];
-    parts[static_cast<std::size_t>(band)] = reduction.Reduce(
-        width, starts[static_cast<std::size_t>(band) + 1] - first, [&](int y) { return rowAt(top + y); },
-        patternTop + top);
-  });
-  if (parts.front().Empty()) return Bitmap();
-  Bitmap whole(width, height, parts.front().Format());
-  whole.SetColorTable(parts.front().ColorTable());
-  for (std::size_t band = 0; band < parts.size(); ++band) {
-    const Bitmap& part = parts[band];
-    for (int y = 0; y < part.Height(); ++y) std::copy_n(part.Row(y), part.RowBytes(), whole.Row(starts[band] + y));
-  }
-  return whole;
+  return ReduceBands(
+      reduction, width, starts, [&](int i) { return sampled.Rows[static_cast<std::size_t>(i)]; }, rowAt, patternTop);
 }
 
 }  // namespace
@@ -295,7 +296,6 @@ std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& requ
         } else {
           Bitmap& frame = first.Frame();
           frame = ReduceSample(reduction, frame.Width(), firstRows, [&](int y) { return frame.Row(y); }, 0, threads);
-          if (frame.Empty()) throw GIFException(VANTEL_TRANSLATABLE("Failures", "No GIF Data to write"));
         }
         const TGIFItem item = PackGifItem(first.Frame());
         firstBytes = scaled(GifStreamWriter::FrameBytes(item, {}, delayMs, {}, true, frameCount, true), firstRows,
@@ -320,12 +320,8 @@ std::uint64_t GifBytes(ReflectionAnimation& animation, const ExportRequest& requ
             laterRows, reduced, cut.Origin, transparency, false);
       });
   if (frameCount >= 2 && choices.Optimize && later - 1 == 0) {
-    Bitmap shown(width, height, first.Frame().Format());
-    shown.SetColorTable(first.Frame().ColorTable());
-    for (int y = 0; y < height; ++y) {
-      std::copy_n(first.Frame().Row(reflectionAt.Top + y), first.Frame().RowBytes(), shown.Row(y));
-    }
-    const OptimizedGifFrame cut = OptimizeGifFrame(shown, reduceLater(later), reflectionAt);
+    const OptimizedGifFrame cut =
+        OptimizeGifFrame(RowsFrom(first.Frame(), reflectionAt.Top), reduceLater(later), reflectionAt);
     laterBytes = GifStreamWriter::FrameBytes(cut.Item, cut.Origin, delayMs, {cut.Transparent, 1, false}, false,
                                              frameCount, true);
   }
@@ -541,14 +537,10 @@ class ScratchFolder {
 // frameAt, encoded and dropped.
 std::uint64_t ClipBytes(const ExportRequest& request, int count, int threads,
                         const std::function<const Bitmap&(int)>& frameAt, const Steps& steps) {
-  const ExportKindTraits& kind = TraitsOf(request.Kind);
-  VideoSettings settings;
-  settings.Kind = *kind.Video;
-  settings.IntervalMs = request.Animation.IntervalMs;
-  settings.Quality = request.Options.Quality;
+  VideoSettings settings = VideoSettingsOf(request);
   settings.Threads = threads;
   const ScratchFolder folder;
-  VideoWriter writer(folder.Path() / (std::string("clip.") + kind.Extension), settings);
+  VideoWriter writer(folder.Path() / (std::string("clip.") + TraitsOf(request.Kind).Extension), settings);
   for (int number = 0; number < count; ++number) {
     if (FileResult added = writer.AddFrame(frameAt(number)); !added) throw std::runtime_error(added.Cause());
     steps.Check();
@@ -633,8 +625,8 @@ SizeEstimate ExportEstimator::Estimate(ReflectionAnimation& animation, const Exp
   try {
     // As the export, which fails as well without the water's fade or
     // overlay, or with a frame larger than the kind holds.
-    if (!ApplyAnimationSettings(animation, request.Animation)) {
-      throw std::runtime_error(VANTEL_TRANSLATABLE("Failures", "not enough memory for the water's fade or overlay"));
+    if (const FileResult applied = ApplyRequestAnimation(animation, request); !applied) {
+      throw std::runtime_error(applied.Cause());
     }
     const int frameCount = animation.FrameCount();
     const ExportKindTraits& kind = TraitsOf(request.Kind);

@@ -52,14 +52,6 @@ int CutsWaiting(int threads, int width, int height) {
       std::clamp<std::uint64_t>(FramesInBudget(4, width, height), 1, static_cast<std::uint64_t>(std::max(threads, 1))));
 }
 
-// The rows of a palette bitmap from top on, as a bitmap of their own.
-Bitmap RowsFrom(const Bitmap& bitmap, int top) {
-  Bitmap rows(bitmap.Width(), bitmap.Height() - top, bitmap.Format());
-  rows.SetColorTable(bitmap.ColorTable());
-  for (int y = 0; y < rows.Height(); ++y) std::copy_n(bitmap.Row(top + y), bitmap.RowBytes(), rows.Row(y));
-  return rows;
-}
-
 }  // namespace
 
 ExportResult ExportGifFile(ReflectionAnimation& animation, const ExportRequest& request,

@@ -7,6 +7,7 @@
 
 #include "export/ExportRequest.h"
 #include "render/ReflectionAnimation.h"
+#include "video/VideoWriter.h"
 
 // The pipelines behind RunExportRequest, one for each ExportWriter: a
 // numbered BMP or JPEG sequence, one animated GIF, one uncompressed AVI, one
@@ -57,5 +58,9 @@ ExportResult ExportAviFile(ReflectionAnimation& animation, const ExportRequest& 
 // older file untouched.
 ExportResult ExportVideoFile(ReflectionAnimation& animation, const ExportRequest& request,
                              const ExportCallbacks& callbacks = {});
+// The encoder's settings for the request's file: its video kind
+// (ExportKindTraits::Video), interval and quality. Throws std::logic_error
+// for a kind that no encoder writes.
+VideoSettings VideoSettingsOf(const ExportRequest& request);
 
 }  // namespace vantel

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/ExportRequest.h"
 
+#include <utility>
 #include <vector>
 
 #include "export/ExportFrame.h"
@@ -124,6 +125,12 @@ bool ApplyAnimationSettings(ReflectionAnimation& animation, const AnimationSetti
   return animation.Water() == settings.Water;
 }
 
+FileResult ApplyRequestAnimation(ReflectionAnimation& animation, const ExportRequest& request) {
+  if (ApplyAnimationSettings(animation, request.Animation)) return {};
+  return FileResult::Failed(request.Target,
+                            VANTEL_TRANSLATABLE("Failures", "not enough memory for the water's fade or overlay"));
+}
+
 namespace {
 
 // The frame the request makes of the picture, against the kind's limit;
@@ -131,13 +138,13 @@ namespace {
 ExportResult CheckFrameSize(const ExportRequest& request, const PictureSize& picture) {
   ExportResult result;
   const WaterSettings& water = request.Animation.Water;
-  if (water.Kind == WaterKind::Existing && WaterRowsFor(picture.Height, request.Animation.HeightPercent, water) == 0) {
+  const int reflectionRows = WaterRowsFor(picture.Height, request.Animation.HeightPercent, water);
+  if (water.Kind == WaterKind::Existing && reflectionRows == 0) {
     result.Refusal = ExportRefusal::NoExistingWater;
     result.Failure = Refused(result.Refusal, request.Picture);
     return result;
   }
   const int pictureRows = request.Options.WithPicture ? WaterLineRows(water.Line, picture.Height) : 0;
-  const int reflectionRows = WaterRowsFor(picture.Height, request.Animation.HeightPercent, water);
   const std::string tooLarge = FrameTooLargeText(TraitsOf(request.Kind), picture.Width, pictureRows, reflectionRows);
   if (tooLarge.empty()) return result;
   result.Refusal = ExportRefusal::FrameTooLarge;
@@ -193,10 +200,9 @@ ExportResult RunExportRequest(ReflectionAnimation& animation, const ExportReques
   if (ExportResult checked = CheckExportRequest(request, picture); checked.Refused() || !checked.Failure) {
     return checked;
   }
-  if (!ApplyAnimationSettings(animation, request.Animation)) {
+  if (FileResult applied = ApplyRequestAnimation(animation, request); !applied) {
     ExportResult result;
-    result.Failure = FileResult::Failed(
-        request.Target, VANTEL_TRANSLATABLE("Failures", "not enough memory for the water's fade or overlay"));
+    result.Failure = std::move(applied);
     return result;
   }
   ExportResult result = RunPipeline(animation, request, callbacks);

@@ -194,6 +194,9 @@ std::filesystem::path TestPageOf(const ExportRequest& request);
 // touched. Returns false when the memory for the water's fade or overlay
 // could not be had; the animation then has the water without them.
 bool ApplyAnimationSettings(ReflectionAnimation& animation, const AnimationSettings& settings);
+// ApplyAnimationSettings with the request's settings, as its export does:
+// the failure names the request's target.
+FileResult ApplyRequestAnimation(ReflectionAnimation& animation, const ExportRequest& request);
 
 // The size of the request's picture, once it is read.
 struct PictureSize {

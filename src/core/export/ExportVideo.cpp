@@ -8,17 +8,21 @@
 
 namespace vantel {
 
+VideoSettings VideoSettingsOf(const ExportRequest& request) {
+  const ExportKindTraits& kind = TraitsOf(request.Kind);
+  if (!kind.Video) throw std::logic_error(std::string("no video encoder writes ") + kind.Name);
+  VideoSettings settings;
+  settings.Kind = *kind.Video;
+  settings.IntervalMs = request.Animation.IntervalMs;
+  settings.Quality = request.Options.Quality;
+  return settings;
+}
+
 ExportResult ExportVideoFile(ReflectionAnimation& animation, const ExportRequest& request,
                              const ExportCallbacks& callbacks) {
   return RunExport(request.Target, [&](ExportResult& result) {
-    const ExportKindTraits& kind = TraitsOf(request.Kind);
-    if (!kind.Video) throw std::logic_error(std::string("no video encoder writes ") + kind.Name);
-    VideoSettings settings;
-    settings.Kind = *kind.Video;
-    settings.IntervalMs = request.Animation.IntervalMs;
-    settings.Quality = request.Options.Quality;
     // A writer dropped before Close leaves nothing at the target.
-    VideoWriter writer(request.Target, settings);
+    VideoWriter writer(request.Target, VideoSettingsOf(request));
     writer.SetStopCheck([&] { return StopWasRequested(callbacks, result); });
     WriteFramesToFile(
         animation, request, callbacks, result, [&](const Bitmap& image) { return writer.AddFrame(image); },

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/GifFrameReduction.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "gif/GifBlocks.h"
 #include "palette/BestPalette.h"
-#include "palette/GIFException.h"
 #include "palette/PaletteMapping.h"
-#include "support/Translatable.h"
 
 namespace vantel {
 
@@ -88,9 +87,8 @@ TGIFItem GifFrameReduction::Pack(int width, int height, const RowAt& rowAt, int 
     PaletteRowMapper mapper(width, Reduction_, true, Shared_);
     return PackGifRows(width, height, rowAt, mapper);
   }
-  const Bitmap reduced = Reduce(width, height, rowAt, patternTop);
-  if (reduced.Empty()) throw GIFException(VANTEL_TRANSLATABLE("Failures", "No GIF Data to write"));
-  return PackGifItem(reduced);
+  // PackGifItem fails an empty frame with "No GIF Data to write".
+  return PackGifItem(Reduce(width, height, rowAt, patternTop));
 }
 
 GifFrameReduction GifFrameReduction::WithDither(DitherKind dither) const {
@@ -118,6 +116,13 @@ Bitmap GifFrameReduction::Reduce(int width, int height, const RowAt& rowAt, int 
   if (Designed_) return MapRowsOntoPalette(width, height, rowAt, Reduction_, true, Shared_);
   if (!Nearest_) return Bitmap();
   return NarrowIndices(MapRowsToNearest(width, height, rowAt, *Nearest_, Dither_, patternTop), ColorCount_);
+}
+
+Bitmap RowsFrom(const Bitmap& bitmap, int top) {
+  Bitmap rows(bitmap.Width(), bitmap.Height() - top, bitmap.Format());
+  rows.SetColorTable(bitmap.ColorTable());
+  for (int y = 0; y < rows.Height(); ++y) std::copy_n(bitmap.Row(top + y), bitmap.RowBytes(), rows.Row(y));
+  return rows;
 }
 
 }  // namespace vantel

@@ -71,4 +71,9 @@ class GifFrameReduction {
   std::shared_ptr<const NearestColor> Nearest_;
 };
 
+// The rows of a palette bitmap from top on, as a bitmap of their own: the
+// reflection rows of a reduced first frame, which the optimised second
+// frame is cut down against.
+Bitmap RowsFrom(const Bitmap& bitmap, int top);
+
 }  // namespace vantel
