@@ -106,9 +106,7 @@ TFrmExport::TFrmExport(QWidget* parent) : QDialog(parent) {
   PnlNO = new QWidget(this);
   Label3 = new QLabel(tr("指引 :"), PnlNO);
   SENO = new TSpinEdit2(PnlNO);
-  SENO->MinValue = kRepeatCountSetting.Min;
-  SENO->MaxValue = kRepeatCountSetting.Max;
-  SENO->Increment = kRepeatCountSetting.Step;
+  SENO->SetLimits(kRepeatCountSetting);
   SENO->setMaxLength(3);
   SENO->SetValue(kRepeatCountSetting.Default);
   Label3->setBuddy(SENO);

@@ -82,6 +82,4 @@ GifChoices GifChoicesGroup::Choices() const {
 
 QWidget* GifChoicesGroup::FirstControl() const { return RGPalette->Buttons().front(); }
 
-QWidget* GifChoicesGroup::LastControl() const { return CBOptimize; }
-
 }  // namespace vantel

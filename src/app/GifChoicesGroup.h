@@ -26,9 +26,8 @@ class GifChoicesGroup : public QGroupBox {
   QCheckBox* CBOptimize;
 
   GifChoices Choices() const;
-  // The first and the last control, for the dialog's tab order.
+  // The first control, where the dialog's tab order enters the group.
   QWidget* FirstControl() const;
-  QWidget* LastControl() const;
 
  signals:
   // A choice was changed, by the user or by the code.

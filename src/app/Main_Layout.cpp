@@ -62,9 +62,7 @@ QToolButton* MakeToolButton(QWidget* parent, ToolImage image, int index) {
 // A spin edit for one of the settings: arrows only, no typing.
 TSpinEdit2* MakeSetting(QWidget* parent, const NumberSetting& setting) {
   auto* edit = new TSpinEdit2(parent);
-  edit->MinValue = setting.Min;
-  edit->MaxValue = setting.Max;
-  edit->Increment = setting.Step;
+  edit->SetLimits(setting);
   edit->EditorEnabled = false;
   edit->SetValue(setting.Default);
   return edit;

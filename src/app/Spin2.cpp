@@ -157,6 +157,12 @@ void TSpinEdit2::SetValue(std::int32_t value) {
   if (newText != text()) setText(newText);
 }
 
+void TSpinEdit2::SetLimits(const NumberSetting& setting) {
+  MinValue = setting.Min;
+  MaxValue = setting.Max;
+  Increment = setting.Step;
+}
+
 std::int32_t TSpinEdit2::CheckValue(std::int32_t value) const {
   if (MinValue == MaxValue) return value;
   if (value < MinValue) return MinValue;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "UpDownArrows.h"
+#include "support/Settings.h"
 
 namespace vantel {
 
@@ -31,6 +32,8 @@ class TSpinEdit2 : public QLineEdit {
   std::int32_t MaxValue = 0;
   // Step of one arrow click or Up/Down key press.
   std::int32_t Increment = 1;
+  // The limits and the step of a setting of the settings' table.
+  void SetLimits(const NumberSetting& setting);
   // The arrows, a child of the edit, owned by it.
   UpDownArrows* UpDown;
   // Whether typing, cutting, pasting and deleting are allowed.

@@ -50,9 +50,7 @@ QSlider* MakeSlider(QWidget* parent, const NumberSetting& setting) {
 
 TSpinEdit2* MakeEdit(QWidget* parent, const NumberSetting& setting) {
   auto* edit = new TSpinEdit2(parent);
-  edit->MinValue = setting.Min;
-  edit->MaxValue = setting.Max;
-  edit->Increment = setting.Step;
+  edit->SetLimits(setting);
   edit->setFixedWidth(64);
   return edit;
 }

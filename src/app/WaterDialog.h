@@ -38,8 +38,6 @@ class WaterDialog : public QDialog {
   const WaterSettings& Settings() const { return Water; }
   // The wavelength applies to the regular mode only.
   void SetWavelengthEnabled(bool enabled);
-  // The file name the overlay was read from, empty for none.
-  const QString& OverlayName() const { return OverlayFile; }
 
   QSlider* SliderLine;
   TSpinEdit2* EditLine;
@@ -80,6 +78,7 @@ class WaterDialog : public QDialog {
 
   WaterSettings Water;
   int PictureHeight = 1;
+  // The file name the overlay was read from, empty for none.
   QString OverlayFile;
   // Set while the controls are brought to the settings, so that they tell
   // no change.

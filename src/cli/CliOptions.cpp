@@ -63,6 +63,16 @@ bool IsPlainWholeNumber(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The value of a plain whole number; none when the text is not one or its
+// value does not fit an int.
+std::optional<int> PlainWholeNumber(std::string_view text) {
+  int value = 0;
+  if (!IsPlainWholeNumber(text) || std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 // The validators' texts follow CLI11's "--name: " in its error messages; an
 // empty description keeps them out of the help, which shows the values as
 // the option's type.
@@ -72,10 +82,8 @@ CLI::Validator WholeNumber(const NumberSetting& range) {
         const std::string wanted =
             "takes a whole number from " + std::to_string(range.Min) + " to " + std::to_string(range.Max);
         if (!IsPlainWholeNumber(text)) return wanted + " in plain decimal digits, not \"" + text + "\"";
-        // More digits than the largest value has are out of range, and
-        // would not fit an int.
-        const bool inRange = text.size() <= std::to_string(range.Max).size() && std::stoi(text) >= range.Min &&
-                             std::stoi(text) <= range.Max;
+        const std::optional<int> value = PlainWholeNumber(text);
+        const bool inRange = value && *value >= range.Min && *value <= range.Max;
         return inRange ? std::string() : wanted + ", not \"" + text + "\"";
       },
       "");
@@ -101,13 +109,10 @@ CLI::Validator OneOf(std::span<const NamedValue> values) {
 std::optional<WaterLine> ReadWaterLine(std::string_view text) {
   const bool percent = !text.empty() && text.back() == '%';
   if (percent) text.remove_suffix(1);
-  if (!IsPlainWholeNumber(text)) return std::nullopt;
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || value < 1) return std::nullopt;
-  if (percent && value > kWaterLinePercentSetting.Max) return std::nullopt;
-  return WaterLine{percent ? WaterLineUnit::Percent : WaterLineUnit::Rows, value};
+  const std::optional<int> value = PlainWholeNumber(text);
+  if (!value || *value < 1) return std::nullopt;
+  if (percent && *value > kWaterLinePercentSetting.Max) return std::nullopt;
+  return WaterLine{percent ? WaterLineUnit::Percent : WaterLineUnit::Rows, *value};
 }
 
 // "#RRGGBB" in either case.
