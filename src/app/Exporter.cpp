@@ -71,7 +71,7 @@ QString QualityMeaning(const VideoKindTraits& traits) {
 
 // The video kind of an export kind when it has a quality setting.
 std::optional<VideoKind> QualityKindOf(std::optional<ExportKind> kind) {
-  if (!kind || !TraitsOf(*kind).Video || !TraitsOf(*TraitsOf(*kind).Video).HasQuality) return std::nullopt;
+  if (!kind || !TraitsOf(*kind).TakesQuality()) return std::nullopt;
   return TraitsOf(*kind).Video;
 }
 

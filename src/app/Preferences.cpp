@@ -115,7 +115,7 @@ KeptSetting Qualities(TFrmExport& e) {
           [&e] {
             QStringList kept;
             for (const ExportKindTraits& kind : ExportKinds()) {
-              if (!kind.Video || !TraitsOf(*kind.Video).HasQuality) continue;
+              if (!kind.TakesQuality()) continue;
               kept << QString::fromLatin1(kind.Word) + u'=' + QString::number(e.QualityOf(*kind.Video));
             }
             return QVariant(kept.join(u','));

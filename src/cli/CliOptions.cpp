@@ -47,7 +47,7 @@ std::string NameOf(const ExportKindTraits& kind) { return kind.Name; }
 std::string KindWord(const ExportKindTraits& kind) { return kind.Word; }
 bool IsSequence(const ExportKindTraits& kind) { return kind.IsSequence(); }
 bool IsFile(const ExportKindTraits& kind) { return !kind.IsSequence(); }
-bool HasQuality(const ExportKindTraits& kind) { return kind.Video && TraitsOf(*kind.Video).HasQuality; }
+bool TakesQuality(const ExportKindTraits& kind) { return kind.TakesQuality(); }
 
 std::string WordOf(const ChoiceSetting& setting) {
   for (const NamedValue& value : setting.Values) {
@@ -274,7 +274,7 @@ NumberSetting QualityRange() {
   NumberSetting range{0, 0, 0, 0};
   bool first = true;
   for (const ExportKindTraits& kind : ExportKinds()) {
-    if (!HasQuality(kind)) continue;
+    if (!kind.TakesQuality()) continue;
     const VideoKindTraits& traits = TraitsOf(*kind.Video);
     range.Min = first ? traits.MinQuality : std::min(range.Min, traits.MinQuality);
     range.Max = first ? traits.MaxQuality : std::max(range.Max, traits.MaxQuality);
@@ -346,8 +346,8 @@ void Declare(Declared& d, CliOptions& cli) {
 
 std::string QualityError(ExportKind kind, int quality) {
   const ExportKindTraits& traits = TraitsOf(kind);
-  if (!HasQuality(traits)) {
-    return "--quality applies to " + ListOfKinds(HasQuality, KindWord, "and") + ", not " + traits.Word;
+  if (!traits.TakesQuality()) {
+    return "--quality applies to " + ListOfKinds(TakesQuality, KindWord, "and") + ", not " + traits.Word;
   }
   const VideoKindTraits& video = TraitsOf(*traits.Video);
   if (quality >= video.MinQuality && quality <= video.MaxQuality) return {};

@@ -57,6 +57,8 @@ struct ExportKindTraits {
 
   // Numbered files, one per frame, into a folder.
   bool IsSequence() const { return Writer == ExportWriter::Sequence; }
+  // The encoder takes a quality (VideoKindTraits::HasQuality).
+  bool TakesQuality() const { return Video && TraitsOf(*Video).HasQuality; }
 };
 
 // Every kind, in the order of ExportKind.

@@ -102,7 +102,7 @@ ExportOptions OptionsItsKindTakes(const ExportRequest& request) {
   if (!kind.TakesColorCount) options.ColorCount = defaults.ColorCount;
   if (kind.Writer != ExportWriter::Gif) options.Gif = defaults.Gif;
   if (!kind.Repeats) options.RepeatCount = defaults.RepeatCount;
-  if (!kind.Video || !TraitsOf(*kind.Video).HasQuality) options.Quality = defaults.Quality;
+  if (!kind.TakesQuality()) options.Quality = defaults.Quality;
   return options;
 }
 
