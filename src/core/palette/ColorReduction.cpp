@@ -193,10 +193,10 @@ PaletteRowMapper::PaletteRowMapper(int width, const ReductionSettings& settings,
   auto walk = std::make_unique<Walk>(palette, width, dither);
   if (walk->Lookup.EntryCount() == 0) return;
   const Palette table = ReturnedPalette(std::move(palette));
-  Table_ = settings.Format == PixelFormat::Bits8 ? table : FirstEntries(table, settings);
   if (settings.Format == PixelFormat::Bits8) {
-    for (std::size_t i = 0; i < Remap_.size(); ++i) Remap_[i] = static_cast<std::uint8_t>(i);
+    Table_ = table;
   } else {
+    Table_ = FirstEntries(table, settings);
     Remap_ = NearestInTable(table, static_cast<std::size_t>(settings.TableSize));
   }
   Row_.resize(static_cast<std::size_t>(width));
