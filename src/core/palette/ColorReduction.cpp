@@ -99,22 +99,32 @@ std::vector<PaletteEntry> FirstEntries(const std::vector<PaletteEntry>& table, c
   return std::vector<PaletteEntry>(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(settings.TableSize));
 }
 
+// Indices one byte a pixel packed bits (1, 4 or 8) a pixel into a zeroed
+// row, the first pixel in the top bits.
+void PackRow(const std::uint8_t* in, int width, int bits, std::uint8_t* out) {
+  if (bits == 8) {
+    std::copy_n(in, width, out);
+    return;
+  }
+  const int perByte = 8 / bits;
+  for (int x = 0; x < width; ++x) {
+    const int shift = 8 - bits * (x % perByte + 1);
+    out[x / perByte] = static_cast<std::uint8_t>(out[x / perByte] | (in[x] << shift));
+  }
+}
+
 // The 1 or 4-bit picture of the reduced one.
 Bitmap ApplyReduced(const Bitmap& reduced, const ReductionSettings& settings) {
   Bitmap applied = AllocateBitmap(reduced.Width(), reduced.Height(), settings.Format);
   const std::vector<PaletteEntry>& table = reduced.ColorTable();
-  const int bits = BitsPerPixel(settings.Format);
-  const auto tableSize = static_cast<std::size_t>(settings.TableSize);
   applied.SetColorTable(FirstEntries(table, settings));
-  const auto remap = NearestInTable(table, tableSize);
-  const int perByte = 8 / bits;
+  const auto remap = NearestInTable(table, static_cast<std::size_t>(settings.TableSize));
+  const int bits = BitsPerPixel(settings.Format);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(reduced.Width()));
   for (int y = 0; y < reduced.Height(); ++y) {
-    const std::uint8_t* in = reduced.Row(y);
-    std::uint8_t* out = applied.Row(y);
-    for (int x = 0; x < reduced.Width(); ++x) {
-      const int shift = 8 - bits * (x % perByte + 1);
-      out[x / perByte] = static_cast<std::uint8_t>(out[x / perByte] | (remap[in[x]] << shift));
-    }
+    std::transform(reduced.Row(y), reduced.Row(y) + reduced.Width(), row.begin(),
+                   [&remap](std::uint8_t index) { return remap[index]; });
+    PackRow(row.data(), reduced.Width(), bits, applied.Row(y));
   }
   return applied;
 }
@@ -183,10 +193,10 @@ PaletteRowMapper::PaletteRowMapper(int width, const ReductionSettings& settings,
   auto walk = std::make_unique<Walk>(palette, width, dither);
   if (walk->Lookup.EntryCount() == 0) return;
   const Palette table = ReturnedPalette(std::move(palette));
-  Table_ = settings.Format == PixelFormat::Bits8 ? table : FirstEntries(table, settings);
   if (settings.Format == PixelFormat::Bits8) {
-    for (std::size_t i = 0; i < Remap_.size(); ++i) Remap_[i] = static_cast<std::uint8_t>(i);
+    Table_ = table;
   } else {
+    Table_ = FirstEntries(table, settings);
     Remap_ = NearestInTable(table, static_cast<std::size_t>(settings.TableSize));
   }
   Row_.resize(static_cast<std::size_t>(width));
@@ -240,9 +250,12 @@ Bitmap MapRowsOntoPalette(int width, int height, const std::function<const std::
                           const ReductionSettings& settings, bool dither, const Palette& givenPalette) {
   if (!InRange(settings.ColorCount)) throw std::invalid_argument("colour count must be 1 to 256");
   if (width <= 0 || height <= 0) return Bitmap();
-  Bitmap reduced = MapOntoPalette(width, height, rowAt, givenPalette, dither);
-  if (reduced.Empty() || settings.Format == PixelFormat::Bits8) return reduced;
-  return ApplyReduced(reduced, settings);
+  PaletteRowMapper mapper(width, settings, dither, givenPalette);
+  if (mapper.Empty()) return Bitmap();
+  Bitmap result = AllocateBitmap(width, height, settings.Format);
+  result.SetColorTable(mapper.ColorTable());
+  for (int y = 0; y < height; ++y) PackRow(mapper.MapRow(rowAt(y)), width, mapper.Bits(), result.Row(y));
+  return result;
 }
 
 Palette MakeReductionPalette(Bitmap& bitmap, const ReductionSettings& settings) {

@@ -99,7 +99,8 @@ class PaletteRowMapper {
   int Width_;
   int Bits_;
   std::vector<PaletteEntry> Table_;
-  // Indices beyond a smaller table go to its nearest entry.
+  // Indices beyond a smaller table go to its nearest entry; unused for 8
+  // bits.
   std::array<std::uint8_t, kMaxPaletteEntries> Remap_{};
   std::vector<std::uint8_t> Row_;
   std::unique_ptr<Walk> Walk_;

@@ -33,7 +33,7 @@ void ReflectionAnimation::SizePreview(int percent) {
     Water_.Overlay.reset();
     layout.Make(Picture_, percent, Water_);
   }
-  UseLayout(std::move(layout));
+  Layout_ = std::move(layout);
   ShowStill();
 }
 
@@ -47,7 +47,7 @@ bool ReflectionAnimation::SetWater(const WaterSettings& water) {
   const bool sameRows = layout.Kind() == Layout_.Kind() && layout.WaterLine() == Layout_.WaterLine() &&
                         layout.ReflectionHeight() == Preview_.Height();
   Water_ = water;
-  UseLayout(std::move(layout));
+  Layout_ = std::move(layout);
   if (!sameRows || FrameIndex_ < 0) {
     ShowStill();
   } else {
@@ -56,8 +56,6 @@ bool ReflectionAnimation::SetWater(const WaterSettings& water) {
   }
   return true;
 }
-
-void ReflectionAnimation::UseLayout(WaterFrame layout) { Layout_ = std::move(layout); }
 
 // The water unrippled: each row shows its own source row.
 void ReflectionAnimation::ShowStill() {
@@ -109,15 +107,8 @@ const std::uint8_t* ReflectionAnimation::ShownRow(int shown, const BackgroundRow
 void ReflectionAnimation::WritePreview() const {
   PreviewPending_ = false;
   FillBackgroundRow(Background_, BackgroundColor(), Preview_.Width());
-  const std::size_t rowBytes = Preview_.RowBytes();
-  const bool plain = Layout_.PlainWater();
   for (int y = 0; y < Preview_.Height(); ++y) {
-    const std::uint8_t* shown = ShownRow(ShownRows_[static_cast<std::size_t>(y)], Background_);
-    if (plain) {
-      std::memcpy(Preview_.Row(y), shown, rowBytes);
-    } else {
-      Layout_.ComposeWaterRow(y, shown, Preview_.Row(y));
-    }
+    Layout_.ComposeWaterRow(y, ShownRow(ShownRows_[static_cast<std::size_t>(y)], Background_), Preview_.Row(y));
   }
 }
 
@@ -136,18 +127,10 @@ void ReflectionAnimation::RenderWater(int frameIndex, Bitmap& destination, int t
   const int width = Preview_.Width();
   FillBackgroundRow(row, BackgroundColor(), width);
   const RippleFrame ripple(Shape(), Layout_.SourceHeight(), frameIndex, FrameCount_);
-  const Bitmap& source = WaterSource();
   const int sourceTop = Layout_.SourceTop();
-  const bool plain = Layout_.PlainWater();
-  const std::size_t rowBytes = Preview_.RowBytes();
   for (int y = 0; y < Preview_.Height(); ++y) {
     const int s = ripple.SourceRow(y);
-    const std::uint8_t* shown = s >= 0 ? source.Row(sourceTop + s) : row.Bytes.data();
-    if (plain) {
-      std::memcpy(destination.Row(top + y), shown, rowBytes);
-    } else {
-      Layout_.ComposeWaterRow(y, shown, destination.Row(top + y));
-    }
+    Layout_.ComposeWaterRow(y, ShownRow(s >= 0 ? sourceTop + s : -1, row), destination.Row(top + y));
   }
 }
 

@@ -142,7 +142,6 @@ class ReflectionAnimation {
  private:
   void Advance();
   void FindShownRows();
-  void UseLayout(WaterFrame layout);
   void ShowStill();
   void WritePreview() const;
   const std::uint8_t* ShownRow(int shown, const BackgroundRow& background) const;
