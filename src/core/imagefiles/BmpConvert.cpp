@@ -134,13 +134,6 @@ FileResult SaveImage(const std::filesystem::path& fileName, const Bitmap& bitmap
                                           : "no picture writer for the extension \"" + extension + "\"");
 }
 
-FileResult SaveImageRows(const std::filesystem::path& fileName, const PictureRows& rows) {
-  const std::string extension = LowerCaseExtension(fileName);
-  if (extension == ".bmp") return SaveRowsAsBmp(fileName, rows);
-  if (extension == ".jpg") return SaveRowsAsJpeg(fileName, rows);
-  return FileResult::Failed(fileName, "no picture writer for rows with the extension \"" + extension + "\"");
-}
-
 FileResult WriteImage(AtomicFile& file, const Bitmap& bitmap) {
   const std::string extension = LowerCaseExtension(file.Target());
   if (extension == ".bmp") return WriteAsBmp(file, bitmap);

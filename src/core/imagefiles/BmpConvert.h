@@ -61,28 +61,22 @@ struct PictureRows {
   std::function<const std::uint8_t*(int y)> Row;
 };
 
-// The bytes SaveImage writes for the 24-bit bitmap of those rows. BMP and
-// JPEG take rows; other extensions fail.
-FileResult SaveImageRows(const std::filesystem::path& fileName, const PictureRows& rows);
-FileResult SaveRowsAsBmp(const std::filesystem::path& fileName, const PictureRows& rows);
-FileResult SaveRowsAsJpeg(const std::filesystem::path& fileName, const PictureRows& rows);
-// What those two would write, without writing it: the bytes of the BMP file
-// of width x height pixels, from its layout; the bytes of the JPEG file of
-// the rows, encoded in memory (false, with the encoder's reason, when the
-// rows cannot be encoded).
-std::uint64_t Bmp24FileBytes(int width, int height);
-bool JpegFileBytes(const PictureRows& rows, std::uint64_t& bytes, std::string& reason);
-
-// The bytes SaveImage and SaveImageRows write as BMP or JPEG (by the
-// extension of the file's target; other extensions fail), written into the
-// file, which they open, without putting it in place: the caller commits
-// it, or drops it and leaves nothing behind.
+// The bytes SaveImage writes as BMP or JPEG (by the extension of the file's
+// target; other extensions fail), of the bitmap or of the 24-bit bitmap of
+// the rows, written into the file, which they open, without putting it in
+// place: the caller commits it, or drops it and leaves nothing behind.
 FileResult WriteImage(AtomicFile& file, const Bitmap& bitmap);
 FileResult WriteImageRows(AtomicFile& file, const PictureRows& rows);
 FileResult WriteAsBmp(AtomicFile& file, const Bitmap& bitmap);
 FileResult WriteRowsAsBmp(AtomicFile& file, const PictureRows& rows);
 FileResult WriteAsJpeg(AtomicFile& file, const Bitmap& bitmap);
 FileResult WriteRowsAsJpeg(AtomicFile& file, const PictureRows& rows);
+// What WriteRowsAsBmp and WriteRowsAsJpeg would write, without writing it:
+// the bytes of the BMP file of width x height pixels, from its layout; the
+// bytes of the JPEG file of the rows, encoded in memory (false, with the
+// encoder's reason, when the rows cannot be encoded).
+std::uint64_t Bmp24FileBytes(int width, int height);
+bool JpegFileBytes(const PictureRows& rows, std::uint64_t& bytes, std::string& reason);
 
 // An uncompressed Windows BMP: 14-byte file header, 40-byte information
 // header, a colour table only for 1, 4 and 8-bit pictures, rows bottom-up

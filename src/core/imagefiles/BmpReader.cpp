@@ -330,7 +330,7 @@ LayoutRead Decode(const std::vector<std::uint8_t>& file, Bitmap& destination, st
   }
   Bitmap picture;
   if (!picture.Allocate(static_cast<int>(width), static_cast<int>(height), PixelFormat::Bits24)) {
-    cause = "not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    cause = NoMemoryForPicture(width, height);
     return LayoutRead::Failed;
   }
   const bool decoded = runLengths ? DecodeRunLengths(file, layout, picture, cause, stopRequested)

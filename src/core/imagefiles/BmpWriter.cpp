@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// SaveAsBmp, SaveRowsAsBmp, WriteAsBmp and WriteRowsAsBmp of BmpConvert.h.
+// SaveAsBmp, WriteAsBmp and WriteRowsAsBmp of BmpConvert.h.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -114,11 +114,6 @@ FileResult WriteRowsAsBmp(AtomicFile& file, const PictureRows& rows) {
 FileResult SaveAsBmp(const std::filesystem::path& fileName, const Bitmap& bitmap) {
   AtomicFile out(fileName);
   return Committed(out, WriteAsBmp(out, bitmap));
-}
-
-FileResult SaveRowsAsBmp(const std::filesystem::path& fileName, const PictureRows& rows) {
-  AtomicFile out(fileName);
-  return Committed(out, WriteRowsAsBmp(out, rows));
 }
 
 }  // namespace vantel

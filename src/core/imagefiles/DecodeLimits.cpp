@@ -21,6 +21,10 @@ bool CanvasHeldOrSmall(std::uint64_t width, std::uint64_t height, std::uint64_t 
   return false;
 }
 
+std::string NoMemoryForPicture(std::uint64_t width, std::uint64_t height) {
+  return "not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
 std::string DecodeLimitsText() {
   return std::to_string(kMaxPictureSide) + " pixels a side, " + std::to_string(kMaxPicturePixels) + " pixels in all";
 }

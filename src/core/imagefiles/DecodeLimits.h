@@ -25,6 +25,10 @@ bool PictureSizeAllowed(std::uint64_t width, std::uint64_t height, std::string& 
 // "65535 pixels a side, 268435456 pixels in all".
 std::string DecodeLimitsText();
 
+// The cause a reader gives when the memory for a picture of this size
+// cannot be had.
+std::string NoMemoryForPicture(std::uint64_t width, std::uint64_t height);
+
 // A file may declare far more pixels than it holds: a run-length code or a
 // GIF's LZW data that ends early leaves the rest of the canvas to the
 // background, and a tiny file would cost gigabytes. A reader that knows the

@@ -258,10 +258,4 @@ bool JpegFileBytes(const PictureRows& rows, std::uint64_t& bytes, std::string& r
   return true;
 }
 
-FileResult SaveRowsAsJpeg(const std::filesystem::path& fileName, const PictureRows& rows) {
-  AtomicFile file(fileName);
-  if (FileResult written = WriteRowsAsJpeg(file, rows); !written) return written;
-  return file.Commit() ? FileResult() : file.Failure();
-}
-
 }  // namespace vantel

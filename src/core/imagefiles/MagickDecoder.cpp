@@ -199,7 +199,7 @@ bool CopyPixels(Magick::Image& image, Bitmap& destination, std::string& reason,
   image.colorSpace(MagickCore::sRGBColorspace);
   Bitmap picture;
   if (!picture.Allocate(static_cast<int>(width), static_cast<int>(height), PixelFormat::Bits24)) {
-    reason = "not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    reason = NoMemoryForPicture(width, height);
     return false;
   }
   const bool alpha = image.matte();

@@ -122,8 +122,7 @@ struct PngBuffers {
 bool ReadPixels(png_structp png, int passes, bool alpha, std::uint32_t width, std::uint32_t height,
                 PngBuffers& buffers, Bitmap& picture, std::string& reason) {
   if (!picture.Allocate(static_cast<int>(width), static_cast<int>(height), PixelFormat::Bits24)) {
-    reason = "not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-             " pixels";
+    reason = NoMemoryForPicture(width, height);
     return false;
   }
   if (!alpha) {
@@ -157,8 +156,7 @@ bool ReadPixels(png_structp png, int /*passes*/, bool alpha, std::uint32_t width
     return false;
   }
   if (!overlay.Allocate(static_cast<int>(width), static_cast<int>(height))) {
-    reason = "not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-             " pixels";
+    reason = NoMemoryForPicture(width, height);
     return false;
   }
   buffers.Rows.resize(height);

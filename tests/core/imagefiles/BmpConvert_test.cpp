@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include "AddressSanitizer.h"
 #include "ImageFixtures.h"
 #include "gif/SaveAsGif.h"
 #include "support/LowerCase.h"
@@ -281,14 +282,6 @@ std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes) {
   bytes.resize(bytes.size() / 2);
   return bytes;
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTEL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTEL_ASAN 1
-#endif
-#endif
 
 // The largest picture the limits allow loads in the families ImageMagick
 // reads too, whatever its coder's pixel cache takes (a GIF's holds a colour

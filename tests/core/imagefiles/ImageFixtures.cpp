@@ -34,6 +34,34 @@ void Record(std::vector<std::uint8_t>& out, std::uint16_t function, std::initial
   for (std::uint16_t word : words) Put16(out, word);
 }
 
+// A placeable metafile of the records, which create 2 objects and none of
+// which is longer than 8 words, in a box of width x height units at 72 an
+// inch.
+std::vector<std::uint8_t> PlaceableMetafile(std::uint16_t width, std::uint16_t height,
+                                            const std::vector<std::uint8_t>& records) {
+  std::vector<std::uint8_t> out;
+  // Placeable header: key, handle, bounding box 0,0-width,height, 72 units
+  // an inch, reserved, then the XOR of the ten words before as checksum.
+  const std::uint16_t placeable[10] = {0xCDD7, 0x9AC6, 0, 0, 0, width, height, 72, 0, 0};
+  std::uint16_t checksum = 0;
+  for (std::uint16_t word : placeable) {
+    Put16(out, word);
+    checksum ^= word;
+  }
+  Put16(out, checksum);
+  // Metafile header: on disk, 9 words of header, version 3.0, total size in
+  // words, 2 objects, the largest record (8 words), no parameters.
+  Put16(out, 1);
+  Put16(out, 9);
+  Put16(out, 0x0300);
+  Put32(out, static_cast<std::uint32_t>((18 + records.size()) / 2));
+  Put16(out, 2);
+  Put32(out, 8);
+  Put16(out, 0);
+  out.insert(out.end(), records.begin(), records.end());
+  return out;
+}
+
 }  // namespace
 
 Color QuadrantColor(int x, int y, int width, int height) {
@@ -87,28 +115,7 @@ std::vector<std::uint8_t> MetafileBytes() {
   Record(records, 0x041B, {20, 30, 0, 0});     // Rectangle bottom, right, top, left
   Record(records, 0x041B, {40, 60, 20, 30});
   Record(records, 0x0000, {});                 // end of file
-
-  std::vector<std::uint8_t> out;
-  // Placeable header: key, handle, bounding box 0,0-60,40, 72 units an inch,
-  // reserved, then the XOR of the ten words before as checksum.
-  const std::uint16_t placeable[10] = {0xCDD7, 0x9AC6, 0, 0, 0, 60, 40, 72, 0, 0};
-  std::uint16_t checksum = 0;
-  for (std::uint16_t word : placeable) {
-    Put16(out, word);
-    checksum ^= word;
-  }
-  Put16(out, checksum);
-  // Metafile header: on disk, 9 words of header, version 3.0, total size in
-  // words, 2 objects, the largest record (8 words), no parameters.
-  Put16(out, 1);
-  Put16(out, 9);
-  Put16(out, 0x0300);
-  Put32(out, static_cast<std::uint32_t>((18 + records.size()) / 2));
-  Put16(out, 2);
-  Put32(out, 8);
-  Put16(out, 0);
-  out.insert(out.end(), records.begin(), records.end());
-  return out;
+  return PlaceableMetafile(60, 40, records);
 }
 
 namespace {
@@ -257,23 +264,7 @@ std::vector<TinyFile> TinyFilesDeclaringVastPictures() {
     Record(records, 0x012D, {1});
     Record(records, 0x041B, {16000, 16000, 0, 0});
     Record(records, 0x0000, {});
-    std::vector<std::uint8_t> wmf;
-    const std::uint16_t placeable[10] = {0xCDD7, 0x9AC6, 0, 0, 0, 32000, 32000, 72, 0, 0};
-    std::uint16_t checksum = 0;
-    for (std::uint16_t word : placeable) {
-      Put16(wmf, word);
-      checksum ^= word;
-    }
-    Put16(wmf, checksum);
-    Put16(wmf, 1);
-    Put16(wmf, 9);
-    Put16(wmf, 0x0300);
-    Put32(wmf, static_cast<std::uint32_t>((18 + records.size()) / 2));
-    Put16(wmf, 2);
-    Put32(wmf, 8);
-    Put16(wmf, 0);
-    wmf.insert(wmf.end(), records.begin(), records.end());
-    files.push_back({"wmf", "vast-bounds", wmf, ""});
+    files.push_back({"wmf", "vast-bounds", PlaceableMetafile(32000, 32000, records), ""});
   }
   {
     // 8 bits, one plane, runs; two bytes of pixels.

@@ -19,6 +19,7 @@
 
 #include <Magick++.h>
 
+#include "AddressSanitizer.h"
 #include "TestFiles.h"
 #include "imagefiles/MagickReader.h"
 
@@ -429,14 +430,6 @@ TEST(PngReader, TheFilesGammaIsAppliedForAnSrgbScreenWhenNoColourSpaceIsGiven) {
     }
   }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTEL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTEL_ASAN 1
-#endif
-#endif
 
 std::uint64_t AddressSpaceInUse() {
   std::ifstream status("/proc/self/status");
